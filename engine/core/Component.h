@@ -1,0 +1,82 @@
+// The base of every behaviour. A component belongs to one scene object; the world calls its
+// callbacks in the frame order of World::frame().
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+
+#include "core/Handle.h"
+#include "core/Task.h"
+#include "core/TypeInfo.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Callbacks. Override them public: the per-frame lists are decided from the overrides.
+    virtual void onLoaded() {}   // once, the first time the object is active in the hierarchy
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}      // first frame, at the start of the frame after activation
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Component& /*otherCollider*/) {}
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool loaded() const { return loaded_; }
+    bool started() const { return started_; }
+
+    GameObject& gameObject() const { return *object_; }
+    World& world() const;
+    Handle handle() const { return handle_; }
+    const TypeInfo* type() const { return type_; }
+    std::string_view typeName() const;
+
+    // Runs the sequence's first step now; later steps resume after their waits (scaled time).
+    void startSequence(Task task);
+    // Runs the named operation of this component once, after `seconds` of scaled time.
+    void invoke(std::string_view operation, double seconds);
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    Handle handle_;
+    std::uint32_t callbacks_ = 0;
+    bool enabled_ = true;
+    bool loaded_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+// Which per-frame callbacks T overrides: only those components sit in the per-frame lists.
+template <class T>
+constexpr std::uint32_t callbackMaskOf() {
+    std::uint32_t m = 0;
+    if (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>) m |= kHasUpdate;
+    if (!std::is_same_v<decltype(&T::lateUpdate), decltype(&Component::lateUpdate)>) m |= kHasLateUpdate;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>) m |= kHasFixedUpdate;
+    return m;
+}
+
+// The registered description of T, filled in by the type registry (null for unregistered types).
+template <class T>
+const TypeInfo*& typeInfoSlot() {
+    static const TypeInfo* info = nullptr;
+    return info;
+}
+
+}  // namespace engine

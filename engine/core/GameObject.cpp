@@ -1,0 +1,174 @@
+#include "core/GameObject.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
+    handle_ = HandleTable::create(this);
+}
+
+GameObject::~GameObject() {
+    for (auto& c : components_) HandleTable::release(c->handle_);
+    HandleTable::release(handle_);
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool on) {
+    if (activeSelf_ == on) return;
+    bool parentActive = !parent_ || parent_->activeInHierarchy();
+    activeSelf_ = on;
+    if (!born_ || !parentActive || destroyRequested_) return;
+    if (on)
+        activateTree();
+    else
+        deactivateTree();
+}
+
+void GameObject::activateTree() {
+    // Every component that was never loaded gets loaded, then the enabled ones are enabled.
+    // Index loops: a callback may add components or children while we walk.
+    for (std::size_t k = 0; k < components_.size(); ++k) {
+        Component* c = components_[k].get();
+        if (!c->loaded_) {
+            c->loaded_ = true;
+            world_->registerComponent(*c);
+            c->onLoaded();
+            if (!activeInHierarchy()) return;  // the callback switched us off again
+        }
+    }
+    for (std::size_t k = 0; k < components_.size(); ++k) {
+        Component* c = components_[k].get();
+        if (c->enabled_) {
+            c->onEnable();
+            if (!c->started_) world_->queueStart(*c);
+            if (!activeInHierarchy()) return;
+        }
+    }
+    for (std::size_t k = 0; k < children_.size(); ++k) {
+        GameObject* child = children_[k];
+        if (child->activeSelf_ && !child->destroyRequested_) child->activateTree();
+    }
+}
+
+void GameObject::deactivateTree() {
+    for (std::size_t k = 0; k < components_.size(); ++k) {
+        Component* c = components_[k].get();
+        if (c->enabled_ && c->loaded_) c->onDisable();
+    }
+    for (std::size_t k = 0; k < children_.size(); ++k) {
+        GameObject* child = children_[k];
+        if (child->activeSelf_) child->deactivateTree();
+    }
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    return p;
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (GameObject* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+Mat4 GameObject::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
+                 glm::scale(Mat4(1.f), localScale);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition, 1.f)) : localPosition;
+}
+
+void GameObject::setPosition(Vec3 p) {
+    localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.f)) : p;
+}
+
+Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void GameObject::setRotation(Quat q) {
+    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+Component* GameObject::getComponent(const TypeInfo* type) const {
+    for (const auto& c : components_)
+        if (c->type_ == type) return c.get();
+    return nullptr;
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint32_t callbacks) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    raw->type_ = type;
+    raw->callbacks_ = callbacks;
+    raw->handle_ = HandleTable::create(raw);
+    components_.push_back(std::move(c));
+    if (born_ && activeInHierarchy() && !destroyRequested_) {
+        raw->loaded_ = true;
+        world_->registerComponent(*raw);
+        raw->onLoaded();
+        if (raw->enabled_ && activeInHierarchy()) {
+            raw->onEnable();
+            world_->queueStart(*raw);
+        }
+    }
+    return raw;
+}
+
+void GameObject::sendMessage(std::string_view operation, bool requireReceiver) {
+    Handle self = handle_;
+    bool received = false;
+    for (std::size_t k = 0; k < components_.size(); ++k) {
+        Component* c = components_[k].get();
+        const OpInfo* op = c->type_ ? c->type_->findOp(operation) : nullptr;
+        if (!op || op->arg != ArgKind::None) continue;
+        received = true;
+        op->call(*c, OpArg{});
+        if (!HandleTable::resolve(self)) return;
+    }
+    if (!received && requireReceiver) {
+        logf(LogLevel::Warning, "core", "message %.*s has no receiver on %s", static_cast<int>(operation.size()),
+             operation.data(), name_.c_str());
+    }
+}
+
+void GameObject::setKeepAlive(bool k) {
+    // Only whole trees survive a load, so keeping a child alive keeps it as a root.
+    if (k && parent_) {
+        Vec3 p = position();
+        Quat r = rotation();
+        setParentInternal(nullptr);
+        localPosition = p;
+        localRotation = r;
+    }
+    keepAlive_ = k;
+}
+
+void GameObject::setParentInternal(GameObject* parent) {
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// A scene object: name, tag, layer, active flag, hierarchy, transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Handle.h"
+#include "core/Math.h"
+
+namespace engine {
+
+class World;
+
+class GameObject {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int l) { layer_ = l; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Immediate, as a scene binding would do it: loaded/enabled or disabled callbacks run now.
+    void setActive(bool on);
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* root();
+    // Object path from its root: "Canvas/PausePanel/Resume".
+    std::string path() const;
+    GameObject* findChild(std::string_view name) const;
+
+    // Transform: local values relative to the parent; world values computed on demand.
+    Vec3 localPosition{0.f};
+    Quat localRotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale{1.f};
+    Vec3 position() const;
+    void setPosition(Vec3 worldPosition);
+    Quat rotation() const;
+    void setRotation(Quat worldRotation);
+    Mat4 localToWorld() const;
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    Component* getComponent(const TypeInfo* type) const;
+    template <class T>
+    T* addComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        attach(std::move(c), typeInfoSlot<T>(), callbackMaskOf<T>());
+        return raw;
+    }
+    // Adds a component made elsewhere (the registry's factory). If the object is already live,
+    // its loaded/enabled callbacks run as for an activation.
+    Component* attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint32_t callbacks);
+
+    // Runs `operation` on every component of this object that has it, in component order.
+    // With a receiver required and none found, the missing receiver is logged.
+    void sendMessage(std::string_view operation, bool requireReceiver = true);
+
+    World& world() const { return *world_; }
+    Handle handle() const { return handle_; }
+    bool keepAlive() const { return keepAlive_; }
+    void setKeepAlive(bool k);
+    bool destroyRequested() const { return destroyRequested_; }
+
+private:
+    friend class World;
+    friend class Component;
+    void setParentInternal(GameObject* parent);
+    void activateTree();    // became active in hierarchy
+    void deactivateTree();  // became inactive in hierarchy
+
+    World* world_;
+    std::string name_;
+    std::string tag_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool born_ = false;  // callbacks run only once the object has been added to the world
+    bool keepAlive_ = false;
+    bool destroyRequested_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Handle handle_;
+};
+
+}  // namespace engine

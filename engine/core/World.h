@@ -1,0 +1,149 @@
+// The world: every live scene object, the frame loop, time, deferred destruction and scene loads.
+//
+//   [Objects]   createObject / destroy (deferred) / find by name, tag, component type
+//   [Frame]     frame(): start callbacks -> fixed steps -> update -> scheduled -> animate -> late
+//               -> draw -> end of frame (destroys, then at most one scene load)
+//   [Time]      scaled and unscaled frame time, global time scale
+//   [Scenes]    load requests by name or build index
+#pragma once
+
+#include <coroutine>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/IntStore.h"
+#include "core/SceneSource.h"
+#include "core/System.h"
+#include "core/Task.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that static game helpers (the ad relay, published lookups) act on.
+    static World* current();
+    void makeCurrent();
+
+    // [Objects]
+    // Creates an object without running callbacks; call awaken() on the root(s) when all fields
+    // are set (scene loading, spawning) or use spawnEmpty() for one-off code objects.
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    void awaken(GameObject* root);
+    GameObject* spawnEmpty(std::string name, Vec3 position = Vec3(0.f));
+    GameObject* spawn(std::string_view templateName, Vec3 position, Quat rotation);
+    void destroy(GameObject* object);  // at the end of the frame
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    GameObject* findByName(std::string_view name) const;  // first active object in load order
+    GameObject* findByTag(std::string_view tag) const;
+    GameObject* findByPath(std::string_view path) const;  // inactive objects included
+    Component* findComponent(const TypeInfo* type, bool activeOnly = true) const;
+    template <class T>
+    T* findComponent() const {
+        for (const auto& o : objects_) {
+            if (!o->activeInHierarchy()) continue;
+            for (const auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+        }
+        return nullptr;
+    }
+
+    // [Frame]
+    void frame(float unscaledDt);
+    void addSystem(System* system);
+    template <class S>
+    S* system() const {
+        for (System* s : systems_)
+            if (auto* t = dynamic_cast<S*>(s)) return t;
+        return nullptr;
+    }
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    // [Time]
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return kFixedStep; }
+    double time() const { return time_; }  // scaled seconds since the world began
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
+    bool inFixedStep() const { return inFixedStep_; }
+
+    // [Scenes]
+    void setSceneSource(SceneSource* source) { scenes_ = source; }
+    SceneSource* sceneSource() const { return scenes_; }
+    void requestLoad(std::string_view sceneName);
+    void requestLoad(int buildIndex);
+    // Loads at once (the console's `load`): kept-alive objects survive. False with error set.
+    bool loadNow(std::string_view sceneName, std::string& error);
+    const std::string& activeSceneName() const { return activeScene_; }
+
+    // [Services]
+    IntStore& store() const { return *store_; }
+    void setStore(IntStore* store);
+
+    // Internal to core: sequences and scheduled operations.
+    void addRoutine(Component& owner, Task task);
+    void addScheduled(Component& owner, const OpInfo* op, double seconds);
+    void queueStart(Component& c);
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    std::size_t routineCount() const { return routines_.size(); }
+
+private:
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr int kMaxFixedStepsPerFrame = 8;
+
+    struct Routine {
+        std::coroutine_handle<Task::promise_type> coroutine;  // null for a scheduled operation
+        const OpInfo* op = nullptr;
+        Handle object;
+        Handle component;
+        double dueAt = 0.0;
+    };
+
+    void runStarts();
+    void runFixedSteps();
+    void runUpdates();
+    void runRoutines();
+    void runLateUpdates();
+    void endOfFrame();
+    void destroyNow(GameObject* object);
+    void unloadScene();
+    void compactLists();
+    bool resolveLoad(std::string& name);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // load order
+    std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+    bool listsDirty_ = false;
+    std::vector<Handle> startQueue_, startBatch_;
+    std::vector<Routine> routines_;
+    std::vector<Handle> pendingDestroy_;
+    std::vector<System*> systems_;
+    SceneSource* scenes_ = nullptr;
+    IntStore* store_ = nullptr;
+    std::unique_ptr<IntStore> ownStore_;
+
+    std::string activeScene_;
+    std::string pendingLoad_;
+    int pendingLoadIndex_ = -1;
+    bool loadRequested_ = false;
+
+    float deltaTime_ = 0.f;
+    float unscaledDeltaTime_ = 0.f;
+    float timeScale_ = 1.f;
+    double time_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    bool inFixedStep_ = false;
+    std::uint64_t frameCount_ = 0;
+};
+
+}  // namespace engine
