@@ -11,7 +11,12 @@ void Event::invoke(Component* payload) const {
         const EventBinding& b = bindings_[k];
         auto* target = static_cast<GameObject*>(HandleTable::resolve(b.target));
         if (!target || !b.op) continue;
-        Component* c = target->getComponent(b.type);
+        Component* c = nullptr;
+        for (const auto& comp : target->components())
+            if (comp->type() && comp->type()->isA(b.type->name)) {
+                c = comp.get();
+                break;
+            }
         if (!c) continue;
         OpArg arg;
         arg.i = b.arg;

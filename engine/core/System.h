@@ -18,6 +18,8 @@ public:
     virtual void draw() {}
     // Called at the end of a frame before any object is destroyed for a scene load.
     virtual void sceneUnloading() {}
+    // An object was placed somewhere by hand (the console's move): bodies and agents follow it.
+    virtual void objectTeleported(GameObject& /*object*/) {}
 };
 
 }  // namespace engine

@@ -74,20 +74,28 @@ enum CallbackBits : std::uint32_t {
 
 struct TypeInfo {
     std::string name;
+    const TypeInfo* base = nullptr;  // a registered base type (a box collider is a collider)
     std::uint32_t callbacks = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
     const OpInfo* findOp(std::string_view n) const {
-        for (const OpInfo& o : ops)
-            if (o.name == n) return &o;
+        for (const TypeInfo* t = this; t; t = t->base)
+            for (const OpInfo& o : t->ops)
+                if (o.name == n) return &o;
         return nullptr;
     }
     const FieldInfo* findField(std::string_view n) const {
-        for (const FieldInfo& f : fields)
-            if (f.name == n) return &f;
+        for (const TypeInfo* t = this; t; t = t->base)
+            for (const FieldInfo& f : t->fields)
+                if (f.name == n) return &f;
         return nullptr;
+    }
+    bool isA(std::string_view typeName) const {
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t->name == typeName) return true;
+        return false;
     }
 };
 

@@ -51,17 +51,19 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     return o;
 }
 
-void World::awaken(GameObject* root) {
-    // Mark the whole tree as part of the world first, so that callbacks of the first objects can
-    // already reach (and activate) later ones.
-    std::vector<GameObject*> stack{root};
+void World::awaken(GameObject* root) { awakenAll({root}); }
+
+void World::awakenAll(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> stack(roots.begin(), roots.end());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->born_ = true;
         for (GameObject* c : o->children_) stack.push_back(c);
     }
-    if (root->activeInHierarchy()) root->activateTree();
+    for (GameObject* root : roots)
+        if (HandleTable::resolve(root->handle()) && root->activeInHierarchy() && !root->destroyRequested_)
+            root->activateTree();
 }
 
 GameObject* World::spawnEmpty(std::string name, Vec3 position) {
@@ -149,6 +151,7 @@ void World::frame(float unscaledDt) {
 }
 
 void World::addSystem(System* system) { systems_.push_back(system); }
+void World::removeSystem(System* system) { std::erase(systems_, system); }
 
 void World::queueStart(Component& c) {
     if (c.startQueued_ || c.started_) return;

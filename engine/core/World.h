@@ -38,6 +38,9 @@ public:
     // are set (scene loading, spawning) or use spawnEmpty() for one-off code objects.
     GameObject* createObject(std::string name, GameObject* parent = nullptr);
     void awaken(GameObject* root);
+    // All trees join the world first, then each active root is activated in order, so that a
+    // loaded callback can already find objects later in the scene.
+    void awakenAll(const std::vector<GameObject*>& roots);
     GameObject* spawnEmpty(std::string name, Vec3 position = Vec3(0.f));
     GameObject* spawn(std::string_view templateName, Vec3 position, Quat rotation);
     void destroy(GameObject* object);  // at the end of the frame
@@ -60,6 +63,10 @@ public:
     // [Frame]
     void frame(float unscaledDt);
     void addSystem(System* system);
+    void removeSystem(System* system);
+    void notifyTeleported(GameObject& object) {
+        for (System* s : systems_) s->objectTeleported(object);
+    }
     template <class S>
     S* system() const {
         for (System* s : systems_)

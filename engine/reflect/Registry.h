@@ -263,12 +263,15 @@ public:
     static Registry& get();
 
     // T must be default-constructible and may declare `static void reflect(TypeBuilder<T>&)`.
-    template <class T>
+    // Base must already be registered when given (its fields and operations are inherited).
+    template <class T, class Base = void>
     const TypeInfo* add(std::string name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->callbacks = callbackMaskOf<T>();
-        info->create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (!std::is_void_v<Base>) info->base = typeInfoSlot<Base>();
+        if constexpr (!std::is_abstract_v<T>)
+            info->create = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> b(*info);
         if constexpr (requires { T::reflect(b); }) T::reflect(b);
         const TypeInfo* raw = info.get();

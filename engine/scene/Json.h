@@ -1,0 +1,38 @@
+// A small JSON reader that remembers the line of every value, so that a scene-file error can name
+// the exact line of the field that is wrong.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct JsonValue {
+    enum class Type { Null, Bool, Number, String, Array, Object };
+    Type type = Type::Null;
+    int line = 0;
+    bool boolean = false;
+    double number = 0.0;
+    bool integral = false;  // written without fraction or exponent
+    std::string string;
+    std::vector<JsonValue> items;                              // Array
+    std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
+
+    const JsonValue* find(std::string_view key) const {
+        for (const auto& m : members)
+            if (m.first == key) return &m.second;
+        return nullptr;
+    }
+    bool isNumber() const { return type == Type::Number; }
+    bool isString() const { return type == Type::String; }
+    bool isArray() const { return type == Type::Array; }
+    bool isObject() const { return type == Type::Object; }
+    const char* typeName() const;
+};
+
+// Parses `text`. On failure returns false and sets `error` to "line L, column C: what".
+bool parseJson(std::string_view text, JsonValue& out, std::string& error);
+
+}  // namespace engine
