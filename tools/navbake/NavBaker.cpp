@@ -64,7 +64,9 @@ void appendBoxTriangles(const ArenaBox& box, std::vector<float>& verts, std::vec
 }
 
 // A blocking box fills its whole column with solid, unwalkable space. Rasterising its faces instead
-// would leave the floor under it walkable whenever the box is taller than an agent.
+// would leave the floor under it walkable whenever the box is taller than an agent. Spans merged with
+// a zero threshold take the box's (unwalkable) area unless the box top is flush with a walkable top,
+// where standing on it is fine anyway.
 bool addSolidBox(rcContext& ctx, rcHeightfield& hf, const ArenaBox& box) {
     const float minX = box.center[0] - box.size[0] * 0.5f, maxX = box.center[0] + box.size[0] * 0.5f;
     const float minZ = box.center[2] - box.size[2] * 0.5f, maxZ = box.center[2] + box.size[2] * 0.5f;
@@ -86,12 +88,6 @@ bool addSolidBox(rcContext& ctx, rcHeightfield& hf, const ArenaBox& box) {
             if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
                            static_cast<unsigned short>(smax), RC_NULL_AREA, 0)) {
                 return false;
-            }
-            // Merging keeps the walkable flag of a floor span it swallows; the box's top is what an
-            // agent would stand on, and it must not. A box buried in something taller changes nothing.
-            for (rcSpan* s = hf.spans[x + z * hf.width]; s; s = s->next) {
-                if (static_cast<int>(s->smin) <= smin && static_cast<int>(s->smax) == smax)
-                    s->area = RC_NULL_AREA;
             }
         }
     }
@@ -221,6 +217,12 @@ bool NavBaker::bake(const ArenaLayout& layout, const BakeSettings& settings, std
     params.walkableRadius = settings.agentRadius;
     params.walkableClimb = settings.agentClimb;
     rcVcopy(params.bmin, pmesh->bmin);
+    // The baked surface sits up to one cell above the real one (Recast rounds heights up to whole
+    // cells). Lowering it by half a cell (detail vertices are in world units, polygon vertices are
+    // offsets from bmin) keeps agents within half a cell of the floor instead of hovering over it.
+    const float kLift = cfg.ch * 0.5f;
+    params.bmin[1] -= kLift;
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= kLift;
     rcVcopy(params.bmax, pmesh->bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;

@@ -16,7 +16,7 @@ struct BakeSettings {
     float agentClimb = 0.3f;
     float maxSlopeDegrees = 45.f;
     float cellSize = 0.15f;
-    float cellHeight = 0.1f;
+    float cellHeight = 0.05f;
 };
 
 class NavBaker {
