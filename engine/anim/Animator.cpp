@@ -1,0 +1,216 @@
+#include "anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/Log.h"
+
+namespace engine::anim {
+namespace {
+
+// A badly authored controller (two states whose transitions both hold) must not hang the frame.
+constexpr int kMaxTransitionsPerUpdate = 8;
+constexpr int kMaxStepsPerUpdate = 32;
+
+}  // namespace
+
+Animator::Animator(std::shared_ptr<const AnimController> controller) : controller_(std::move(controller)) {
+    if (controller_ && controller_->states.empty()) controller_.reset();
+    if (controller_) values_.resize(controller_->parameters.size());
+    reset();
+}
+
+void Animator::reset() {
+    if (!controller_) return;
+    for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters[i].defaultValue;
+    state_ = controller_->entryState;
+    stateTime_ = 0.0;
+    entryEventsPending_ = true;
+    fadeDuration_ = 0.0f;
+    fadeElapsed_ = 0.0f;
+    pose_ = sampleCurrent();
+    fadeFrom_ = pose_;
+}
+
+int Animator::parameterIndex(std::string_view name) const {
+    return controller_ ? controller_->parameterIndex(name) : -1;
+}
+
+bool Animator::setParameter(int index, bool value, bool wantTrigger, const char* what) {
+    if (!controller_ || index < 0 || index >= static_cast<int>(values_.size())) {
+        logf(LogLevel::Warning, "anim", "%s: no parameter #%d", what, index);
+        return false;
+    }
+    const ParameterDef& def = controller_->parameters[index];
+    if ((def.type == ParamType::Trigger) != wantTrigger) {
+        logf(LogLevel::Warning, "anim", "%s: '%s' is a %s", what, def.name.c_str(),
+             def.type == ParamType::Trigger ? "trigger" : "bool");
+        return false;
+    }
+    values_[index] = value;
+    return true;
+}
+
+void Animator::setTrigger(int index) {
+    setParameter(index, true, true, "setTrigger");
+}
+void Animator::resetTrigger(int index) {
+    setParameter(index, false, true, "resetTrigger");
+}
+void Animator::setBool(int index, bool value) {
+    setParameter(index, value, false, "setBool");
+}
+
+bool Animator::getBool(int index) const {
+    return index >= 0 && index < static_cast<int>(values_.size()) && values_[index] != 0;
+}
+
+// The by-name forms log the name itself: an index of -1 would not say which call was wrong.
+int Animator::indexOrWarn(std::string_view name, const char* what) const {
+    const int index = parameterIndex(name);
+    if (index < 0)
+        logf(LogLevel::Warning, "anim", "%s: unknown parameter '%.*s'", what, static_cast<int>(name.size()),
+             name.data());
+    return index;
+}
+
+void Animator::setTrigger(std::string_view name) {
+    if (const int i = indexOrWarn(name, "setTrigger"); i >= 0) setTrigger(i);
+}
+void Animator::resetTrigger(std::string_view name) {
+    if (const int i = indexOrWarn(name, "resetTrigger"); i >= 0) resetTrigger(i);
+}
+void Animator::setBool(std::string_view name, bool value) {
+    if (const int i = indexOrWarn(name, "setBool"); i >= 0) setBool(i, value);
+}
+
+bool Animator::getBool(std::string_view name) const {
+    return getBool(parameterIndex(name));
+}
+
+std::string_view Animator::currentState() const {
+    return controller_ ? std::string_view(state().name) : std::string_view();
+}
+
+float Animator::normalizedTime() const {
+    return controller_ ? static_cast<float>(stateTime_ / clip().length) : 0.0f;
+}
+
+Pose Animator::sampleCurrent() const {
+    const AnimClip& c = clip();
+    const double t = c.loop ? std::fmod(stateTime_, static_cast<double>(c.length))
+                            : std::min(stateTime_, static_cast<double>(c.length));
+    return c.sample(static_cast<float>(t));
+}
+
+Pose Animator::blendedPose() const {
+    if (!inCrossfade()) return sampleCurrent();
+    return blendPoses(fadeFrom_, sampleCurrent(), fadeElapsed_ / fadeDuration_);
+}
+
+bool Animator::conditionsHold(const Transition& t) const {
+    return std::all_of(t.conditions.begin(), t.conditions.end(),
+                       [this](const Condition& c) { return (values_[c.parameter] != 0) == c.equals; });
+}
+
+bool Animator::canLeaveBy(const Transition& t) const {
+    if (t.from == Transition::kAnyState)
+        return t.to != state_ && std::find(t.except.begin(), t.except.end(), state_) == t.except.end();
+    return t.from == state_;
+}
+
+double Animator::nextExitSeconds(double from) const {
+    double best = std::numeric_limits<double>::infinity();
+    for (const Transition& t : controller_->transitions) {
+        if (!t.hasExitTime() || !canLeaveBy(t) || !conditionsHold(t)) continue;
+        const double at = static_cast<double>(t.exitTime) * clip().length;
+        if (at > from) best = std::min(best, at);
+    }
+    return best;
+}
+
+bool Animator::fireReadyTransitions(EventSink& sink, int& budget) {
+    bool fired = false;
+    while (budget > 0) {
+        const Transition* ready = nullptr;
+        for (const Transition& t : controller_->transitions) {
+            if (!canLeaveBy(t) || !conditionsHold(t)) continue;
+            if (t.hasExitTime() && stateTime_ < static_cast<double>(t.exitTime) * clip().length) continue;
+            ready = &t;
+            break;
+        }
+        if (!ready) break;
+        // Consuming before entering keeps the next state's own transitions from seeing the trigger.
+        for (const Condition& c : ready->conditions) {
+            if (controller_->parameters[c.parameter].type == ParamType::Trigger) values_[c.parameter] = 0;
+        }
+        enterState(ready->to, ready->crossfade, sink);
+        --budget;
+        fired = true;
+    }
+    return fired;
+}
+
+void Animator::enterState(int index, float crossfade, EventSink& sink) {
+    fadeFrom_ = blendedPose();
+    fadeDuration_ = crossfade;
+    fadeElapsed_ = 0.0f;
+    state_ = index;
+    stateTime_ = 0.0;
+    entryEventsPending_ = false;
+    for (const ClipEvent& e : clip().events) {
+        if (e.time <= 0.0f) sink.onAnimEvent(e.name);
+    }
+}
+
+void Animator::deliverEvents(double from, double to, EventSink& sink) const {
+    const AnimClip& c = clip();
+    if (c.events.empty() || to <= from) return;
+    if (!c.loop) {
+        for (const ClipEvent& e : c.events) {
+            if (e.time > from && e.time <= to) sink.onAnimEvent(e.name);
+        }
+        return;
+    }
+    const double length = c.length;
+    for (double pass = std::floor(from / length); pass * length <= to; pass += 1.0) {
+        for (const ClipEvent& e : c.events) {
+            const double at = pass * length + e.time;
+            if (at > from && at <= to) sink.onAnimEvent(e.name);
+        }
+    }
+}
+
+void Animator::update(float dt, EventSink& sink) {
+    // Paused game time (or a nonsense step) leaves everything exactly as it was.
+    if (!controller_ || !(dt > 0.0f)) return;
+    if (entryEventsPending_) {
+        entryEventsPending_ = false;
+        for (const ClipEvent& e : clip().events) {
+            if (e.time <= 0.0f) sink.onAnimEvent(e.name);
+        }
+    }
+    int budget = kMaxTransitionsPerUpdate;
+    fireReadyTransitions(sink, budget);
+    double remaining = dt;
+    for (int step = 0; step < kMaxStepsPerUpdate && remaining > 0.0; ++step) {
+        const double speed = state().speed;
+        double used = remaining;
+        if (speed > 0.0) {
+            const double target = stateTime_ + remaining * speed;
+            const double exitAt = nextExitSeconds(stateTime_);
+            const double reached = std::min(target, exitAt);
+            deliverEvents(stateTime_, reached, sink);
+            // Landing exactly on the exit time (not a float sum near it) is what makes it fire.
+            if (exitAt <= target) used = (exitAt - stateTime_) / speed;
+            stateTime_ = reached;
+        }
+        fadeElapsed_ = std::min(fadeDuration_, fadeElapsed_ + static_cast<float>(used));
+        remaining -= used;
+        if (!fireReadyTransitions(sink, budget) || speed <= 0.0) break;
+    }
+    pose_ = blendedPose();
+}
+
+}  // namespace engine::anim

@@ -1,0 +1,91 @@
+// One fighter's animation runtime: parameter values, the current state and its clock, the
+// crossfade from the previous pose, and the blended pose the renderer draws.
+//
+// Rules the game relies on:
+// - A trigger stays set until a transition that waits for it fires (or resetTrigger clears it).
+// - Transitions are tried in the file's order. One with conditions fires as soon as they hold; one
+//   with an exit time fires when the state's normalised time reaches it (and its conditions hold).
+//   Normalised time counts loops (2 = the end of a looping clip's second pass). An "any"
+//   transition never re-enters the state it would leave.
+// - update(0) changes nothing. A long update is cut at every exit time reached, so a state's
+//   events, its transition and the next state's events all arrive in order.
+// - Each event fires once per pass of its clip when its time is passed; an event at time 0 fires
+//   when the state is entered (and at every loop restart).
+// Nothing here allocates after construction.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "anim/AnimController.h"
+#include "anim/EventSink.h"
+#include "anim/Pose.h"
+
+namespace engine::anim {
+
+class Animator {
+  public:
+    Animator() = default;
+    explicit Animator(std::shared_ptr<const AnimController> controller);
+
+    const AnimController* controller() const { return controller_.get(); }
+
+    // Back to the entry state with every parameter at its default.
+    void reset();
+
+    // -1 when the controller has no such parameter.
+    int parameterIndex(std::string_view name) const;
+    bool hasParameter(std::string_view name) const { return parameterIndex(name) >= 0; }
+
+    // Unknown names and indexes, or the wrong kind of parameter, are logged and ignored.
+    void setTrigger(std::string_view name);
+    void setTrigger(int index);
+    void resetTrigger(std::string_view name);
+    void resetTrigger(int index);
+    void setBool(std::string_view name, bool value);
+    void setBool(int index, bool value);
+    // For a trigger: whether it is set. False for unknown parameters.
+    bool getBool(std::string_view name) const;
+    bool getBool(int index) const;
+
+    // Empty without a controller.
+    std::string_view currentState() const;
+    int currentStateIndex() const { return state_; }
+    // Time in the current state over its clip's length, counting loops.
+    float normalizedTime() const;
+    bool inCrossfade() const { return fadeDuration_ > 0.0f && fadeElapsed_ < fadeDuration_; }
+
+    void update(float dt, EventSink& sink);
+
+    const Pose& pose() const { return pose_; }
+
+  private:
+    const AnimState& state() const { return controller_->states[state_]; }
+    const AnimClip& clip() const { return controller_->clips[state().clip]; }
+    Pose sampleCurrent() const;
+    Pose blendedPose() const;
+    bool setParameter(int index, bool value, bool wantTrigger, const char* what);
+    int indexOrWarn(std::string_view name, const char* what) const;
+    bool conditionsHold(const Transition& t) const;
+    bool canLeaveBy(const Transition& t) const;
+    // The earliest exit time (clip seconds) among transitions that could fire after `from`, or +inf.
+    double nextExitSeconds(double from) const;
+    // Fires ready transitions (bounded chain); returns whether any fired.
+    bool fireReadyTransitions(EventSink& sink, int& budget);
+    void enterState(int index, float crossfade, EventSink& sink);
+    void deliverEvents(double from, double to, EventSink& sink) const;
+
+    std::shared_ptr<const AnimController> controller_;
+    std::vector<std::uint8_t> values_;  // one per parameter, sized once
+    int state_ = 0;
+    double stateTime_ = 0.0;  // clip seconds since entering the state, not wrapped
+    bool entryEventsPending_ = false;
+    Pose fadeFrom_;
+    float fadeDuration_ = 0.0f;
+    float fadeElapsed_ = 0.0f;
+    Pose pose_;
+};
+
+}  // namespace engine::anim

@@ -1,0 +1,48 @@
+// Shared by the animation tests: a sink that records events with the time they arrived, and a
+// loader that fails the test with the loader's own message.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "anim/Animator.h"
+#include "anim/ControllerLoader.h"
+
+namespace animtest {
+
+struct RecordingSink : engine::anim::EventSink {
+    std::vector<std::pair<std::string, float>> events;  // name, clock when delivered
+    float clock = 0.0f;
+
+    void onAnimEvent(std::string_view name) override { events.emplace_back(std::string(name), clock); }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : events) out.push_back(e.first);
+        return out;
+    }
+};
+
+// Steps `seconds` of game time in frames of `dt`, keeping the sink's clock.
+inline void run(engine::anim::Animator& animator, RecordingSink& sink, float seconds, float dt = 0.01f) {
+    const int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+        sink.clock += dt;
+        animator.update(dt, sink);
+    }
+}
+
+inline std::shared_ptr<const engine::anim::AnimController> parseOrFail(const std::string& text) {
+    auto result = engine::anim::parseController(text, "test.json");
+    EXPECT_TRUE(result.ok()) << result.error;
+    return result.controller;
+}
+
+inline std::string contentPath(const std::string& relative) {
+    return std::string(BRAWLER_CONTENT_DIR) + "/" + relative;
+}
+
+}  // namespace animtest
