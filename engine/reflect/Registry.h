@@ -230,6 +230,28 @@ public:
         return *this;
     }
 
+    // A field read and written through accessors, for values the component keeps in range itself
+    // (an image's fill amount stays within 0 to 1 whoever writes it).
+    template <class V>
+    TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(V),
+                          Access access = Access::Public) {
+        using C = detail::Codec<std::remove_cvref_t<V>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.isPublic = access == Access::Public;
+        f.kind = C::kind;
+        f.enumInfo = detail::enumOf<std::remove_cvref_t<V>>();
+        f.get = [getter](const Component& c) { return C::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [setter](Component& c, const Value& v) {
+            std::remove_cvref_t<V> x{};
+            if (!C::set(x, v)) return false;
+            (static_cast<T&>(c).*setter)(x);
+            return true;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeBuilder& op(std::string name, void (T::*fn)()) {
         info_.ops.push_back(OpInfo{std::move(name), ArgKind::None,
                                    [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
