@@ -1,0 +1,467 @@
+// Map: [ids and bodies] [world set-up] [create/destroy/enable] [poses and velocities]
+//      [step: drag, trigger entries] [ray casts] [layer matrix]
+#include "physics/PhysicsWorld.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "core/Log.h"
+#include "physics/BulletShape.h"
+#include "physics/TriggerTracker.h"
+
+namespace engine::physics {
+namespace {
+
+// An id is a slot index + 1 in the low bits and the slot's generation in the high bits. A slot
+// whose generation runs out is retired rather than recycled, so an id never comes back.
+constexpr int kIndexBits = 20;
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1u;
+constexpr std::uint32_t kMaxGeneration = (1u << (32 - kIndexBits)) - 1u;
+constexpr int kLayerCount = 32;
+constexpr std::size_t kExpectedBodies = 256;
+
+btVector3 toBt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+btQuaternion toBt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Vec3 toVec(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+Quat toQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+btTransform toTransform(Vec3 position, Quat rotation) {
+    Quat unit = glm::length(rotation) > 0.f ? glm::normalize(rotation) : Quat(1.f, 0.f, 0.f, 0.f);
+    return btTransform(toBt(unit), toBt(position));
+}
+
+bool validLayer(int layer) {
+    return layer >= 0 && layer < kLayerCount;
+}
+
+}  // namespace
+
+// [ids and bodies]
+struct PhysicsWorld::Impl {
+    struct Body {
+        std::uint32_t generation = 1;
+        bool live = false;
+        bool enabled = true;
+        BodyDesc desc;
+        BulletShape shape;
+        std::unique_ptr<btCollisionObject> object;
+        // The same object when it has a rigid body (dynamic or kinematic), else null.
+        btRigidBody* rigid = nullptr;
+
+        bool isDynamic() const { return rigid != nullptr && !desc.kinematic; }
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    // Declared after the world, but every object leaves the world in ~Impl before it is freed.
+    std::vector<Body> bodies;
+    std::vector<std::uint32_t> freeSlots;
+    std::array<std::uint32_t, kLayerCount> layerMasks;
+    TriggerTracker tracker;
+    std::vector<TriggerEntry> entries;
+
+    Impl();
+    ~Impl();
+
+    static BodyId makeId(std::uint32_t index, std::uint32_t generation) {
+        return (generation << kIndexBits) | (index + 1u);
+    }
+    static BodyId idOf(const Body& body, std::uint32_t index) { return makeId(index, body.generation); }
+
+    const Body* find(BodyId id) const {
+        std::uint32_t slot = id & kIndexMask;
+        if (slot == 0 || slot > bodies.size()) return nullptr;
+        const Body& body = bodies[slot - 1];
+        return body.live && body.generation == (id >> kIndexBits) ? &body : nullptr;
+    }
+    Body* find(BodyId id) { return const_cast<Body*>(std::as_const(*this).find(id)); }
+
+    // Looks a body up for a public call, logging a stale or unknown id.
+    const Body* get(BodyId id, const char* operation) const {
+        const Body* body = find(id);
+        if (body == nullptr) logf(LogLevel::Warning, "physics", "%s: no body %u", operation, id);
+        return body;
+    }
+    Body* get(BodyId id, const char* operation) {
+        return const_cast<Body*>(std::as_const(*this).get(id, operation));
+    }
+
+    const Body* bodyOf(const btCollisionObject* object) const {
+        int index = object->getUserIndex();
+        return index >= 0 && std::size_t(index) < bodies.size() ? &bodies[std::size_t(index)] : nullptr;
+    }
+    BodyId idOf(const btCollisionObject* object) const {
+        return makeId(std::uint32_t(object->getUserIndex()), bodyOf(object)->generation);
+    }
+
+    void addToWorld(Body& body) {
+        std::size_t layer = std::size_t(body.desc.layer);
+        int group = int(1u << layer);
+        int mask = int(layerMasks[layer]);
+        // Rigid bodies must go through addRigidBody to be stepped.
+        if (body.rigid != nullptr) {
+            world.addRigidBody(body.rigid, group, mask);
+        } else {
+            world.addCollisionObject(body.object.get(), group, mask);
+        }
+    }
+
+    void applyDrag(float dt);
+    void collectTriggerEntries();
+};
+
+// [world set-up]
+PhysicsWorld::Impl::Impl() {
+    world.setGravity(btVector3(0.f, -9.81f, 0.f));
+    layerMasks.fill(~0u);
+    bodies.reserve(kExpectedBodies);
+    freeSlots.reserve(kExpectedBodies);
+    entries.reserve(kExpectedBodies);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (Body& body : bodies) {
+        if (body.live && body.enabled) world.removeCollisionObject(body.object.get());
+    }
+}
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+// [create/destroy/enable]
+BodyId PhysicsWorld::create(const BodyDesc& descIn, Vec3 position, Quat rotation) {
+    Impl& w = *m_impl;
+    BodyDesc desc = descIn;
+    if (!validLayer(desc.layer)) {
+        logf(LogLevel::Warning, "physics", "layer %d is out of 0..31, using 0", desc.layer);
+        desc.layer = 0;
+    }
+    bool rigid = desc.dynamic || desc.kinematic;
+    if (desc.dynamic && !desc.kinematic && !(std::isfinite(desc.mass) && desc.mass > 0.f)) {
+        logf(LogLevel::Warning, "physics", "dynamic body mass %g is not positive, using 1",
+             double(desc.mass));
+        desc.mass = 1.f;
+    }
+
+    std::uint32_t index;
+    if (!w.freeSlots.empty()) {
+        index = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else if (w.bodies.size() < kIndexMask) {
+        index = std::uint32_t(w.bodies.size());
+        w.bodies.emplace_back();
+    } else {
+        logError("physics", "the world is full, body not created");
+        return 0;
+    }
+
+    Impl::Body& body = w.bodies[index];
+    body.live = true;
+    body.enabled = true;
+    body.desc = desc;
+    body.shape = BulletShape::build(desc.shape);
+    btTransform pose = toTransform(position, rotation);
+    btCollisionShape* shape = body.shape.root.get();
+
+    if (rigid) {
+        float mass = desc.kinematic ? 0.f : desc.mass;
+        btVector3 inertia(0.f, 0.f, 0.f);
+        if (mass > 0.f) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = pose;
+        // Drag is applied after the step in the game's own form, so the library's damping stays off.
+        info.m_linearDamping = 0.f;
+        info.m_angularDamping = 0.f;
+        auto* rb = new btRigidBody(info);
+        body.object.reset(rb);
+        body.rigid = rb;
+        if (desc.kinematic) {
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            rb->setAngularFactor(btVector3(desc.freezeRotationX ? 0.f : 1.f, desc.freezeRotationY ? 0.f : 1.f,
+                                           desc.freezeRotationZ ? 0.f : 1.f));
+            if (!desc.useGravity) {
+                rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                rb->setGravity(btVector3(0.f, 0.f, 0.f));
+            }
+        }
+    } else {
+        body.object = std::make_unique<btCollisionObject>();
+        body.object->setCollisionShape(shape);
+        body.object->setWorldTransform(pose);
+        body.rigid = nullptr;
+    }
+
+    btCollisionObject* object = body.object.get();
+    object->setUserIndex(int(index));
+    if (desc.trigger) {
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    // A sleeping pair is never tested, so a fighter resting inside a strike volume that switches on
+    // would go unnoticed. Everything that moves or triggers stays awake.
+    if (rigid || desc.trigger) object->forceActivationState(DISABLE_DEACTIVATION);
+
+    w.addToWorld(body);
+    return Impl::idOf(body, index);
+}
+
+void PhysicsWorld::destroy(BodyId id) {
+    Impl& w = *m_impl;
+    Impl::Body* body = w.get(id, "destroy");
+    if (body == nullptr) return;
+    if (body->enabled) w.world.removeCollisionObject(body->object.get());
+    w.tracker.forget(id);
+    body->object.reset();
+    body->rigid = nullptr;
+    body->shape = BulletShape{};
+    body->live = false;
+    std::uint32_t index = (id & kIndexMask) - 1u;
+    if (body->generation < kMaxGeneration) {
+        ++body->generation;
+        w.freeSlots.push_back(index);
+    }
+}
+
+bool PhysicsWorld::isValid(BodyId id) const {
+    return m_impl->find(id) != nullptr;
+}
+
+void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
+    Impl& w = *m_impl;
+    Impl::Body* body = w.get(id, "setEnabled");
+    if (body == nullptr || body->enabled == enabled) return;
+    body->enabled = enabled;
+    if (enabled) {
+        w.addToWorld(*body);
+    } else {
+        w.world.removeCollisionObject(body->object.get());
+        w.tracker.forget(id);
+    }
+}
+
+bool PhysicsWorld::isEnabled(BodyId id) const {
+    const Impl::Body* body = m_impl->find(id);
+    return body != nullptr && body->enabled;
+}
+
+// [poses and velocities]
+void PhysicsWorld::setTransform(BodyId id, Vec3 position, Quat rotation) {
+    Impl& w = *m_impl;
+    Impl::Body* body = w.get(id, "setTransform");
+    if (body == nullptr) return;
+    btTransform pose = toTransform(position, rotation);
+    if (body->rigid != nullptr) {
+        // Moves the interpolation pose too, so a kinematic body sees no motion to push with.
+        body->rigid->setCenterOfMassTransform(pose);
+    } else {
+        body->object->setWorldTransform(pose);
+    }
+    // Ray casts right after a teleport must see the new place.
+    if (body->enabled) w.world.updateSingleAabb(body->object.get());
+}
+
+void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
+    Impl& w = *m_impl;
+    Impl::Body* body = w.get(id, "moveKinematic");
+    if (body == nullptr) return;
+    if (!body->desc.kinematic) {
+        setTransform(id, position, rotation);
+        return;
+    }
+    // Only the target pose: the next step derives the sweep velocity from the previous pose.
+    body->object->setWorldTransform(toTransform(position, rotation));
+    if (body->enabled) w.world.updateSingleAabb(body->object.get());
+}
+
+void PhysicsWorld::getTransform(BodyId id, Vec3& position, Quat& rotation) const {
+    const Impl::Body* body = m_impl->get(id, "getTransform");
+    if (body == nullptr) {
+        position = Vec3(0.f);
+        rotation = Quat(1.f, 0.f, 0.f, 0.f);
+        return;
+    }
+    const btTransform& pose = body->object->getWorldTransform();
+    position = toVec(pose.getOrigin());
+    rotation = toQuat(pose.getRotation());
+}
+
+void PhysicsWorld::addForce(BodyId id, Vec3 force) {
+    Impl::Body* body = m_impl->get(id, "addForce");
+    // A disabled body is outside the world, where the library would never clear the force.
+    if (body == nullptr || !body->isDynamic() || !body->enabled) return;
+    body->rigid->applyCentralForce(toBt(force));
+}
+
+Vec3 PhysicsWorld::velocity(BodyId id) const {
+    const Impl::Body* body = m_impl->get(id, "velocity");
+    return body != nullptr && body->rigid != nullptr ? toVec(body->rigid->getLinearVelocity()) : Vec3(0.f);
+}
+
+void PhysicsWorld::setVelocity(BodyId id, Vec3 velocity) {
+    Impl::Body* body = m_impl->get(id, "setVelocity");
+    if (body != nullptr && body->isDynamic()) body->rigid->setLinearVelocity(toBt(velocity));
+}
+
+Vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+    const Impl::Body* body = m_impl->get(id, "angularVelocity");
+    return body != nullptr && body->rigid != nullptr ? toVec(body->rigid->getAngularVelocity()) : Vec3(0.f);
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, Vec3 velocity) {
+    Impl::Body* body = m_impl->get(id, "setAngularVelocity");
+    if (body != nullptr && body->isDynamic()) {
+        body->rigid->setAngularVelocity(toBt(velocity) * body->rigid->getAngularFactor());
+    }
+}
+
+void PhysicsWorld::setGravity(Vec3 gravity) {
+    m_impl->world.setGravity(toBt(gravity));
+}
+Vec3 PhysicsWorld::gravity() const {
+    return toVec(m_impl->world.getGravity());
+}
+
+// [step: drag, trigger entries]
+void PhysicsWorld::step(float dt) {
+    Impl& w = *m_impl;
+    w.entries.clear();
+    if (!(std::isfinite(dt) && dt > 0.f)) {
+        logf(LogLevel::Warning, "physics", "step of %g s skipped", double(dt));
+        return;
+    }
+    // maxSubSteps 0: exactly one step of dt, the engine already runs a fixed-step clock.
+    w.world.stepSimulation(dt, 0);
+    w.applyDrag(dt);
+    w.collectTriggerEntries();
+}
+
+void PhysicsWorld::Impl::applyDrag(float dt) {
+    btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody* rb = moving[i];
+        if (rb->isKinematicObject()) continue;
+        const BodyDesc& desc = bodyOf(rb)->desc;
+        if (desc.drag != 0.f) rb->setLinearVelocity(rb->getLinearVelocity() * (1.f / (1.f + desc.drag * dt)));
+        if (desc.angularDrag != 0.f) {
+            rb->setAngularVelocity(rb->getAngularVelocity() * (1.f / (1.f + desc.angularDrag * dt)));
+        }
+    }
+}
+
+void PhysicsWorld::Impl::collectTriggerEntries() {
+    // Every pair the narrow phase tested this step has a manifold; a trigger pair overlaps when one
+    // of its contact points has no gap (bounding boxes alone would report near misses).
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        bool aTrigger = bodyOf(a)->desc.trigger;
+        bool bTrigger = bodyOf(b)->desc.trigger;
+        if (!aTrigger && !bTrigger) continue;
+        bool touching = false;
+        for (int c = 0; c < manifold->getNumContacts() && !touching; ++c) {
+            touching = manifold->getContactPoint(c).getDistance() < 0.f;
+        }
+        if (!touching) continue;
+        if (aTrigger) tracker.addOverlap(idOf(a), idOf(b));
+        if (bTrigger) tracker.addOverlap(idOf(b), idOf(a));
+    }
+    for (const TriggerPair& pair : tracker.finishStep()) {
+        entries.push_back(
+            {pair.trigger, pair.other, find(pair.trigger)->desc.user, find(pair.other)->desc.user});
+    }
+}
+
+std::span<const TriggerEntry> PhysicsWorld::triggerEntries() const {
+    return m_impl->entries;
+}
+
+// [ray casts]
+namespace {
+
+// The nearest hit among bodies whose layer is in the mask, skipping triggers unless asked.
+template <class World>
+struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    LayerRayCallback(const World& w, const btVector3& from, const btVector3& to, std::uint32_t mask,
+                     bool triggers)
+        : ClosestRayResultCallback(from, to), world(w), layerMask(mask), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* body = world.bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (body == nullptr || (body->desc.trigger && !hitTriggers)) return false;
+        return ((layerMask >> body->desc.layer) & 1u) != 0;
+    }
+
+    const World& world;
+    std::uint32_t layerMask;
+    bool hitTriggers;
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                           RayHit& hit, bool hitTriggers) const {
+    hit = RayHit{};
+    float length = glm::length(direction);
+    if (!(length > 0.f && std::isfinite(length) && maxDistance > 0.f && std::isfinite(maxDistance)))
+        return false;
+    const Impl& w = *m_impl;
+    btVector3 from = toBt(origin);
+    btVector3 to = toBt(origin + direction * (maxDistance / length));
+    LayerRayCallback<Impl> callback(w, from, to, layerMask, hitTriggers);
+    w.world.rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    hit.body = w.idOf(callback.m_collisionObject);
+    hit.user = w.bodyOf(callback.m_collisionObject)->desc.user;
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    hit.point = toVec(callback.m_hitPointWorld);
+    hit.normal = toVec(callback.m_hitNormalWorld.normalized());
+    return true;
+}
+
+// [layer matrix]
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    Impl& w = *m_impl;
+    if (!validLayer(a) || !validLayer(b)) {
+        logf(LogLevel::Warning, "physics", "setLayerCollision: layers %d, %d out of 0..31", a, b);
+        return;
+    }
+    if (layersCollide(a, b) == collide) return;
+    auto set = [&](int row, int column) {
+        std::uint32_t bit = 1u << column;
+        w.layerMasks[std::size_t(row)] =
+            collide ? (w.layerMasks[std::size_t(row)] | bit) : (w.layerMasks[std::size_t(row)] & ~bit);
+    };
+    set(a, b);
+    set(b, a);
+    // Pairs already found keep colliding until their proxies are rebuilt with the new mask.
+    for (Impl::Body& body : w.bodies) {
+        if (!body.live || !body.enabled || (body.desc.layer != a && body.desc.layer != b)) continue;
+        body.object->getBroadphaseHandle()->m_collisionFilterMask =
+            int(w.layerMasks[std::size_t(body.desc.layer)]);
+        w.world.refreshBroadphaseProxy(body.object.get());
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (!validLayer(a) || !validLayer(b)) return false;
+    return ((m_impl->layerMasks[std::size_t(a)] >> b) & 1u) != 0;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,196 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Bodies.h"
+
+namespace physics_test {
+namespace {
+
+constexpr std::uint64_t kTriggerUser = 7;
+constexpr std::uint64_t kVisitorUser = 42;
+
+BodyId addTrigger(PhysicsWorld& world, Vec3 position, Vec3 halfExtents = Vec3(1.f)) {
+    BodyDesc d = trigger(halfExtents);
+    d.user = kTriggerUser;
+    return world.create(d, position, kIdentity);
+}
+
+// Entries of the last step that name this trigger.
+std::vector<TriggerEntry> entriesOf(const PhysicsWorld& world, BodyId triggerId) {
+    std::vector<TriggerEntry> found;
+    for (const TriggerEntry& e : world.triggerEntries()) {
+        if (e.trigger == triggerId) found.push_back(e);
+    }
+    return found;
+}
+
+struct VisitorCase {
+    const char* name;
+    BodyDesc desc;
+};
+
+BodyDesc visitor(BodyDesc d) {
+    d.useGravity = false;
+    d.user = kVisitorUser;
+    return d;
+}
+
+BodyDesc kinematicCapsule() {
+    BodyDesc d = capsule(0.25f, 1.f, false);
+    d.kinematic = true;
+    return d;
+}
+
+BodyDesc offsetBox() {
+    BodyDesc d = box(Vec3(0.2f), true);
+    d.shape.center = Vec3(0.f, 0.5f, 0.f);
+    return d;
+}
+
+void PrintTo(const VisitorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggerVisitors : public testing::TestWithParam<VisitorCase> {};
+
+// Teleports a visitor along x through a trigger at the origin (half size 1), one place per step:
+// only the step it comes in from outside is an entry.
+TEST_P(TriggerVisitors, OneEntryPerEntryNoneWhileInside) {
+    struct Stop {
+        float x;
+        int entries;
+    };
+    const Stop path[] = {{-3.f, 0}, {0.f, 1},  {0.5f, 0}, {-0.6f, 0}, {0.f, 0},  {3.f, 0},
+                         {3.5f, 0}, {0.2f, 1}, {0.2f, 0}, {-3.f, 0},  {-0.9f, 1}};
+    PhysicsWorld world;
+    BodyId volume = addTrigger(world, Vec3(0.f));
+    BodyId guest = world.create(GetParam().desc, Vec3(-3.f, 0.f, 0.f), kIdentity);
+    for (const Stop& stop : path) {
+        world.setTransform(guest, Vec3(stop.x, 0.f, 0.f), kIdentity);
+        world.step(0.02f);
+        std::vector<TriggerEntry> entries = entriesOf(world, volume);
+        ASSERT_EQ(int(entries.size()), stop.entries) << "at x = " << stop.x;
+        for (const TriggerEntry& e : entries) {
+            EXPECT_EQ(e.other, guest);
+            EXPECT_EQ(e.triggerUser, kTriggerUser);
+            EXPECT_EQ(e.otherUser, kVisitorUser);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TriggerVisitors,
+                         testing::Values(VisitorCase{"DynamicSphere", visitor(sphere(0.3f, true))},
+                                         VisitorCase{"KinematicCapsule", visitor(kinematicCapsule())},
+                                         VisitorCase{"StaticBox", visitor(box(Vec3(0.2f)))},
+                                         VisitorCase{"OffsetDynamicBox", visitor(offsetBox())},
+                                         VisitorCase{"AnotherTrigger", visitor(trigger(Vec3(0.2f)))}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Trigger, TwoTriggersReportEachOther) {
+    PhysicsWorld world;
+    BodyId a = addTrigger(world, Vec3(0.f));
+    BodyId b = addTrigger(world, Vec3(1.5f, 0.f, 0.f));
+    world.step(0.02f);
+    ASSERT_EQ(world.triggerEntries().size(), 2u);
+    EXPECT_EQ(entriesOf(world, a).at(0).other, b);
+    EXPECT_EQ(entriesOf(world, b).at(0).other, a);
+}
+
+TEST(Trigger, BodyFlyingThroughEntersOnceAndIsNotPushed) {
+    PhysicsWorld world;
+    BodyId volume = addTrigger(world, Vec3(0.f));
+    BodyId ball = world.create(visitor(sphere(0.3f, true)), Vec3(-4.f, 0.f, 0.f), kIdentity);
+    world.setVelocity(ball, Vec3(5.f, 0.f, 0.f));
+    int entries = 0;
+    for (int i = 0; i < 80; ++i) {
+        world.step(0.02f);
+        entries += int(entriesOf(world, volume).size());
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_NEAR(world.velocity(ball).x, 5.f, 1e-4f);
+}
+
+TEST(Trigger, NearMissInsideTheBoundingBoxIsNoEntry) {
+    PhysicsWorld world;
+    BodyId volume = addTrigger(world, Vec3(0.f));
+    // The ball's bounds overlap the box's corner region, the ball itself stays 0.07 away.
+    world.create(visitor(sphere(0.5f, false)), Vec3(1.4f, 1.4f, 0.f), kIdentity);
+    for (int i = 0; i < 5; ++i) {
+        world.step(0.02f);
+        EXPECT_TRUE(entriesOf(world, volume).empty());
+    }
+}
+
+class TriggerReenable : public testing::TestWithParam<int> {};
+
+// A strike volume switched on while it already touches a resting fighter must count as a hit, even
+// when it was off for no step at all.
+TEST_P(TriggerReenable, EnablingOverARestingBodyIsANewEntry) {
+    const int stepsDisabled = GetParam();
+    PhysicsWorld world;
+    addFloor(world);
+    BodyDesc crateDesc = box(Vec3(0.5f), true);
+    crateDesc.user = kVisitorUser;
+    BodyId crate = world.create(crateDesc, Vec3(0.f, 0.5f, 0.f), kIdentity);
+    BodyId volume = addTrigger(world, Vec3(0.6f, 0.6f, 0.f), Vec3(0.5f));
+    world.step(0.02f);
+    ASSERT_EQ(entriesOf(world, volume).size(), 1u);
+    // Long enough for the library to put a resting body to sleep.
+    for (int i = 0; i < 150; ++i) {
+        world.step(0.02f);
+        ASSERT_TRUE(entriesOf(world, volume).empty());
+    }
+
+    world.setEnabled(volume, false);
+    for (int i = 0; i < stepsDisabled; ++i) {
+        world.step(0.02f);
+        EXPECT_TRUE(entriesOf(world, volume).empty());
+    }
+    world.setEnabled(volume, true);
+    world.step(0.02f);
+    std::vector<TriggerEntry> entries = entriesOf(world, volume);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].other, crate);
+    EXPECT_EQ(entries[0].otherUser, kVisitorUser);
+    world.step(0.02f);
+    EXPECT_TRUE(entriesOf(world, volume).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StepsOff, TriggerReenable, testing::Values(0, 1, 10));
+
+TEST(Trigger, DisabledBodyOrTriggerGivesNoEntries) {
+    PhysicsWorld world;
+    BodyId volume = addTrigger(world, Vec3(0.f));
+    BodyId guest = world.create(visitor(sphere(0.3f, true)), Vec3(0.f), kIdentity);
+    world.setEnabled(guest, false);
+    for (int i = 0; i < 3; ++i) {
+        world.step(0.02f);
+        EXPECT_TRUE(world.triggerEntries().empty());
+    }
+    world.setEnabled(volume, false);
+    world.setEnabled(guest, true);
+    for (int i = 0; i < 3; ++i) {
+        world.step(0.02f);
+        EXPECT_TRUE(world.triggerEntries().empty());
+    }
+    world.setEnabled(volume, true);
+    world.step(0.02f);
+    EXPECT_EQ(entriesOf(world, volume).size(), 1u);
+}
+
+TEST(Trigger, DestroyingABodyInsideForgetsIt) {
+    PhysicsWorld world;
+    BodyId volume = addTrigger(world, Vec3(0.f));
+    BodyId first = world.create(visitor(sphere(0.3f, true)), Vec3(0.f), kIdentity);
+    world.step(0.02f);
+    world.destroy(first);
+    BodyId second = world.create(visitor(sphere(0.3f, true)), Vec3(0.f), kIdentity);
+    world.step(0.02f);
+    std::vector<TriggerEntry> entries = entriesOf(world, volume);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].other, second);
+}
+
+}  // namespace
+}  // namespace physics_test
