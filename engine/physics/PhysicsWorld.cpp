@@ -252,6 +252,9 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     } else {
         w.world.removeCollisionObject(body->object.get());
         w.tracker.forget(id);
+        // Outside the world nothing would clear a force added this frame; it must not wait for
+        // the body to come back.
+        if (body->rigid != nullptr) body->rigid->clearForces();
     }
 }
 
