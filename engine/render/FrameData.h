@@ -1,0 +1,55 @@
+// What the game tells the renderer about one frame: plain values only, so the renderer never sees a
+// scene object and the headless build can drop the whole description on the floor.
+#pragma once
+
+#include <span>
+
+#include "core/Math.h"
+
+namespace engine::render {
+
+// Unit-sized meshes built in code: box 1x1x1, sphere diameter 1, capsule diameter 1 height 2 (Y up),
+// cylinder diameter 1 height 2, plane 10x10 in XZ facing +Y. All are centred on the origin.
+enum class Primitive { Box, Capsule, Sphere, Cylinder, Plane };
+inline constexpr int kPrimitiveCount = 5;
+
+struct MeshDraw {
+    Primitive primitive = Primitive::Box;
+    Mat4 model{1.f};
+    // Alpha below 1 draws blended after the opaque pass; such meshes do not cast shadows.
+    Vec4 color{1.f};
+    bool castsShadow = true;
+};
+
+// A camera-facing soft round sprite; size is its diameter in world units.
+struct ParticleDraw {
+    Vec3 position{0.f};
+    float size = 0.1f;
+    Vec4 color{1.f};
+};
+
+// Looks along its local +Z with local +Y up; local +X is the right side of the screen.
+struct CameraView {
+    Vec3 position{0.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
+    float fovY = 60.f;  // degrees
+    float nearZ = 0.1f, farZ = 200.f;
+};
+
+struct Light {
+    Vec3 direction{-0.4f, -1.f, 0.3f};  // the way the light travels
+    Vec3 color{1.f};
+    Vec3 ambient{0.35f};
+    Vec4 clearColor{0.45f, 0.6f, 0.8f, 1.f};
+    // Distance fog blends towards the clear colour between these distances from the camera.
+    float fogStart = 40.f, fogEnd = 180.f;
+};
+
+struct FrameData {
+    CameraView camera;
+    Light light;
+    std::span<const MeshDraw> meshes;
+    std::span<const ParticleDraw> particles;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,550 @@
+// [map] buffers and targets | scene passes (shadow, lit meshes, particles) | UI and present | screenshot
+//
+// Every frame is drawn into offscreen framebuffers (multisampled scene, then a resolved single-sample
+// image that also takes the UI), then copied to the window. That keeps screenshots and hidden test
+// windows working the same as a visible one.
+#include "render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "core/Log.h"
+#include "render/CameraMath.h"
+#include "render/GlProgram.h"
+#include "render/GlShaders.h"
+#include "render/ImGuiPainter.h"
+#include "render/PrimitiveMesh.h"
+
+namespace engine::render {
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+// Half the width of the square the shadow map covers around what the camera looks at.
+constexpr float kShadowRadius = 22.f;
+constexpr float kShadowLightDistance = 60.f;
+constexpr int kWantedSamples = 4;
+
+struct MeshInstance {
+    Mat4 model;
+    glm::mat3 normal;
+    Vec4 color;
+};
+static_assert(sizeof(MeshInstance) == 29 * sizeof(float), "instance layout must be tightly packed");
+
+struct ParticleInstance {
+    Vec4 centreSize;
+    Vec4 color;
+};
+
+// Draw order inside one primitive's instance buffer.
+enum Bucket { OpaqueCaster, OpaqueOther, Transparent, kBucketCount };
+
+struct PrimitiveBuffers {
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
+    GLsizei indexCount = 0;
+    std::size_t instanceCapacity = 0;
+    std::array<std::vector<MeshInstance>, kBucketCount> buckets;
+};
+
+// Grows a stream buffer only when the frame needs more room than any frame before.
+void ensureCapacity(GLuint buffer, std::size_t& capacity, std::size_t needed, std::size_t elementSize) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (needed <= capacity) return;
+    capacity = std::max<std::size_t>(needed, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * elementSize), nullptr, GL_STREAM_DRAW);
+}
+
+class GlRenderer final : public Renderer {
+  public:
+    explicit GlRenderer(Window& window) : window_(window) {}
+    ~GlRenderer() override;
+
+    bool init();
+    void beginFrame() override;
+    void drawScene(const FrameData& frame) override;
+    UiPainter& ui() override { return painter_; }
+    void endFrame() override;
+    bool screenshot(const std::string& pngPath) override;
+    Vec2 viewportSize() const override { return window_.size(); }
+
+  private:
+    bool createTargets(int width, int height);
+    void destroyTargets();
+    void createPrimitive(Primitive primitive);
+    void pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first);
+    void collect(const FrameData& frame);
+    Mat4 shadowMatrix(const FrameData& frame) const;
+    void shadowPass(const Mat4& lightViewProj);
+    void meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj);
+    void particlePass(const FrameData& frame, const Mat4& viewProj);
+
+    Window& window_;
+    GlProgram meshProgram_, shadowProgram_, particleProgram_;
+    std::array<PrimitiveBuffers, kPrimitiveCount> primitives_;
+    GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
+    std::size_t particleCapacity_ = 0;
+    std::vector<ParticleInstance> particles_;
+
+    // Scene target (multisampled when the driver allows), the resolved image, the shadow map.
+    int width_ = 0, height_ = 0, samples_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    GLuint resolvedFbo_ = 0, resolvedColor_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+
+    ImGuiContext* imgui_ = nullptr;
+    bool imguiBackend_ = false;
+    std::array<ImFont*, 4> fonts_{};
+    ImGuiPainter painter_;
+
+    Vec4 clearColor_{0.f, 0.f, 0.f, 1.f};
+    bool inFrame_ = false, sceneDrawn_ = false, hasFinishedFrame_ = false;
+};
+
+// ---------------------------------------------------------------- buffers and targets
+
+GlRenderer::~GlRenderer() {
+    window_.makeCurrent();
+    if (imgui_) {
+        ImGui::SetCurrentContext(imgui_);
+        if (imguiBackend_) ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext(imgui_);
+    }
+    for (PrimitiveBuffers& p : primitives_) {
+        glDeleteVertexArrays(1, &p.vao);
+        const GLuint buffers[] = {p.vertexBuffer, p.indexBuffer, p.instanceBuffer};
+        glDeleteBuffers(3, buffers);
+    }
+    glDeleteVertexArrays(1, &particleVao_);
+    const GLuint particleBuffers[] = {particleCorners_, particleInstances_};
+    glDeleteBuffers(2, particleBuffers);
+    destroyTargets();
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowMap_);
+}
+
+bool GlRenderer::init() {
+    window_.makeCurrent();
+    if (epoxy_gl_version() < 33) {
+        logf(LogLevel::Error, "render", "OpenGL 3.3 needed, the context offers %d.%d",
+             epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return false;
+    }
+    logf(LogLevel::Info, "render", "OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    std::string error;
+    if (!meshProgram_.build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+        !particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) {
+        logf(LogLevel::Error, "render", "shader: %s", error.c_str());
+        return false;
+    }
+    for (int i = 0; i < kPrimitiveCount; ++i) createPrimitive(static_cast<Primitive>(i));
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleCorners_);
+    glGenBuffers(1, &particleInstances_);
+    glBindVertexArray(particleVao_);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    for (GLuint a = 1; a <= 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<const void*>((a - 1) * sizeof(Vec4)));
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        logError("render", "shadow map framebuffer incomplete");
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    const Vec2 drawable = window_.drawableSize();
+    if (!createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y))) return false;
+
+    IMGUI_CHECKVERSION();
+    imgui_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    // The UI is the game's own; no settings files, and imgui never takes input.
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGuiPainter::addFonts(*io.Fonts, fonts_);
+    imguiBackend_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!imguiBackend_) {
+        logError("render", "UI backend failed to start");
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderer::createTargets(int width, int height) {
+    destroyTargets();
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    for (samples_ = std::min(kWantedSamples, static_cast<int>(maxSamples));; samples_ = 0) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
+        if (samples_ == 0) {
+            logError("render", "scene framebuffer incomplete");
+            return false;
+        }
+        logf(LogLevel::Warning, "render", "%dx multisampling unavailable, drawing without", samples_);
+        destroyTargets();
+    }
+    glGenFramebuffers(1, &resolvedFbo_);
+    glGenRenderbuffers(1, &resolvedColor_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) logError("render", "resolve framebuffer incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    hasFinishedFrame_ = false;
+    return ok;
+}
+
+void GlRenderer::destroyTargets() {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteFramebuffers(1, &resolvedFbo_);
+    const GLuint renderbuffers[] = {sceneColor_, sceneDepth_, resolvedColor_};
+    glDeleteRenderbuffers(3, renderbuffers);
+    sceneFbo_ = resolvedFbo_ = sceneColor_ = sceneDepth_ = resolvedColor_ = 0;
+}
+
+void GlRenderer::createPrimitive(Primitive primitive) {
+    PrimitiveBuffers& p = primitives_[static_cast<std::size_t>(primitive)];
+    const PrimitiveMesh mesh = PrimitiveMesh::build(primitive);
+    p.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glGenVertexArrays(1, &p.vao);
+    glGenBuffers(1, &p.vertexBuffer);
+    glGenBuffers(1, &p.indexBuffer);
+    glGenBuffers(1, &p.instanceBuffer);
+    glBindVertexArray(p.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, p.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint a = 2; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+}
+
+// GL 3.3 has no base-instance draws, so a bucket is selected by offsetting the instance attributes.
+void GlRenderer::pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, p.instanceBuffer);
+    const std::size_t base = first * sizeof(MeshInstance);
+    const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              at(offsetof(MeshInstance, model) + column * sizeof(Vec4)));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glVertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              at(offsetof(MeshInstance, normal) + column * sizeof(Vec3)));
+    }
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, color)));
+}
+
+// ---------------------------------------------------------------- scene passes
+
+void GlRenderer::beginFrame() {
+    window_.makeCurrent();
+    const Vec2 drawable = window_.drawableSize();
+    if (static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
+        createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    }
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    const Vec2 size = window_.size();
+    io.DisplaySize = ImVec2(std::max(size.x, 1.f), std::max(size.y, 1.f));
+    io.DisplayFramebufferScale =
+        ImVec2(static_cast<float>(width_) / io.DisplaySize.x, static_cast<float>(height_) / io.DisplaySize.y);
+    io.DeltaTime = 1.f / 60.f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    painter_.setTarget(ImGui::GetForegroundDrawList(), &fonts_);
+    inFrame_ = true;
+    sceneDrawn_ = false;
+}
+
+void GlRenderer::collect(const FrameData& frame) {
+    for (PrimitiveBuffers& p : primitives_) {
+        for (auto& bucket : p.buckets) bucket.clear();
+    }
+    for (const MeshDraw& draw : frame.meshes) {
+        const auto index = static_cast<std::size_t>(draw.primitive);
+        if (index >= primitives_.size()) continue;
+        const glm::mat3 linear(draw.model);
+        // A zero scale (a popped-out object) has no inverse; its normals do not matter then.
+        const float det = glm::determinant(linear);
+        const glm::mat3 normal = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+        const Bucket bucket = draw.color.a < 0.999f ? Transparent
+                              : draw.castsShadow    ? OpaqueCaster
+                                                    : OpaqueOther;
+        primitives_[index].buckets[bucket].push_back({draw.model, normal, draw.color});
+    }
+    for (PrimitiveBuffers& p : primitives_) {
+        std::size_t total = 0;
+        for (const auto& bucket : p.buckets) total += bucket.size();
+        if (total == 0) continue;
+        ensureCapacity(p.instanceBuffer, p.instanceCapacity, total, sizeof(MeshInstance));
+        std::size_t offset = 0;
+        for (const auto& bucket : p.buckets) {
+            if (bucket.empty()) continue;
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
+                            static_cast<GLsizeiptr>(bucket.size() * sizeof(MeshInstance)), bucket.data());
+            offset += bucket.size();
+        }
+    }
+}
+
+Mat4 GlRenderer::shadowMatrix(const FrameData& frame) const {
+    const Vec3 forward = frame.camera.rotation * Vec3(0, 0, 1);
+    // Centre the shadowed square on the ground the camera looks at, not on the camera itself.
+    float reach = 15.f;
+    if (forward.y < -0.05f) reach = std::clamp(-frame.camera.position.y / forward.y, 0.f, 25.f);
+    const Vec3 centre = frame.camera.position + forward * reach;
+    Vec3 dir = frame.light.direction;
+    dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAt(centre - dir * kShadowLightDistance, centre, up);
+    Mat4 proj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 0.1f,
+                           kShadowLightDistance * 2.f);
+    // Snap to whole shadow-map texels so shadow edges do not crawl as the camera moves.
+    const Vec4 origin = proj * view * Vec4(0, 0, 0, 1) * (kShadowMapSize * 0.5f);
+    const Vec2 snapped = glm::round(Vec2(origin)) - Vec2(origin);
+    proj[3][0] += snapped.x * 2.f / kShadowMapSize;
+    proj[3][1] += snapped.y * 2.f / kShadowMapSize;
+    return proj * view;
+}
+
+void GlRenderer::shadowPass(const Mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // Back faces only: the lit side of a closed mesh then never shadows itself. Flat planes (one-sided)
+    // drop out, which is right for floors.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    shadowProgram_.use();
+    GlProgram::set(shadowProgram_.uniform("uLightViewProj"), lightViewProj);
+    for (PrimitiveBuffers& p : primitives_) {
+        const auto& casters = p.buckets[OpaqueCaster];
+        if (casters.empty()) continue;
+        glBindVertexArray(p.vao);
+        pointInstanceAttributes(p, 0);
+        glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(casters.size()));
+    }
+}
+
+void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
+    meshProgram_.use();
+    GlProgram::set(meshProgram_.uniform("uViewProj"), viewProj);
+    GlProgram::set(meshProgram_.uniform("uLightViewProj"), lightViewProj);
+    GlProgram::set(meshProgram_.uniform("uCameraPos"), frame.camera.position);
+    const Vec3 dir = frame.light.direction;
+    GlProgram::set(meshProgram_.uniform("uLightDir"),
+                   glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0));
+    GlProgram::set(meshProgram_.uniform("uLightColor"), frame.light.color);
+    GlProgram::set(meshProgram_.uniform("uAmbient"), frame.light.ambient);
+    GlProgram::set(meshProgram_.uniform("uFogColor"), Vec3(frame.light.clearColor));
+    GlProgram::set(meshProgram_.uniform("uFogRange"), Vec2(frame.light.fogStart, frame.light.fogEnd));
+    GlProgram::set(meshProgram_.uniform("uShadowTexel"), 1.f / kShadowMapSize);
+    GlProgram::set(meshProgram_.uniform("uShadowMap"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+
+    // The camera's left-handed projection mirrors winding: outside faces arrive clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool blended = pass == 1;
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        for (PrimitiveBuffers& p : primitives_) {
+            const std::size_t opaque = p.buckets[OpaqueCaster].size() + p.buckets[OpaqueOther].size();
+            const std::size_t first = blended ? opaque : 0;
+            const std::size_t count = blended ? p.buckets[Transparent].size() : opaque;
+            if (count == 0) continue;
+            glBindVertexArray(p.vao);
+            pointInstanceAttributes(p, first);
+            glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::particlePass(const FrameData& frame, const Mat4& viewProj) {
+    if (frame.particles.empty()) return;
+    particles_.clear();
+    for (const ParticleDraw& p : frame.particles) particles_.push_back({Vec4(p.position, p.size), p.color});
+    ensureCapacity(particleInstances_, particleCapacity_, particles_.size(), sizeof(ParticleInstance));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)),
+                    particles_.data());
+    particleProgram_.use();
+    GlProgram::set(particleProgram_.uniform("uViewProj"), viewProj);
+    GlProgram::set(particleProgram_.uniform("uCameraRight"), frame.camera.rotation * Vec3(1, 0, 0));
+    GlProgram::set(particleProgram_.uniform("uCameraUp"), frame.camera.rotation * Vec3(0, 1, 0));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particles_.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawScene(const FrameData& frame) {
+    if (!inFrame_) {
+        logWarning("render", "drawScene outside beginFrame/endFrame ignored");
+        return;
+    }
+    collect(frame);
+    const Mat4 lightViewProj = shadowMatrix(frame);
+    shadowPass(lightViewProj);
+
+    clearColor_ = frame.light.clearColor;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    const Mat4 viewProj = projectionMatrix(frame.camera, aspect) * viewMatrix(frame.camera);
+    meshPass(frame, viewProj, lightViewProj);
+    particlePass(frame, viewProj);
+    glBindVertexArray(0);
+    sceneDrawn_ = true;
+}
+
+// ---------------------------------------------------------------- UI and present
+
+void GlRenderer::endFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    if (!sceneDrawn_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+
+    ImGui::Render();
+    painter_.setTarget(nullptr, &fonts_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    hasFinishedFrame_ = true;
+    window_.swapBuffers();
+}
+
+// ---------------------------------------------------------------- screenshot
+
+bool GlRenderer::screenshot(const std::string& pngPath) {
+    if (!hasFinishedFrame_) {
+        logf(LogLevel::Warning, "render", "no finished frame to save as %s", pngPath.c_str());
+        return false;
+    }
+    window_.makeCurrent();
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height_));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom-up; PNG rows top-down. The image is opaque whatever the UI blended into alpha.
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * rowBytes, rowBytes,
+                    flipped.data() + static_cast<std::size_t>(y) * rowBytes);
+    }
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!stbi_write_png(pngPath.c_str(), width_, height_, 4, flipped.data(), static_cast<int>(rowBytes))) {
+        logf(LogLevel::Error, "render", "cannot write screenshot %s", pngPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> createGlRenderer(Window& window) {
+    auto renderer = std::make_unique<GlRenderer>(window);
+    if (!renderer->init()) return nullptr;
+    return renderer;
+}
+
+}  // namespace engine::render

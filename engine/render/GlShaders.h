@@ -1,0 +1,116 @@
+// Private to the render module: GLSL sources of the GL renderer's passes.
+#pragma once
+
+namespace engine::render::shaders {
+
+// Per-instance attributes shared by the lit and shadow passes: model matrix at 2-5, normal matrix at
+// 6-8, colour at 9.
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLightClip;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = iColor;
+    vLightClip = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLightClip;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float litFraction(float nDotL) {
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    // Grazing light needs a larger bias against acne.
+    float bias = mix(0.0030, 0.0008, nDotL);
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+    return sum / 9.0;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toLight = -uLightDir;
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float nDotL = max(dot(n, toLight), 0.0);
+    float lit = nDotL > 0.0 ? litFraction(nDotL) : 0.0;
+    // Sky above, bounce below: ambient a little brighter on upward faces reads as depth.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 color = vColor.rgb * (ambient + uLightColor * nDotL * lit);
+    float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) * 0.25 * lit;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
+    color += uLightColor * spec + (vColor.rgb * 0.5 + 0.5) * uAmbient * rim;
+    float fog = clamp((distance(uCameraPos, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A quad corner at 0, per-instance centre and diameter at 1, colour at 2.
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentreSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = iCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCentreSize.w;
+    vCorner = aCorner;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float alpha = vColor.a * (1.0 - smoothstep(0.25, 0.5, length(vCorner)));
+    if (alpha < 0.01) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,35 @@
+// The renderer seen by the engine loop. One frame is:
+//   beginFrame(); drawScene(frame); ...ui() calls...; endFrame();
+// after which screenshot() can save what was just shown.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/Math.h"
+#include "render/FrameData.h"
+#include "render/UiPainter.h"
+
+namespace engine::render {
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame() = 0;
+    // The lit 3D pass with shadows; a frame without it shows the previous clear colour.
+    virtual void drawScene(const FrameData& frame) = 0;
+    // Valid between beginFrame() and endFrame(); shapes are drawn over the scene in call order.
+    virtual UiPainter& ui() = 0;
+    // Draws the UI and presents the frame.
+    virtual void endFrame() = 0;
+    // Writes the last finished frame (scene and UI) as a PNG. False, with a log line, when there is no
+    // image to save or the file cannot be written.
+    virtual bool screenshot(const std::string& pngPath) = 0;
+    // Size of the drawing area in window pixels (the unit of UI coordinates and pointer events).
+    virtual Vec2 viewportSize() const = 0;
+};
+
+// Accepts every frame and draws nothing: the headless front end and tests use it.
+std::unique_ptr<Renderer> createNullRenderer(Vec2 size = {1280, 720});
+
+}  // namespace engine::render

@@ -1,0 +1,151 @@
+// Draws into a real (hidden) window and checks the saved screenshot pixel by pixel.
+#include "render/GlRenderer.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <vector>
+
+#include "core/Log.h"
+#include "render/CameraMath.h"
+#include "render/Window.h"
+
+namespace engine::render {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 400;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    glm::ivec3 at(Vec2 p) const {
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        const unsigned char* px = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return {px[0], px[1], px[2]};
+    }
+};
+
+Image loadPng(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+    if (data) {
+        image.rgb.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 3);
+        stbi_image_free(data);
+    }
+    return image;
+}
+
+::testing::AssertionResult near(glm::ivec3 actual, Vec4 expected) {
+    const glm::ivec3 want = glm::ivec3(glm::round(Vec3(expected) * 255.f));
+    if (glm::all(glm::lessThanEqual(glm::abs(actual - want), glm::ivec3(2))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << actual.r << "," << actual.g << "," << actual.b
+                                         << ") wanted (" << want.r << "," << want.g << "," << want.b << ")";
+}
+
+int brightness(glm::ivec3 c) {
+    return c.r + c.g + c.b;
+}
+
+class GlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        window_ = Window::create("render test", kWidth, kHeight, error, options);
+        if (!window_) GTEST_SKIP() << "no display: " << error;
+        renderer_ = createGlRenderer(*window_);
+        ASSERT_NE(renderer_, nullptr);
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(GlRendererTest, ScreenshotShowsTheLitSceneTheShadowAndTheUi) {
+    const std::string path = ::testing::TempDir() + "render_scene.png";
+    std::remove(path.c_str());
+    setLogStderrEnabled(false);
+    EXPECT_FALSE(renderer_->screenshot(path)) << "nothing has been drawn yet";
+    setLogStderrEnabled(true);
+
+    // A red box hovering over a grey floor, lit from behind the camera's left
+    // so its shadow falls to the right.
+    const Vec3 boxCentre(0, 1.5f, 0);
+    std::vector<MeshDraw> meshes = {
+        {Primitive::Plane, glm::scale(Mat4(1.f), Vec3(3, 1, 3)), {0.6f, 0.6f, 0.6f, 1}, false},
+        {Primitive::Box, glm::translate(Mat4(1.f), boxCentre), {1, 0, 0, 1}, true},
+    };
+    FrameData frame;
+    frame.camera.position = Vec3(0, 3, -6);
+    frame.camera.rotation =
+        glm::quatLookAtLH(glm::normalize(boxCentre - frame.camera.position), Vec3(0, 1, 0));
+    frame.light.direction = Vec3(1, -1, 1);
+    frame.light.clearColor = Vec4(0.2f, 0.3f, 0.5f, 1);
+    frame.meshes = meshes;
+    const Vec4 panel(0.2f, 0.8f, 0.3f, 1);
+
+    // Two frames: the second must not depend on anything left over from the first.
+    for (int i = 0; i < 2; ++i) {
+        renderer_->beginFrame();
+        renderer_->drawScene(frame);
+        renderer_->ui().rect({20, 20}, {140, 80}, panel, 4);
+        renderer_->ui().text({20, 340}, 26, {1, 1, 1, 1}, "KO!");
+        renderer_->endFrame();
+    }
+    ASSERT_TRUE(renderer_->screenshot(path));
+
+    const Image image = loadPng(path);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    const Vec2 viewport = renderer_->viewportSize();
+    ASSERT_EQ(viewport, Vec2(kWidth, kHeight));
+
+    const glm::ivec3 centre = image.at(viewport * 0.5f);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+    EXPECT_TRUE(near(image.at({80, 50}), panel));
+    EXPECT_TRUE(near(image.at({viewport.x * 0.5f, 3}), frame.light.clearColor)) << "sky";
+
+    // The floor under the light's path through the box is darker than the same spot mirrored.
+    Vec2 shadowed, lit;
+    ASSERT_TRUE(worldToScreen(frame.camera, viewport, {1.5f, 0, 1.5f}, shadowed));
+    ASSERT_TRUE(worldToScreen(frame.camera, viewport, {-1.5f, 0, 1.5f}, lit));
+    EXPECT_LT(brightness(image.at(shadowed)) * 10, brightness(image.at(lit)) * 7)
+        << "shadow " << brightness(image.at(shadowed)) << " lit " << brightness(image.at(lit));
+
+    // Some text pixels are white, and the text is where it was put.
+    int white = 0;
+    for (int y = 340; y < 366; ++y) {
+        for (int x = 20; x < 70; ++x) white += brightness(image.at({x, y})) > 740;
+    }
+    EXPECT_GT(white, 20);
+}
+
+TEST_F(GlRendererTest, UiOnlyFrameAndTextMetricsMatchTheHeadlessRenderer) {
+    renderer_->beginFrame();
+    auto headless = createNullRenderer();
+    for (const char* text : {"Level 3", "COINS: 120", "a\nbc"}) {
+        for (float size : {13.f, 26.f, 39.f}) {
+            EXPECT_EQ(renderer_->ui().textSize(size, text), headless->ui().textSize(size, text))
+                << text << " at " << size;
+        }
+    }
+    renderer_->ui().circle({320, 200}, 50, {1, 1, 0, 1});
+    renderer_->endFrame();
+    const std::string path = ::testing::TempDir() + "render_ui.png";
+    ASSERT_TRUE(renderer_->screenshot(path));
+    const Image image = loadPng(path);
+    ASSERT_EQ(image.width, kWidth);
+    EXPECT_TRUE(near(image.at({320, 200}), {1, 1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace engine::render
