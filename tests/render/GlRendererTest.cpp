@@ -4,14 +4,34 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/Log.h"
 #include "render/CameraMath.h"
 #include "render/Window.h"
+
+// Counts C++ heap allocations so the steady-state frame can be checked for none.
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace engine::render {
 namespace {
@@ -145,6 +165,31 @@ TEST_F(GlRendererTest, UiOnlyFrameAndTextMetricsMatchTheHeadlessRenderer) {
     const Image image = loadPng(path);
     ASSERT_EQ(image.width, kWidth);
     EXPECT_TRUE(near(image.at({320, 200}), {1, 1, 0, 1}));
+}
+
+TEST_F(GlRendererTest, SteadyFramesDoNotAllocate) {
+    std::vector<MeshDraw> meshes(40, MeshDraw{Primitive::Sphere, Mat4(1.f), {0.3f, 0.5f, 0.9f, 1.f}});
+    meshes[3].color.a = 0.5f;
+    meshes[5].castsShadow = false;
+    std::vector<ParticleDraw> particles(50);
+    FrameData frame;
+    frame.camera.position = Vec3(0, 2, -5);
+    frame.meshes = meshes;
+    frame.particles = particles;
+    std::vector<WindowEvent> events;
+    events.reserve(64);
+    const auto run = [&] {
+        window_->pollEvents(events);
+        renderer_->beginFrame();
+        renderer_->drawScene(frame);
+        renderer_->ui().rect({0, 0}, {50, 50}, Vec4(1), 3);
+        renderer_->ui().text({10, 10}, 20, Vec4(1), "Round 1");
+        renderer_->endFrame();
+    };
+    for (int i = 0; i < 3; ++i) run();  // buffers grow to the frame's size here
+    const long before = gAllocations.load();
+    for (int i = 0; i < 5; ++i) run();
+    EXPECT_EQ(gAllocations.load() - before, 0);
 }
 
 }  // namespace
