@@ -184,8 +184,11 @@ template <class X>
 const TypeInfo* const* refSlotOf() {
     if constexpr (IsVector<X>::value) {
         return refSlotOf<typename IsVector<X>::Element>();
-    } else if constexpr (IsRef<X>::value && !std::is_same_v<typename IsRef<X>::Target, GameObject>) {
-        return &typeInfoSlot<typename IsRef<X>::Target>();
+    } else if constexpr (IsRef<X>::value) {
+        if constexpr (std::is_same_v<typename IsRef<X>::Target, GameObject>)
+            return nullptr;
+        else
+            return &typeInfoSlot<typename IsRef<X>::Target>();
     } else {
         return nullptr;
     }

@@ -1,0 +1,97 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "GameTypes.h"
+#include "audio/AudioService.h"
+#include "audio/SoundSource.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "level/ProgressStore.h"
+#include "mediation/Agent.h"
+#include "platform/Platform.h"
+
+namespace app {
+namespace {
+
+// The ad stand-in runs on the unscaled frame time: an ad on screen while the game is paused
+// still counts down.
+class MediationSystem : public engine::System {
+public:
+    void frameStart(float unscaledDt) override { engine::mediation::Agent::get().update(unscaledDt); }
+};
+
+bool gTypesRegistered = false;
+
+void registerTypes() {
+    if (gTypesRegistered) return;
+    gTypesRegistered = true;
+    engine::audio::registerAudioTypes();
+    game::registerGameTypes();
+}
+
+}  // namespace
+
+struct GameApp::Systems {
+    MediationSystem mediation;
+};
+
+GameApp::GameApp(const Options& options) : options_(options) {}
+
+GameApp::~GameApp() {
+    // The world goes first: its objects' destroy callbacks still reach the systems and the store.
+    console_.reset();
+    world_.reset();
+    systems_.reset();
+    engine::audio::AudioService::install(nullptr, "");
+}
+
+std::string GameApp::contentDir(const Options& o) {
+    if (!o.content.empty()) return o.content;
+    if (const char* env = std::getenv("BRAWLER_CONTENT"); env && *env) return env;
+    return BRAWLER_CONTENT_DIR;
+}
+
+std::string GameApp::generatedDir() {
+    if (const char* env = std::getenv("BRAWLER_GENERATED"); env && *env) return env;
+    return BRAWLER_GENERATED_DIR;
+}
+
+bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::string& error) {
+    registerTypes();
+    engine::Random::seed(options_.seed);
+
+    scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
+    if (!scenes_->loadBuildList(error)) return false;
+
+    std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+    store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+
+    audio_ = std::move(audio);
+    engine::audio::AudioService::install(audio_.get(), generatedDir() + "/sounds");
+
+    systems_ = std::make_unique<Systems>();
+    world_ = std::make_unique<engine::World>();
+    world_->makeCurrent();
+    world_->setStore(store_.get());
+    world_->setSceneSource(scenes_.get());
+    world_->addSystem(&systems_->mediation);
+
+    console_ = std::make_unique<engine::Console>(*world_);
+    console_->setFrameTime(options_.dt);
+    console_->setFrameRunner([this](float dt) { frame(dt); });
+    console_->setStoreEntries([](std::string_view name) { return game::ProgressStore::keyOfEntryName(name); });
+    console_->addCommand("net", [](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "error: usage: net on|off";
+        engine::Platform::get().setNetworkReachable(w[1] == "on");
+        return "ok";
+    });
+    return true;
+}
+
+void GameApp::frame(float dt) { world_->frame(dt); }
+
+bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/HeadlessFrontEnd.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace app {
+
+bool ScriptRunner::open(const std::string& path, std::string& error) {
+    std::istream* in = &std::cin;
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path);
+        if (!file) {
+            error = "cannot read script '" + path + "'";
+            return false;
+        }
+        in = &file;
+    }
+    std::string line;
+    while (std::getline(*in, line)) lines_.push_back(line);
+    if (file.is_open() && file.bad()) {
+        error = "cannot read script '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::step() {
+    if (next_ >= lines_.size() || app_.quitting()) return false;
+    std::string out;
+    if (app_.console().execute(lines_[next_++], out)) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    return true;
+}
+
+int runHeadless(GameApp& app) {
+    const Options& o = app.options();
+    if (!o.script.empty()) {
+        ScriptRunner runner(app);
+        std::string error;
+        if (!runner.open(o.script, error)) {
+            std::fprintf(stderr, "brawler: %s\n", error.c_str());
+            return 2;
+        }
+        while (runner.step()) {
+        }
+        return app.console().failed() ? 1 : 0;
+    }
+    // An interactive prompt: the same commands, typed.
+    bool tty = isatty(STDIN_FILENO);
+    std::string line, out;
+    while (!app.quitting()) {
+        if (tty) std::fputs("> ", stdout), std::fflush(stdout);
+        if (!std::getline(std::cin, line)) break;
+        if (app.console().execute(line, out)) std::printf("%s\n", out.c_str());
+    }
+    return app.console().failed() ? 1 : 0;
+}
+
+}  // namespace app

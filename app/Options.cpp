@@ -1,0 +1,76 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+
+const char* usageText() {
+    return "usage: brawler [--headless] [--script FILE|-] [--store PATH] [--dt SECONDS] [--seed N]\n"
+           "               [--record FILE] [--content DIR] [--width W] [--height H]\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+    for (int k = 1; k < argc; ++k) {
+        std::string_view a = argv[k];
+        auto value = [&](std::string_view name, std::string& v) {
+            if (k + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return false;
+            }
+            v = argv[++k];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--script") {
+            if (!value(a, out.script)) return false;
+        } else if (a == "--store") {
+            if (!value(a, out.store)) return false;
+            if (out.store.empty()) {
+                error = "--store needs a path";
+                return false;
+            }
+        } else if (a == "--record") {
+            if (!value(a, out.record)) return false;
+        } else if (a == "--content") {
+            if (!value(a, out.content)) return false;
+        } else if (a == "--dt") {
+            if (!value(a, v)) return false;
+            float dt = 0;
+            auto res = std::from_chars(v.data(), v.data() + v.size(), dt);
+            if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !(dt > 0.f) || dt > 10.f ||
+                !std::isfinite(dt)) {
+                error = "--dt: bad frame time '" + v + "' (a number of seconds above 0, at most 10)";
+                return false;
+            }
+            out.dt = dt;
+        } else if (a == "--seed") {
+            if (!value(a, v)) return false;
+            auto res = std::from_chars(v.data(), v.data() + v.size(), out.seed);
+            if (res.ec != std::errc() || res.ptr != v.data() + v.size()) {
+                error = "--seed: bad number '" + v + "'";
+                return false;
+            }
+        } else if (a == "--width" || a == "--height") {
+            if (!value(a, v)) return false;
+            int n = 0;
+            auto res = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 320 || n > 8192) {
+                error = std::string(a) + ": bad size '" + v + "' (320 to 8192)";
+                return false;
+            }
+            (a == "--width" ? out.width : out.height) = n;
+        } else {
+            error = "unknown option '" + std::string(a) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

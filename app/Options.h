@@ -1,0 +1,25 @@
+// Command-line options of the brawler executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string script;  // "" none, "-" standard input
+    std::string store;   // "" the user's data directory
+    std::string record;  // desktop: write what the player did as a console script
+    std::string content; // the content folder (scenes, templates, animations)
+    float dt = 1.f / 60.f;
+    std::uint64_t seed = 1;
+    int width = 1280, height = 720;
+    bool help = false;
+};
+
+// Reads argv. False with `error` set for an unknown option or a bad value (exit status 2).
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace app

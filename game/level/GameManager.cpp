@@ -1,0 +1,135 @@
+#include "level/GameManager.h"
+
+#include "Names.h"
+#include "ads/AdRequests.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "level/ProgressStore.h"
+#include "menu/MenuManager.h"
+
+namespace game {
+namespace {
+
+// Switches on entry `index` of `objects`; an index outside the array switches on nothing.
+void activateAt(const std::vector<engine::Ref<engine::GameObject>>& objects, std::int32_t index) {
+    if (index < 0 || index >= static_cast<std::int32_t>(objects.size())) return;
+    if (engine::GameObject* o = objects[static_cast<std::size_t>(index)].get()) o->setActive(true);
+}
+
+void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void play(const engine::Ref<engine::audio::SoundSource>& s) {
+    if (s) s->Play();
+}
+
+}  // namespace
+
+engine::Ref<GameManager> GameManager::instance;
+
+void GameManager::start() {
+    world().setTimeScale(1.f);
+    AdRequests::LoadAds();
+    AdRequests::HideBanner();
+    Cash = ProgressStore::get(SavedEntry::Coins);
+    play(Gameplay_Music);
+    instance = this;
+    selectedLevel = ProgressStore::get(SavedEntry::SelectedLevel);
+    levelsCounter = ProgressStore::get(SavedEntry::LevelsUnlocked);
+    activateAt(levels, selectedLevel);
+    activateAt(Players, MenuManager::SelectedPlayer);
+    activateAt(PlayerUI, MenuManager::SelectedPlayer);
+}
+
+void GameManager::Pause() {
+    AdRequests::ShowBanner();
+    AdRequests::ShowInterstitial();
+    world().setTimeScale(0.f);
+    setActive(PausePannel, true);
+}
+
+void GameManager::Resume() {
+    AdRequests::LoadAds();
+    AdRequests::HideBanner();
+    world().setTimeScale(1.f);
+    setActive(PausePannel, false);
+}
+
+void GameManager::Restart() {
+    // The load happens after this frame, so the steps below still act on this scene.
+    world().requestLoad(world().activeSceneName());
+    setActive(LevelCompleteScreen, false);
+    world().setTimeScale(1.f);
+}
+
+void GameManager::Home() {
+    world().requestLoad(names::kMainMenuBuildIndex);
+    setActive(LevelCompleteScreen, false);
+    world().setTimeScale(1.f);
+}
+
+void GameManager::NextLevel() {
+    world().setTimeScale(1.f);
+    world().requestLoad(names::kPostCutsceneScene);
+    // selectedLevel was already advanced by the completion, so this is the level after the next;
+    // it only shows until the load replaces the scene.
+    activateAt(levels, selectedLevel + 1);
+}
+
+void GameManager::RateUs() { AdRequests::OpenStorePage(); }
+
+void GameManager::AHH() { play(AhhSound); }
+
+void GameManager::LevelComplete() {
+    setActive(LevelCompleteScreen, true);
+    if (GameManager* recorder = _gameManager.get()) recorder->levelComplete();
+}
+
+void GameManager::levelComplete() {
+    AdRequests::ShowBanner();
+    AdRequests::ShowInterstitial();
+    if (selectedLevel < levelsCounter) {
+        engine::logInfo("level", "level already beaten: the unlocked count stays");
+    } else {
+        ++levelsCounter;
+        ProgressStore::set(SavedEntry::LevelsUnlocked, levelsCounter);
+    }
+    ++selectedLevel;
+    ProgressStore::set(SavedEntry::SelectedLevel, selectedLevel);
+    Cash += 100;
+    ProgressStore::set(SavedEntry::Coins, Cash);
+}
+
+void GameManager::levelFail() {
+    AdRequests::ShowBanner();
+    AdRequests::ShowInterstitial();
+    setActive(LevelFailedScreen, true);
+}
+
+void GameManager::reflect(engine::TypeBuilder<GameManager>& t) {
+    t.field("LevelCompleteScreen", &GameManager::LevelCompleteScreen);
+    t.field("LevelFailedScreen", &GameManager::LevelFailedScreen);
+    t.field("PausePannel", &GameManager::PausePannel);
+    t.field("_gameManager", &GameManager::_gameManager);
+    t.field("Gameplay_Music", &GameManager::Gameplay_Music);
+    t.field("AhhSound", &GameManager::AhhSound);
+    t.field("Cash", &GameManager::Cash);
+    t.field("Players", &GameManager::Players);
+    t.field("PlayerUI", &GameManager::PlayerUI);
+    t.field("levels", &GameManager::levels);
+    t.field("selectedLevel", &GameManager::selectedLevel, engine::Access::Private);
+    t.field("levelsCounter", &GameManager::levelsCounter, engine::Access::Private);
+    t.op("Pause", &GameManager::Pause);
+    t.op("Resume", &GameManager::Resume);
+    t.op("Restart", &GameManager::Restart);
+    t.op("Home", &GameManager::Home);
+    t.op("NextLevel", &GameManager::NextLevel);
+    t.op("RateUs", &GameManager::RateUs);
+    t.op("AHH", &GameManager::AHH);
+    t.op("LevelComplete", &GameManager::LevelComplete);
+    t.op("levelComplete", &GameManager::levelComplete);
+    t.op("levelFail", &GameManager::levelFail);
+}
+
+}  // namespace game

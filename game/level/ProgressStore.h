@@ -1,0 +1,45 @@
+// The saved progress: the fixed set of integer entries that survive scene loads and restarts.
+// Every reader and writer goes through this table, so each entry has exactly one key.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace game {
+
+enum class SavedEntry {
+    Coins,
+    LevelsUnlocked,
+    SelectedLevel,
+    FighterOwned1,
+    FighterOwned2,
+    FighterOwned3,
+    RewardClaimed0,
+    RewardClaimed1,
+    RewardClaimed2,
+    RewardClaimed3,
+    RewardClaimed4,
+    ConsentAnswered,
+    DialogAnswered,
+    AdsDisabled,
+    Count
+};
+
+class ProgressStore {
+public:
+    // 0 when the entry was never written.
+    static std::int32_t get(SavedEntry e);
+    static void set(SavedEntry e, std::int32_t value);
+
+    static const char* key(SavedEntry e);
+    // "SavedCoins" ... as the console names them.
+    static const char* entryName(SavedEntry e);
+    // The key of an entry given by its console name; null when there is no such entry.
+    static const char* keyOfEntryName(std::string_view name);
+
+    // Fighter 1..3 -> its ownership entry; reward button 0..4 -> its claimed entry.
+    static SavedEntry fighterOwned(int fighter);
+    static SavedEntry rewardClaimed(int button);
+};
+
+}  // namespace game

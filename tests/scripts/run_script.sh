@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs one console script headless against a fresh save file; passes when brawler exits 0.
+# Usage: run_script.sh BRAWLER SCRIPT WORKDIR
+set -u
+brawler="$1"; script="$2"; work="$3"
+name=$(basename "$script" .script)
+mkdir -p "$work"
+store="$work/$name.db"
+rm -f "$store" "$store-wal" "$store-shm"
+out="$work/$name.out"
+"$brawler" --headless --script "$script" --store "$store" >"$out" 2>"$work/$name.err"
+rc=$?
+if [ $rc -ne 0 ]; then
+  echo "script $name failed (exit $rc); its output, with the failing lines marked:"
+  paste -d'\t' <(grep -v -E '^\s*(#|$)' "$script") "$out" | awk -F'\t' '{ mark = ($2 ~ /^error:/) ? ">> " : "   "; print mark $1 "  =>  " $2 }'
+  echo "--- log (stderr, last 30 lines) ---"
+  tail -n 30 "$work/$name.err"
+fi
+exit $rc
