@@ -11,6 +11,7 @@
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
+#include "render/MeshRenderer.h"
 
 namespace app {
 namespace {
@@ -28,6 +29,7 @@ void registerTypes() {
     if (gTypesRegistered) return;
     gTypesRegistered = true;
     engine::audio::registerAudioTypes();
+    engine::render::registerRenderTypes();
     game::registerGameTypes();
 }
 

@@ -1,0 +1,9 @@
+#include "combat/CombatTypes.h"
+
+#include "reflect/Registry.h"
+
+namespace game {
+
+void registerCombatTypes() {}
+
+}  // namespace game

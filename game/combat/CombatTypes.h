@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+// Registers this subsystem's component types and published statics.
+void registerCombatTypes();
+}  // namespace game
