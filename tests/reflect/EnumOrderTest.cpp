@@ -2,19 +2,13 @@
 // as component references already allow.
 #include <gtest/gtest.h>
 
-#include "RefTraitPatch.h"
 #include "core/World.h"
 #include "reflect/Registry.h"
 #include "reflect/ValueText.h"
 
-namespace enumorder {
-enum class Mood { Calm = 1, Angry = 2 };
-}
-BRAWLER_PLAIN_FIELD_TYPE(enumorder::Mood)
-
 namespace {
 
-using enumorder::Mood;
+enum class Mood { Calm = 1, Angry = 2 };
 struct LaterTarget : engine::Component {};
 
 struct EarlyType : engine::Component {

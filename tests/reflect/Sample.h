@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "RefTraitPatch.h"
 #include "core/Event.h"
 #include "core/GameObject.h"
 #include "core/Ref.h"
@@ -15,12 +14,6 @@
 namespace reflecttest {
 
 enum class Stance { Guard = 0, Strike = 3 };
-
-}  // namespace reflecttest
-
-BRAWLER_PLAIN_FIELD_TYPE(reflecttest::Stance)
-
-namespace reflecttest {
 
 class Sample : public engine::Component {
   public:
