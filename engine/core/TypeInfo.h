@@ -45,6 +45,7 @@ struct FieldInfo {
     std::string refType;               // ComponentRef: the referenced component type's name
     const TypeInfo* const* refSlot = nullptr;  // filled into refType once every type is registered
     const EnumInfo* enumInfo = nullptr;
+    const EnumInfo* const* enumSlot = nullptr;  // filled into enumInfo once the enum is registered
     std::function<Value(const Component&)> get;
     // Returns false when the value does not fit (wrong kind, wrong referenced type).
     std::function<bool(Component&, const Value&)> set;

@@ -242,7 +242,8 @@ void World::addScheduled(Component& owner, const OpInfo* op, double seconds) {
 
 void World::runRoutines() {
     std::size_t n = routines_.size();
-    bool removed = false;
+    bool removed = routinesDirty_;
+    routinesDirty_ = false;
     for (std::size_t k = 0; k < n; ++k) {
         Routine r = routines_[k];  // copy: resuming may grow the vector
         if (!r.coroutine && !r.op) continue;
@@ -363,6 +364,17 @@ void World::destroyNow(GameObject* object) {
                 unregisterComponent(*c);
             }
         }
+    }
+    // Sequences of the destroyed objects end now, while their components still exist: a
+    // coroutine frame may hold locals that refer to them.
+    for (Routine& r : routines_) {
+        if (!r.coroutine && !r.op) continue;
+        void* owner = HandleTable::resolve(r.object);
+        if (std::find(tree.begin(), tree.end(), owner) == tree.end()) continue;
+        if (r.coroutine) r.coroutine.destroy();
+        r.coroutine = {};
+        r.op = nullptr;
+        routinesDirty_ = true;
     }
     if (object->parent_) object->setParentInternal(nullptr);
     // Mark by handle; the objects' own destructors release their handles.

@@ -131,6 +131,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // load order
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
     bool listsDirty_ = false;
+    bool routinesDirty_ = false;  // emptied entries wait for the next pass to be erased
     std::vector<Handle> startQueue_, startBatch_;
     std::vector<Routine> routines_;
     std::vector<Handle> pendingDestroy_;

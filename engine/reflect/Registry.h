@@ -195,11 +195,11 @@ const TypeInfo* const* refSlotOf() {
 }
 
 template <class X>
-const EnumInfo* enumOf() {
+const EnumInfo* const* enumSlotOf() {
     if constexpr (IsVector<X>::value) {
-        return enumOf<typename IsVector<X>::Element>();
+        return enumSlotOf<typename IsVector<X>::Element>();
     } else if constexpr (std::is_enum_v<X>) {
-        return enumInfoSlot<X>();
+        return &enumInfoSlot<X>();
     } else {
         return nullptr;
     }
@@ -225,7 +225,8 @@ public:
             f.kind = C::kind;
             f.array = detail::IsVector<M>::value;
             f.refSlot = detail::refSlotOf<M>();
-            f.enumInfo = detail::enumOf<M>();
+            f.enumSlot = detail::enumSlotOf<M>();
+            if (f.enumSlot) f.enumInfo = *f.enumSlot;
             f.get = [member](const Component& c) { return C::get(static_cast<const T&>(c).*member); };
             f.set = [member](Component& c, const Value& v) { return C::set(static_cast<T&>(c).*member, v); };
         }
@@ -243,7 +244,10 @@ public:
         f.name = std::move(name);
         f.isPublic = access == Access::Public;
         f.kind = C::kind;
-        f.enumInfo = detail::enumOf<std::remove_cvref_t<V>>();
+        f.array = detail::IsVector<std::remove_cvref_t<V>>::value;
+        f.refSlot = detail::refSlotOf<std::remove_cvref_t<V>>();
+        f.enumSlot = detail::enumSlotOf<std::remove_cvref_t<V>>();
+        if (f.enumSlot) f.enumInfo = *f.enumSlot;
         f.get = [getter](const Component& c) { return C::get((static_cast<const T&>(c).*getter)()); };
         f.set = [setter](Component& c, const Value& v) {
             std::remove_cvref_t<V> x{};
@@ -310,6 +314,7 @@ public:
     const EnumInfo* addEnum(std::string name, std::vector<std::string> names, std::vector<std::int32_t> values) {
         enums_.push_back(EnumInfo{std::move(name), std::move(names), std::move(values)});
         enumInfoSlot<E>() = &enums_.back();
+        resolveRefTypes();
         return &enums_.back();
     }
 

@@ -89,7 +89,7 @@ TEST(Sequence, EndsWithoutResumingWhenItsObjectIsDestroyed) {
 
 // A sequence's locals may touch their component as they unwind (a guard clearing a "busy" flag),
 // so the frame has to go while the component still exists, as it does when the sequence finishes.
-TEST(Sequence, DISABLED_FrameOfADestroyedObjectIsFreedBeforeItsComponent) {
+TEST(Sequence, FrameOfADestroyedObjectIsFreedBeforeItsComponent) {
     Stage s;
     Sequencer* q = sequencerOn(s);
     q->startSequence(q->run({1.0}));

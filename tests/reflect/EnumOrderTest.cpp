@@ -35,7 +35,7 @@ TEST_F(RegisteredFirst, ComponentRefTypeIsFilledInLater) {
 }
 
 // The field keeps the enumeration it saw at registration (none), so names cannot be read or listed.
-TEST_F(RegisteredFirst, DISABLED_EnumerationRegisteredLaterIsKnownToTheField) {
+TEST_F(RegisteredFirst, EnumerationRegisteredLaterIsKnownToTheField) {
     const engine::FieldInfo* f = type->findField("Mood");
     engine::Value v;
     std::string error;

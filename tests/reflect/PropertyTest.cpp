@@ -54,7 +54,7 @@ TEST_F(Property, SetterKeepsTheValueInRange) {
 }
 
 // property() leaves FieldInfo::array unset, so an array property is read as a single element.
-TEST_F(Property, DISABLED_ArrayPropertyReadsAsAnArray) {
+TEST_F(Property, ArrayPropertyReadsAsAnArray) {
     EXPECT_TRUE(type->findField("Marks")->array);
     EXPECT_EQ(roundTrip("Marks", "[0.5, 1]"), "[0.5, 1]");
 }

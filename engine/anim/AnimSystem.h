@@ -1,0 +1,48 @@
+// Advances every Animator component once a frame (scaled time, after scheduled methods) and
+// delivers the clip events each one passed as named messages to its object. Controller assets are
+// loaded on first use and shared by every animator that names them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "anim/AnimController.h"
+#include "core/System.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::anim {
+
+class AnimatorComponent;
+
+class AnimSystem : public System {
+  public:
+    // More events than this from one animator in one frame are dropped (and logged).
+    static constexpr int kMaxEventsPerUpdate = 32;
+
+    // Add it to the world with world.addSystem(); it reads the world's objects every frame.
+    explicit AnimSystem(World& world);
+
+    // The folder holding anim/<name>.json (the game's content folder).
+    void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
+    const std::string& contentDir() const { return contentDir_; }
+
+    // The controller asset `name`, loaded on first request. Null when it cannot be loaded: the
+    // reason is logged on the first request only.
+    std::shared_ptr<const AnimController> controller(std::string_view name);
+
+    void animate(float dt) override;
+
+  private:
+    void step(AnimatorComponent& animator, float dt);
+
+    World& world_;
+    std::string contentDir_ = "content";
+    std::map<std::string, std::shared_ptr<const AnimController>, std::less<>> cache_;
+};
+
+}  // namespace engine::anim

@@ -1,0 +1,77 @@
+#include "anim/AnimatorComponent.h"
+
+#include "anim/AnimSystem.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
+
+namespace engine::anim {
+
+void AnimatorComponent::onLoaded() {
+    // Bound now rather than on the first animated frame, so a start() that sets a trigger finds
+    // the controller's parameters.
+    bindIfChanged();
+}
+
+bool AnimatorComponent::bindIfChanged() {
+    if (bound_ && boundName_ == controller) return animator_.controller() != nullptr;
+    return bindIfChanged(world().system<AnimSystem>());
+}
+
+bool AnimatorComponent::bindIfChanged(AnimSystem* system) {
+    if (bound_ && boundName_ == controller) return animator_.controller() != nullptr;
+    bound_ = true;
+    boundName_ = controller;
+    std::shared_ptr<const AnimController> asset;
+    if (!controller.empty() && system) asset = system->controller(controller);
+    if (!controller.empty() && !system && !warnedNoSystem_) {
+        warnedNoSystem_ = true;
+        logf(LogLevel::Warning, "anim", "Animator on %s: the world has no animation system",
+             gameObject().name().c_str());
+    }
+    animator_ = Animator(std::move(asset));
+    return animator_.controller() != nullptr;
+}
+
+void AnimatorComponent::setTrigger(std::string_view name) {
+    if (bindIfChanged()) animator_.setTrigger(name);
+}
+
+void AnimatorComponent::resetTrigger(std::string_view name) {
+    if (bindIfChanged()) animator_.resetTrigger(name);
+}
+
+void AnimatorComponent::setBool(std::string_view name, bool value) {
+    if (bindIfChanged()) animator_.setBool(name, value);
+}
+
+bool AnimatorComponent::getBool(std::string_view name) const {
+    return animator_.getBool(name);
+}
+
+std::string_view AnimatorComponent::currentState() const {
+    return animator_.currentState();
+}
+
+void AnimatorComponent::reflect(TypeBuilder<AnimatorComponent>& t) {
+    t.field("controller", &AnimatorComponent::controller);
+    t.field("speed", &AnimatorComponent::speed);
+    t.property("state", &AnimatorComponent::stateName, &AnimatorComponent::ignoreStateWrite);
+}
+
+void registerAnimTypes() {
+    if (typeInfoSlot<AnimatorComponent>()) return;
+    const TypeInfo* info = Registry::get().add<AnimatorComponent>("Animator");
+    // The builder has no read-only form. The registry owns its descriptions mutably, so refusing
+    // writes here makes a console `set` of the state an error instead of a silent no-op: the
+    // state only changes through the controller's transitions.
+    for (FieldInfo& f : const_cast<TypeInfo*>(info)->fields) {
+        if (f.name != "state") continue;
+        f.set = [](Component&, const Value&) {
+            logWarning("anim", "Animator.state is read-only: set a parameter instead");
+            return false;
+        };
+    }
+}
+
+}  // namespace engine::anim
