@@ -1,0 +1,292 @@
+// Map: [helpers] [lifecycle of collider bodies] [fixed step] [trigger entries] [queries]
+#include "physics/PhysicsSystem.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/Log.h"
+#include "core/World.h"
+#include "physics/Collider.h"
+#include "physics/Rigidbody.h"
+
+namespace engine::physics {
+namespace {
+
+// [helpers]
+constexpr std::size_t kExpectedColliders = 256;
+// Closer than this the object has not been moved: reading a child's world pose back through its
+// parent's matrices is not exact.
+constexpr float kPositionTolerance = 1e-5f;
+constexpr float kRotationTolerance = 1e-6f;
+
+// Scales multiply down the hierarchy; shear from rotated, non-uniformly scaled parents is ignored.
+Vec3 worldScale(const GameObject& object) {
+    Vec3 s(1.f);
+    for (const GameObject* o = &object; o; o = o->parent()) s *= glm::abs(o->localScale);
+    return s;
+}
+
+bool sameShape(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.height == b.height && a.center == b.center;
+}
+
+// Everything but `user`, which never changes for one collider.
+bool sameDesc(const BodyDesc& a, const BodyDesc& b) {
+    return sameShape(a.shape, b.shape) && a.trigger == b.trigger && a.dynamic == b.dynamic &&
+           a.kinematic == b.kinematic && a.mass == b.mass && a.drag == b.drag &&
+           a.angularDrag == b.angularDrag && a.freezeRotationX == b.freezeRotationX &&
+           a.freezeRotationY == b.freezeRotationY && a.freezeRotationZ == b.freezeRotationZ &&
+           a.useGravity == b.useGravity && a.layer == b.layer;
+}
+
+bool isDynamic(const BodyDesc& d) {
+    return d.dynamic && !d.kinematic;
+}
+
+Collider* resolveCollider(Handle h) {
+    return static_cast<Collider*>(HandleTable::resolve(h));
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() {
+    records_.reserve(kExpectedColliders);
+    freeRecords_.reserve(kExpectedColliders);
+    entries_.reserve(kExpectedColliders);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    // Colliders that outlive us must not reach for records that are gone.
+    for (Record& r : records_)
+        if (Collider* c = resolveCollider(r.collider)) c->record_ = -1;
+}
+
+// [lifecycle of collider bodies]
+BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record, Vec3& offset) const {
+    const GameObject& object = collider.gameObject();
+    BodyDesc d;
+    d.shape = collider.shape(worldScale(object));
+    offset = d.shape.center;
+    d.shape.center = Vec3(0.f);
+    d.trigger = collider.isTrigger;
+    d.layer = object.layer();
+    d.user = userOf(collider.handle());
+    if (const Rigidbody* rb = object.getComponent<Rigidbody>()) {
+        d.kinematic = rb->isKinematic;
+        d.dynamic = !rb->isKinematic;
+        d.mass = rb->mass;
+        d.drag = rb->drag;
+        d.angularDrag = rb->angularDrag;
+        d.useGravity = rb->useGravity;
+        d.freezeRotationX = rb->freezeRotationX;
+        d.freezeRotationY = rb->freezeRotationY;
+        d.freezeRotationZ = rb->freezeRotationZ;
+    } else {
+        d.kinematic = collider.isTrigger || record.moves;
+    }
+    return d;
+}
+
+// (Re)creates the record's body at its object's pose; a moving body keeps its velocity.
+void PhysicsSystem::build(Record& record, const Collider& collider, const BodyDesc& desc, Vec3 offset) {
+    Vec3 velocity(0.f), spin(0.f);
+    bool keepMotion = record.body && isDynamic(record.desc) && isDynamic(desc);
+    if (record.body) {
+        if (keepMotion) {
+            velocity = world_.velocity(record.body);
+            spin = world_.angularVelocity(record.body);
+        }
+        world_.destroy(record.body);
+    }
+    const GameObject& object = collider.gameObject();
+    record.desc = desc;
+    record.offset = offset;
+    record.position = object.position();
+    record.rotation = object.rotation();
+    record.body =
+        world_.create(desc, bodyPosition(record, record.position, record.rotation), record.rotation);
+    if (!record.body) return;
+    if (keepMotion) {
+        world_.setVelocity(record.body, velocity);
+        world_.setAngularVelocity(record.body, spin);
+    }
+    if (!record.enabled) world_.setEnabled(record.body, false);
+}
+
+const PhysicsSystem::Record* PhysicsSystem::recordOf(const Collider& collider) const {
+    int k = collider.record_;
+    if (k < 0 || std::size_t(k) >= records_.size() || records_[std::size_t(k)].collider != collider.handle())
+        return nullptr;
+    return &records_[std::size_t(k)];
+}
+
+PhysicsSystem::Record* PhysicsSystem::recordOf(const Collider& collider) {
+    return const_cast<Record*>(std::as_const(*this).recordOf(collider));
+}
+
+void PhysicsSystem::colliderEnabled(Collider& collider) {
+    if (Record* r = recordOf(collider)) {
+        r->enabled = true;
+        if (!r->body) return;
+        // A push given while the body was off belongs to a moment that has passed.
+        if (Rigidbody* rb = collider.gameObject().getComponent<Rigidbody>()) rb->takeForce();
+        world_.setEnabled(r->body, true);
+        // It may have been moved while it was off; it comes back where its object is now.
+        r->position = collider.gameObject().position();
+        r->rotation = collider.gameObject().rotation();
+        world_.setTransform(r->body, bodyPosition(*r, r->position, r->rotation), r->rotation);
+        return;
+    }
+    int k;
+    if (!freeRecords_.empty()) {
+        k = freeRecords_.back();
+        freeRecords_.pop_back();
+    } else {
+        k = int(records_.size());
+        records_.emplace_back();
+    }
+    Record& r = records_[std::size_t(k)];
+    r = Record{};
+    r.collider = collider.handle();
+    r.enabled = true;
+    collider.record_ = k;
+    Vec3 offset;
+    BodyDesc desc = describe(collider, r, offset);
+    build(r, collider, desc, offset);
+}
+
+void PhysicsSystem::colliderDisabled(Collider& collider) {
+    Record* r = recordOf(collider);
+    if (!r || !r->enabled) return;
+    r->enabled = false;
+    if (r->body) world_.setEnabled(r->body, false);
+}
+
+void PhysicsSystem::colliderDestroyed(Collider& collider) {
+    Record* r = recordOf(collider);
+    if (!r) return;
+    if (r->body) world_.destroy(r->body);
+    *r = Record{};
+    freeRecords_.push_back(collider.record_);
+    collider.record_ = -1;
+}
+
+// [fixed step]
+void PhysicsSystem::fixedStep(float dt) {
+    for (Record& r : records_) {
+        if (!r.enabled) continue;
+        if (Collider* c = resolveCollider(r.collider)) followObject(r, *c);
+    }
+    world_.step(dt);
+    for (Record& r : records_) {
+        if (!r.enabled || !r.body || !isDynamic(r.desc)) continue;
+        if (Collider* c = resolveCollider(r.collider)) writeBack(r, *c);
+    }
+    dispatchTriggerEntries();
+}
+
+// Brings the body up to date with its collider's fields and its object's pose, then hands over the
+// force game code gave since the last step.
+void PhysicsSystem::followObject(Record& r, Collider& collider) {
+    GameObject& object = collider.gameObject();
+    Vec3 position = object.position();
+    Quat rotation = object.rotation();
+    bool moved = glm::length(position - r.position) > kPositionTolerance ||
+                 1.f - std::abs(glm::dot(rotation, r.rotation)) > kRotationTolerance;
+    if (moved && !r.desc.dynamic && !r.desc.kinematic) r.moves = true;
+
+    Rigidbody* rb = object.getComponent<Rigidbody>();
+    Vec3 offset;
+    BodyDesc desc = describe(collider, r, offset);
+    if (!r.body || !sameDesc(desc, r.desc) || offset != r.offset) {
+        build(r, collider, desc, offset);
+    } else if (moved) {
+        Vec3 at = bodyPosition(r, position, rotation);
+        if (r.desc.kinematic)
+            world_.moveKinematic(r.body, at, rotation);
+        else
+            world_.setTransform(r.body, at, rotation);  // a dynamic body keeps its velocity
+        r.position = position;
+        r.rotation = rotation;
+    }
+    if (rb && r.body) {
+        Vec3 force = rb->takeForce();
+        if (force != Vec3(0.f)) world_.addForce(r.body, force);
+    }
+}
+
+void PhysicsSystem::writeBack(Record& r, Collider& collider) {
+    GameObject& object = collider.gameObject();
+    Vec3 position;
+    Quat rotation;
+    world_.getTransform(r.body, position, rotation);
+    object.setPosition(position - rotation * r.offset);
+    object.setRotation(rotation);
+    // What the object reads back, not what was written: a parent's matrices round it.
+    r.position = object.position();
+    r.rotation = object.rotation();
+}
+
+void PhysicsSystem::objectTeleported(GameObject& object) {
+    for (Record& r : records_) {
+        Collider* c = resolveCollider(r.collider);
+        if (!c || !r.body) continue;
+        bool inside = false;
+        for (const GameObject* o = &c->gameObject(); o && !inside; o = o->parent()) inside = o == &object;
+        if (!inside) continue;
+        r.position = c->gameObject().position();
+        r.rotation = c->gameObject().rotation();
+        // A teleport, not a sweep: a kinematic body pushes nothing on the way.
+        world_.setTransform(r.body, bodyPosition(r, r.position, r.rotation), r.rotation);
+    }
+}
+
+// [trigger entries]
+void PhysicsSystem::dispatchTriggerEntries() {
+    entries_.clear();
+    for (const TriggerEntry& e : world_.triggerEntries()) entries_.push_back(e);
+    for (const TriggerEntry& e : entries_) {
+        Handle triggerHandle = handleOf(e.triggerUser);
+        Handle otherHandle = handleOf(e.otherUser);
+        Collider* trigger = resolveCollider(triggerHandle);
+        if (!trigger) continue;
+        GameObject& object = trigger->gameObject();
+        // Index loop, re-checking both colliders before every call: a callback may destroy, disable
+        // or deactivate either of them, or add components.
+        for (std::size_t k = 0; k < object.components().size(); ++k) {
+            trigger = resolveCollider(triggerHandle);
+            Collider* other = resolveCollider(otherHandle);
+            if (!trigger || !other || !trigger->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
+            object.components()[k]->onTriggerEnter(*other);
+        }
+    }
+}
+
+// [queries]
+BodyId PhysicsSystem::bodyOf(const Collider& collider) const {
+    const Record* r = recordOf(collider);
+    return r ? r->body : 0;
+}
+
+BodyId PhysicsSystem::bodyOf(const GameObject& object) const {
+    for (const auto& c : object.components())
+        if (auto* collider = dynamic_cast<const Collider*>(c.get()))
+            if (BodyId body = bodyOf(*collider)) return body;
+    return 0;
+}
+
+bool PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                            RaycastHit& hit) const {
+    hit = RaycastHit{};
+    RayHit found;
+    if (!world_.raycast(origin, direction, maxDistance, layerMask, found)) return false;
+    hit.collider = resolveCollider(handleOf(found.user));
+    if (!hit.collider) return false;
+    hit.distance = found.distance;
+    hit.point = found.point;
+    hit.normal = found.normal;
+    return true;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,90 @@
+// The bridge between scene objects and the physics world: colliders become bodies, objects moved
+// from outside carry their bodies along, moving bodies carry their objects, and trigger entries
+// found during a step reach game code only after it.
+//
+// Create it before the World it is added to (or remove it first): colliders call it while their
+// objects are torn down.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/GameObject.h"
+#include "core/Handle.h"
+#include "core/System.h"
+#include "physics/PhysicsTypes.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Raycast.h"
+
+namespace engine::physics {
+
+class Collider;
+
+class PhysicsSystem : public System {
+  public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    PhysicsWorld& world() { return world_; }
+    const PhysicsWorld& world() const { return world_; }
+
+    // (1) bodies follow objects moved from outside, (2) step, (3) moving bodies write their objects,
+    // (4) trigger entries are dispatched.
+    void fixedStep(float dt) override;
+    void objectTeleported(GameObject& object) override;
+
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                 RaycastHit& hit) const;
+
+    // The body of the first collider of `object` that has one; 0 when there is none.
+    BodyId bodyOf(const GameObject& object) const;
+    BodyId bodyOf(const Collider& collider) const;
+
+    // The collider lifecycle; called by Collider.
+    void colliderEnabled(Collider& collider);
+    void colliderDisabled(Collider& collider);
+    void colliderDestroyed(Collider& collider);
+
+    // Bodies carry their collider's handle as their user value.
+    static std::uint64_t userOf(Handle h) { return (std::uint64_t(h.index) << 32) | h.generation; }
+    static Handle handleOf(std::uint64_t user) {
+        return Handle{std::uint32_t(user >> 32), std::uint32_t(user & 0xffffffffu)};
+    }
+
+  private:
+    struct Record {
+        Handle collider;  // null while the record is free
+        BodyId body = 0;
+        BodyDesc desc;
+        // The shape's center from the object's origin (scaled, object space). Bodies sit at their
+        // shape's center rather than holding an offset shape: rotation and mass centre where the
+        // shape is, and offset shapes would make the library allocate for every new contact pair.
+        Vec3 offset{0.f};
+        bool enabled = false;
+        // A static collider seen moving is kinematic from then on, so it pushes what it meets.
+        bool moves = false;
+        // The object's pose as physics last placed it or wrote it: anything else is an outside move.
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
+
+    BodyDesc describe(const Collider& collider, const Record& record, Vec3& offset) const;
+    void build(Record& record, const Collider& collider, const BodyDesc& desc, Vec3 offset);
+    // Where the body of `record` goes for an object at this pose.
+    static Vec3 bodyPosition(const Record& record, Vec3 objectPosition, Quat objectRotation) {
+        return objectPosition + objectRotation * record.offset;
+    }
+    void followObject(Record& record, Collider& collider);
+    void writeBack(Record& record, Collider& collider);
+    void dispatchTriggerEntries();
+    const Record* recordOf(const Collider& collider) const;
+    Record* recordOf(const Collider& collider);
+
+    PhysicsWorld world_;
+    std::vector<Record> records_;
+    std::vector<int> freeRecords_;
+    // Entries copied out of the world, so callbacks that add or remove bodies cannot disturb them.
+    std::vector<TriggerEntry> entries_;
+};
+
+}  // namespace engine::physics

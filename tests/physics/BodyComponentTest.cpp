@@ -1,0 +1,138 @@
+// Bodies and their objects: knockback, objects moved from outside, ray casts by layer, the registry.
+#include <cstdio>
+
+#include "PhysicsScene.h"
+#include "physics/Raycast.h"
+#include "physics/SphereCollider.h"
+#include "reflect/Registry.h"
+
+namespace physics_scene {
+namespace {
+
+using BodyComponents = PhysicsScene;
+
+// The game's knockback: a heavy fighter with drag slides back a short way and stops.
+TEST_F(BodyComponents, KnockbackSlidesBackAndComesToRest) {
+    GameObject* o = spawn("Fighter", Vec3(0.f, 0.f, 0.f));
+    Rigidbody* rb = nullptr;
+    addBody(o, &rb, 30000.f);
+    rb->drag = 3.f;
+    world.awaken(o);
+    frames(25);
+    Vec3 before = o->position();
+    ASSERT_NEAR(before.y, 0.f, 0.05f) << "the fighter should stand on the floor";
+
+    rb->addForce(Vec3(0.f, 0.f, -3000000.f));
+    frames(1);
+    float startSpeed = glm::length(rb->velocity());
+    frames(149);
+    float moved = before.z - o->position().z;
+    std::printf("knockback: speed after the push %.3f m/s, slid %.3f m in 3 s\n", startSpeed, moved);
+    EXPECT_GT(moved, 0.3f);
+    EXPECT_LT(moved, 2.f);
+    EXPECT_NEAR(o->position().x, before.x, 0.01f);
+    EXPECT_LT(glm::length(rb->velocity()), 0.01f);
+    Vec3 rest = o->position();
+    frames(50);
+    EXPECT_LT(glm::length(o->position() - rest), 0.005f);
+    EXPECT_GT(glm::dot(o->up(), Vec3(0.f, 1.f, 0.f)), 0.999f) << "frozen X/Z rotation keeps it upright";
+}
+
+// Objects moved by code, a parent, or the console carry their bodies: a static collider is found by
+// rays at its new place, at once when the move is announced as a teleport.
+TEST_F(BodyComponents, MovedObjectsCarryTheirColliders) {
+    GameObject* parent = spawn("Cart", Vec3(0.f, 0.f, 0.f));
+    GameObject* crate = spawn("Crate", Vec3(0.f, 0.5f, 0.f), parent);
+    crate->addComponent<BoxCollider>();
+    world.awaken(parent);
+    RaycastHit hit;
+    auto hitAt = [&](float x) {
+        return raycast(Vec3(x, 5.f, 0.f), Vec3(0.f, -1.f, 0.f), 10.f, ~0u, hit) && hit.collider &&
+               &hit.collider->gameObject() == crate;
+    };
+    ASSERT_TRUE(hitAt(0.f));
+
+    parent->localPosition.x = 5.f;
+    frames(1);
+    EXPECT_TRUE(hitAt(5.f));
+    EXPECT_FALSE(hitAt(0.f));
+
+    crate->setPosition(Vec3(-5.f, 0.5f, 0.f));
+    world.notifyTeleported(*crate);
+    EXPECT_TRUE(hitAt(-5.f));
+}
+
+TEST_F(BodyComponents, DynamicBodiesMoveTheirObjects) {
+    GameObject* ball = spawn("Ball", Vec3(0.f, 3.f, 0.f));
+    ball->addComponent<SphereCollider>()->radius = 0.25f;
+    auto* rb = ball->addComponent<Rigidbody>();
+    world.awaken(ball);
+    frames(100);
+    EXPECT_NEAR(ball->position().y, 0.25f, 0.05f);
+
+    // Picked up and put elsewhere by code: the body starts from there.
+    ball->setPosition(Vec3(3.f, 0.25f, 0.f));
+    rb->setVelocity(Vec3(1.f, 0.f, 0.f));
+    frames(1);
+    EXPECT_GT(ball->position().x, 3.f);
+    EXPECT_LT(ball->position().x, 3.1f);
+}
+
+TEST_F(BodyComponents, RaycastFindsTheNearestColliderInTheMask) {
+    struct Placed {
+        const char* name;
+        float x;
+        int layer;
+        bool trigger;
+    };
+    const Placed placed[] = {{"Volume", 1.f, 3, true}, {"Near", 2.f, 3, false}, {"Far", 4.f, 5, false}};
+    for (const Placed& p : placed) {
+        GameObject* o = spawn(p.name, Vec3(p.x, 1.f, 0.f));
+        o->setLayer(p.layer);
+        auto* box = o->addComponent<BoxCollider>();
+        box->size = Vec3(0.5f);
+        box->isTrigger = p.trigger;
+        world.awaken(o);
+    }
+    struct Case {
+        std::uint32_t mask;
+        const char* expected;  // null: nothing
+        float distance;
+    };
+    const Case cases[] = {
+        {(1u << 3) | (1u << 5), "Near", 1.75f}, {1u << 5, "Far", 3.75f}, {1u << 7, nullptr, 0.f}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = raycast(Vec3(0.f, 1.f, 0.f), Vec3(1.f, 0.f, 0.f), 10.f, c.mask, hit);
+        ASSERT_EQ(found, c.expected != nullptr) << "mask " << c.mask;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+        EXPECT_NEAR(hit.point.x, c.distance, 0.05f);
+    }
+}
+
+// Scene files name these types and fields; a shape inherits the collider's own fields.
+TEST(PhysicsRegistry, TypesAndFieldsAreNamed) {
+    registerPhysicsTypes();
+    registerPhysicsTypes();  // twice is harmless
+    const struct {
+        const char* type;
+        const char* field;
+    } fields[] = {
+        {"BoxCollider", "size"},       {"BoxCollider", "isTrigger"},  {"BoxCollider", "center"},
+        {"CapsuleCollider", "radius"}, {"CapsuleCollider", "height"}, {"SphereCollider", "radius"},
+        {"Rigidbody", "mass"},         {"Rigidbody", "drag"},         {"Rigidbody", "angularDrag"},
+        {"Rigidbody", "useGravity"},   {"Rigidbody", "isKinematic"},  {"Rigidbody", "freezeRotationY"}};
+    for (const auto& f : fields) {
+        const engine::TypeInfo* t = engine::Registry::get().find(f.type);
+        ASSERT_NE(t, nullptr) << f.type;
+        EXPECT_NE(t->findField(f.field), nullptr) << f.type << "." << f.field;
+    }
+    EXPECT_TRUE(engine::Registry::get().find("SphereCollider")->isA("Collider"));
+    EXPECT_FALSE(engine::Registry::get().find("Collider")->create);
+    EXPECT_EQ(engine::Registry::get().types().size(), 5u);
+}
+
+}  // namespace
+}  // namespace physics_scene
