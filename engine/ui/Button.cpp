@@ -1,0 +1,86 @@
+#include "ui/Button.h"
+
+#include "ui/Text.h"
+
+namespace engine::ui {
+namespace {
+constexpr float kPressedShade = 0.75f;
+constexpr float kPressedShrink = 0.04f;  // of the size, split over both sides
+constexpr float kDisabledGreyMix = 0.7f;
+}  // namespace
+
+void Button::reflect(TypeBuilder<Button>& t) {
+    t.field("interactable", &Button::interactable);
+    t.field("label", &Button::label);
+    t.field("fontSize", &Button::fontSize);
+    t.field("rounding", &Button::rounding);
+    t.field("labelColor", &Button::labelColor);
+    t.field("onClick", &Button::onClick);
+    t.field("onPress", &Button::onPress);
+    t.field("onRelease", &Button::onRelease);
+    t.field("hotkey", &Button::hotkey);
+    t.field("padButton", &Button::padButton);
+    t.op("Click", &Button::click);
+    t.op("PointerDown", &Button::pointerDown);
+    t.op("PointerUp", &Button::pointerUp);
+}
+
+void Button::click() {
+    if (isActiveAndEnabled() && interactable) onClick.invoke();
+}
+
+void Button::pointerDown() {
+    if (!isActiveAndEnabled() || !interactable) return;
+    pressed_ = true;
+    onPress.invoke();
+}
+
+void Button::pointerUp() {
+    bool wasPressed = pressed_;
+    pressed_ = false;
+    held_ = 0;
+    // A button greyed out while held still lets go, so a held action (the shield) never sticks.
+    if (isActiveAndEnabled() && (wasPressed || interactable)) onRelease.invoke();
+}
+
+bool Button::beginHold(HoldSource source) {
+    if ((held_ & source) || !isActiveAndEnabled() || !interactable) return false;
+    pointerDown();
+    held_ |= source;
+    return true;
+}
+
+bool Button::endHold(HoldSource source) {
+    if (!(held_ & source)) return false;
+    pointerUp();
+    click();
+    return true;
+}
+
+void Button::onDisable() {
+    pressed_ = false;
+    held_ = 0;
+}
+
+void Button::paint(render::UiPainter& painter) const {
+    UiRect r = rect();
+    Vec4 body = rgba();
+    Vec4 caption(labelColor, alpha);
+    float textScale = 1.f;
+    if (!interactable) {
+        float grey = glm::dot(color, Vec3(0.299f, 0.587f, 0.114f));
+        body = Vec4(glm::mix(color, Vec3(grey), kDisabledGreyMix), alpha * 0.5f);
+        caption = Vec4(glm::mix(labelColor, Vec3(grey), kDisabledGreyMix), alpha * 0.5f);
+    } else if (pressed_) {
+        body = Vec4(color * kPressedShade, alpha);
+        caption = Vec4(labelColor * kPressedShade, alpha);
+        Vec2 inset = r.size() * (0.5f * kPressedShrink);
+        r.min += inset;
+        r.max -= inset;
+        textScale = 1.f - kPressedShrink;
+    }
+    if (body.a > 0.f) painter.rect(r.min, r.max, body, rounding * layoutScale());
+    paintText(painter, r, fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
+}
+
+}  // namespace engine::ui

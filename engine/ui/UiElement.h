@@ -1,0 +1,48 @@
+// The base of every UI element: a rectangle anchored to its parent element's rectangle (or to the
+// whole window for the elements at the root of a Canvas).
+//
+// Anchors are fractions of the parent (x, y in 0..1, origin top left); offsets are in reference
+// pixels of a 1280x720 canvas, scaled by min(w / 1280, h / 720) so that a layout made for one
+// screen stays usable from 800x600 to 4K.
+#pragma once
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "reflect/Registry.h"
+#include "render/UiPainter.h"
+#include "ui/UiRect.h"
+
+namespace engine::ui {
+
+class UiElement : public Component {
+  public:
+    static constexpr float kReferenceWidth = 1280.f;
+    static constexpr float kReferenceHeight = 720.f;
+
+    Vec3 anchorMin{0.f, 0.f, 0.f};
+    Vec3 anchorMax{1.f, 1.f, 0.f};
+    Vec3 offsetMin{0.f};
+    Vec3 offsetMax{0.f};
+    Vec3 color{1.f, 1.f, 1.f};
+    float alpha = 1.f;
+    // Off for decorations that must not swallow touches meant for what lies beneath them.
+    bool blocksPointer = true;
+
+    static void reflect(TypeBuilder<UiElement>& t);
+    // Window pixels per reference pixel for a window of this size.
+    static float scaleFor(Vec2 windowSize);
+
+    // Places the element inside `parent`; `scale` is window pixels per reference pixel.
+    void layout(const UiRect& parent, float scale);
+    const UiRect& rect() const { return rect_; }
+    float layoutScale() const { return scale_; }
+    Vec4 rgba() const { return Vec4(color, alpha); }
+
+    virtual void paint(render::UiPainter& painter) const = 0;
+
+  private:
+    UiRect rect_;
+    float scale_ = 1.f;
+};
+
+}  // namespace engine::ui

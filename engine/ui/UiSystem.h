@@ -1,0 +1,90 @@
+// The UI in the frame: lays out every canvas of its world, routes pointers, keys and pad buttons
+// to the controls, and paints.
+//
+//   [Layout]   canvases by sort order; each element inside its parent element's rect
+//   [Pointers] the topmost element under a press decides; joysticks, look areas and buttons keep
+//              the pointer until it lifts, so several fingers work at once
+//   [Keys]     hotkeys and pad buttons press, release and click the matching buttons
+//   [Paint]    hierarchy order, canvases by sort order; never called headless
+//
+// The front end owns it: construct it with the world, add it with world.addSystem(&ui), feed it
+// the viewport size and events, and call paint() with the renderer's painter each frame.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "core/System.h"
+#include "render/UiPainter.h"
+#include "ui/UiRect.h"
+
+namespace engine {
+class World;
+class GameObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class UiElement;
+
+class UiSystem : public System {
+  public:
+    static constexpr int kMaxPointers = 16;
+
+    explicit UiSystem(World& world, Vec2 viewportSize = Vec2(1280.f, 720.f));
+
+    void setViewport(Vec2 size);
+    Vec2 viewport() const { return viewport_; }
+    float scale() const;  // window pixels per reference pixel
+
+    // Window pixels. pointerDown() says whether the UI took the press (the game ignores it then).
+    bool pointerDown(int id, Vec2 pos);
+    void pointerMove(int id, Vec2 pos);
+    void pointerUp(int id, Vec2 pos);
+    bool pointerOverUi(Vec2 pos);
+
+    // Key and pad button names as the render module spells them ("Space", "J", "Start");
+    // compared without regard to case. True when some button took it.
+    bool keyDown(std::string_view name);
+    bool keyUp(std::string_view name);
+    bool padButtonDown(std::string_view name);
+    bool padButtonUp(std::string_view name);
+
+    // Recomputes every rect now (the frame does it in draw()).
+    void layout();
+    // The topmost active element under `pos` that catches pointers, or null.
+    UiElement* elementAt(Vec2 pos);
+    void paint(render::UiPainter& painter);
+
+    void frameStart(float unscaledDt) override;
+    void draw() override;
+    void sceneUnloading() override;
+
+  private:
+    struct Capture {
+        bool used = false;
+        int id = 0;
+        Ref<UiElement> control;
+        Vec2 last{0.f};
+    };
+    struct Hit {
+        UiElement* element = nullptr;
+        UiElement* control = nullptr;  // the button, joystick or look area that handles it
+    };
+
+    const std::vector<Canvas*>& sortedCanvases();
+    Hit hitTest(Vec2 pos);
+    Capture* findCapture(int id);
+    bool holdButtons(std::string_view name, bool pad, bool down);
+
+    World& world_;
+    Vec2 viewport_;
+    std::vector<Canvas*> order_;  // this world's canvases, bottom first; refilled, never shrunk
+    std::array<Capture, kMaxPointers> captures_{};
+};
+
+}  // namespace engine::ui

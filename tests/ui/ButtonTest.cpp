@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "UiStage.h"
+#include "reflect/Registry.h"
+#include "ui/Image.h"
+
+namespace uitest {
+namespace {
+
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::LookArea;
+
+class ButtonTest : public UiStage {
+  protected:
+    // A punch button in the bottom-right corner, 160x110 reference pixels, 40 from each edge.
+    Button* punchButton(GameObject* root) {
+        Button* b = element<Button>(root, "Punch", {1, 1}, {1, 1}, {-200, -150}, {-40, -40});
+        b->hotkey = "J";
+        b->padButton = "X";
+        counts.watch(*b);
+        return b;
+    }
+    ButtonCounts counts;
+};
+
+class ButtonAtWindowSize : public ButtonTest, public ::testing::WithParamInterface<Vec2> {};
+
+TEST_P(ButtonAtWindowSize, LaysOutAndClicksWherePainted) {
+    const Vec2 window = GetParam();
+    const float s = std::min(window.x / 1280.f, window.y / 720.f);
+    ui.setViewport(window);
+    GameObject* root = canvas();
+    Button* b = punchButton(root);
+    // A panel over the top-right quarter, with a button filling its lower-left quarter inset by 10.
+    Image* panel = element<Image>(root, "Panel", {0.5f, 0}, {1, 0.5f});
+    Button* inner =
+        element<Button>(&panel->gameObject(), "Inner", {0, 0.5f}, {0.5f, 1}, {10, 10}, {-10, -10});
+    start(root);
+
+    EXPECT_EQ(b->rect().min, Vec2(window.x - 200 * s, window.y - 150 * s));
+    EXPECT_EQ(b->rect().max, Vec2(window.x - 40 * s, window.y - 40 * s));
+    EXPECT_EQ(inner->rect().min, Vec2(window.x / 2 + 10 * s, window.y / 4 + 10 * s));
+    EXPECT_EQ(inner->rect().max, Vec2(window.x * 0.75f - 10 * s, window.y / 2 - 10 * s));
+
+    const Vec2 centre = b->rect().centre();
+    const Vec2 justOutside = b->rect().min - Vec2(1.f);
+    EXPECT_TRUE(ui.pointerDown(0, centre));
+    EXPECT_TRUE(b->pressed());
+    EXPECT_EQ(counts.press, 1);
+    ui.pointerUp(0, centre);
+    EXPECT_FALSE(b->pressed());
+    EXPECT_EQ(counts.release, 1);
+    EXPECT_EQ(counts.click, 1);
+
+    // Slid off before lifting: released, not clicked.
+    ui.pointerDown(0, centre);
+    ui.pointerMove(0, justOutside);
+    ui.pointerUp(0, justOutside);
+    EXPECT_EQ(counts.release, 2);
+    EXPECT_EQ(counts.click, 1);
+
+    EXPECT_FALSE(ui.pointerDown(1, justOutside)) << "nothing of the UI there";
+    EXPECT_EQ(counts.press, 2);
+    EXPECT_FALSE(ui.pointerOverUi(justOutside));
+    EXPECT_TRUE(ui.pointerOverUi(centre));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ButtonAtWindowSize,
+                         ::testing::Values(Vec2(1280, 720), Vec2(800, 600), Vec2(3840, 2160)),
+                         [](const ::testing::TestParamInfo<Vec2>& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });
+
+TEST_F(ButtonTest, NotInteractableIgnoresEverythingButStillCoversWhatIsBelow) {
+    GameObject* root = canvas();
+    auto* look = element<LookArea>(root, "Look", {0, 0}, {1, 1});
+    Button* b = punchButton(root);
+    const engine::FieldInfo* f = engine::Registry::get().find("Button")->findField("interactable");
+    ASSERT_TRUE(f->set(*b, engine::Value::ofBool(false)));
+    start(root);
+
+    Vec2 at = b->rect().centre();
+    EXPECT_TRUE(ui.pointerDown(0, at));
+    ui.pointerMove(0, at + Vec2(30, 0));
+    ui.pointerUp(0, at + Vec2(30, 0));
+    b->click();
+    EXPECT_FALSE(ui.keyDown("J"));
+    EXPECT_FALSE(ui.keyUp("J"));
+    world.frame(1 / 60.f);
+    EXPECT_EQ(counts.press + counts.release + counts.click, 0);
+    EXPECT_EQ(look->value(), Vec2(0.f)) << "the press must not fall through to the look area";
+}
+
+TEST_F(ButtonTest, HotkeysAndPadButtonsHoldThenClick) {
+    GameObject* root = canvas();
+    Button* b = punchButton(root);
+    Button* hidden = element<Button>(root, "Hidden", {0, 0}, {1, 1});
+    hidden->hotkey = "j";
+    ButtonCounts hiddenCounts;
+    hiddenCounts.watch(*hidden);
+    hidden->gameObject().setActive(false);
+    start(root);
+
+    struct Step {
+        bool (engine::ui::UiSystem::*event)(std::string_view);
+        const char* name;
+        bool took;
+        int press, release, click;
+    };
+    const Step steps[] = {
+        {&engine::ui::UiSystem::keyDown, "j", true, 1, 0, 0},   // names match whatever the case
+        {&engine::ui::UiSystem::keyDown, "J", false, 1, 0, 0},  // keyboard auto-repeat
+        {&engine::ui::UiSystem::keyUp, "J", true, 1, 1, 1},
+        {&engine::ui::UiSystem::keyUp, "J", false, 1, 1, 1},
+        {&engine::ui::UiSystem::keyDown, "K", false, 1, 1, 1},
+        {&engine::ui::UiSystem::padButtonDown, "J", false, 1, 1, 1},  // keys are not pad buttons
+        {&engine::ui::UiSystem::padButtonDown, "X", true, 2, 1, 1},
+        {&engine::ui::UiSystem::padButtonUp, "X", true, 2, 2, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ((ui.*s.event)(s.name), s.took);
+        EXPECT_EQ(counts.press, s.press);
+        EXPECT_EQ(counts.release, s.release);
+        EXPECT_EQ(counts.click, s.click);
+    }
+    EXPECT_EQ(hiddenCounts.press, 0) << "an inactive button ignores its hotkey";
+
+    // Held, then hidden: letting go of the key no longer reaches it.
+    ui.keyDown("J");
+    EXPECT_TRUE(b->pressed());
+    b->gameObject().setActive(false);
+    EXPECT_FALSE(b->pressed());
+    EXPECT_FALSE(ui.keyUp("J"));
+}
+
+TEST_F(ButtonTest, TopmostTakesThePress) {
+    // The higher canvas wins although it was enabled first; in a canvas, later siblings are on top.
+    GameObject* top = canvas(5, "Top");
+    GameObject* bottom = canvas(0, "Bottom");
+    Button* topButton = element<Button>(top, "A", {0, 0}, {0.5f, 1});
+    Button* under = element<Button>(bottom, "B", {0, 0}, {1, 1});
+    Button* later = element<Button>(bottom, "C", {0.5f, 0}, {1, 1});
+    element<Image>(&later->gameObject(), "Icon", {0.25f, 0.25f}, {0.75f, 0.75f});
+    ButtonCounts a, b, c;
+    a.watch(*topButton);
+    b.watch(*under);
+    c.watch(*later);
+    world.awaken(top);
+    start(bottom);
+
+    for (Vec2 at : {Vec2(100, 100), Vec2(1000, 100)}) {
+        ui.pointerDown(0, at);
+        ui.pointerUp(0, at);
+    }
+    EXPECT_EQ(a.click, 1);
+    EXPECT_EQ(b.click, 0);
+    EXPECT_EQ(c.click, 1) << "an icon on a button passes touches to it";
+
+    top->getComponent<engine::ui::Canvas>()->sortOrder = -1;
+    ui.pointerDown(0, Vec2(100, 100));
+    ui.pointerUp(0, Vec2(100, 100));
+    EXPECT_EQ(b.click, 1);
+}
+
+TEST_F(ButtonTest, SeveralPointersAtOnce) {
+    GameObject* root = canvas();
+    Button* punch = punchButton(root);
+    Button* shield = element<Button>(root, "Shield", {0, 1}, {0, 1}, {40, -150}, {200, -40});
+    ButtonCounts shieldCounts;
+    shieldCounts.watch(*shield);
+    start(root);
+
+    ui.pointerDown(1, shield->rect().centre());
+    ui.pointerDown(2, punch->rect().centre());
+    ui.pointerUp(2, punch->rect().centre());
+    EXPECT_EQ(counts.click, 1);
+    EXPECT_TRUE(shield->pressed()) << "the other finger still holds the shield";
+    EXPECT_EQ(shieldCounts.release, 0);
+    ui.pointerUp(1, shield->rect().centre());
+    EXPECT_EQ(shieldCounts.release, 1);
+    EXPECT_EQ(shieldCounts.click, 1);
+}
+
+}  // namespace
+}  // namespace uitest
