@@ -22,6 +22,11 @@ Vec3 Rigidbody::velocity() const {
     return body ? system->world().velocity(body) : Vec3(0.f);
 }
 
+bool Rigidbody::hasBody() const {
+    PhysicsSystem* system = world().system<PhysicsSystem>();
+    return system && system->bodyOf(gameObject()) != 0;
+}
+
 void Rigidbody::setVelocity(Vec3 velocity) {
     PhysicsSystem* system = world().system<PhysicsSystem>();
     BodyId body = system ? system->bodyOf(gameObject()) : 0;

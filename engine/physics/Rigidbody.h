@@ -26,6 +26,8 @@ class Rigidbody : public Component {
     // Zero while the object has no body (no enabled collider, no PhysicsSystem).
     Vec3 velocity() const;
     void setVelocity(Vec3 velocity);
+    // True once a collider on the object has given it a body in the physics world.
+    bool hasBody() const;
 
     // The force gathered since the last step, handed over once to the physics world.
     Vec3 takeForce();

@@ -1,0 +1,23 @@
+// Names the baked navigation mesh of a level. While it is enabled in an active object it is the
+// mesh every agent walks on; when several are, the last one enabled wins.
+#pragma once
+
+#include <string>
+
+#include "core/Component.h"
+#include "reflect/Registry.h"
+
+namespace engine::nav {
+
+class NavMeshSurface : public Component {
+  public:
+    // The baked mesh's name: "level3" is <nav dir>/level3.nav.
+    std::string mesh;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    static void reflect(TypeBuilder<NavMeshSurface>& t);
+};
+
+}  // namespace engine::nav
