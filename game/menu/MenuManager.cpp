@@ -1,9 +1,201 @@
 #include "menu/MenuManager.h"
 
+#include <algorithm>
+#include <string>
+
+#include "Names.h"
+#include "ads/AdRequests.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "level/ProgressStore.h"
+#include "menu/RewardedVideoCalling.h"
+#include "menu/SceneSwitches.h"
+#include "platform/Platform.h"
+
 namespace game {
+namespace {
+
+constexpr const char* kLog = "menu";
+constexpr const char* kFighter1ForSale = "fighter 1 is for sale: showing its buy and video buttons";
+constexpr const char* kFighter1Owned = "fighter 1 is owned: showing the select button";
+constexpr const char* kBuyByVideo = "fighter 1 unlocked by its reward video";
+constexpr const char* kBuy1ByVideo = "fighter 2 unlocked by its reward video";
+constexpr const char* kBuy2ByVideo = "fighter 3 unlocked by its reward video";
+
+constexpr std::int32_t kFirstLevel = 0;
+constexpr std::int32_t kLastLevel = 9;
+constexpr std::int32_t kLastSoldFighter = 3;
+
+}  // namespace
 
 std::int32_t MenuManager::SelectedPlayer = 0;
 
-void MenuManager::reflect(engine::TypeBuilder<MenuManager>&) {}
+void MenuManager::start() {
+    AdRequests::ShowBanner();
+    AdRequests::LoadAds();
+    // The shown fighter's price entry becomes its index: from the usual start the free fighter's
+    // price reads 0 whatever the scene holds.
+    if (i >= 0 && static_cast<std::size_t>(i) < PlayerPrice.size())
+        PlayerPrice[static_cast<std::size_t>(i)] = i;
+    if (auto* music = MainMenuAudio.get()) music->Play();
+    Points = ProgressStore::get(SavedEntry::Coins);
+    if (auto* label = CoinText.get()) label->text = std::to_string(Points);
+    // The count of levels reached is one less than the levels open: level 0 is always open.
+    unlockLevels = ProgressStore::get(SavedEntry::LevelsUnlocked) + 1;
+    // After the last level the count can pass the number of buttons: stop at whichever ends first.
+    const auto buttons = static_cast<std::int32_t>(std::min(levelButtons.size(), locks.size()));
+    for (std::int32_t k = 0; k < unlockLevels && k < buttons; ++k) {
+        if (auto* button = levelButtons[static_cast<std::size_t>(k)].get()) button->interactable = true;
+        setActive(locks[static_cast<std::size_t>(k)], false);
+    }
+}
+
+void MenuManager::Play_Button() {
+    setActive(MainMenuPanel, false);
+    setActive(playerSelectionpanel, true);
+}
+
+void MenuManager::Back() {
+    setActive(MainMenuPanel, true);
+    setActive(playerSelectionpanel, false);
+}
+
+void MenuManager::SelectPlayer() {
+    SelectedPlayer = i;
+    setActive(SelectButton, false);
+    // The carousel stays on beneath the level panel, so Back2 only has to close this one.
+    setActive(LevelSelectionpanel, true);
+}
+
+void MenuManager::Back2() {
+    setActive(LevelSelectionpanel, false);
+    setActive(playerSelectionpanel, true);
+    setActive(SelectButton, true);
+}
+
+void MenuManager::Exit() {
+    engine::Platform::get().requestQuit();
+}
+
+void MenuManager::RateUs() {
+    AdRequests::OpenStorePage();
+}
+
+void MenuManager::Next() {
+    ++i;
+    UpdatePlayer();
+}
+
+void MenuManager::Previous() {
+    --i;
+    UpdatePlayer();
+}
+
+void MenuManager::UpdatePlayer() {
+    // The buttons see the index before it is clamped: one step past either end still refreshes.
+    UpdateButtons();
+    const auto count = static_cast<std::int32_t>(Players.size());
+    if (i > count - 1) i = count - 1;
+    if (i < 0) i = 0;
+    for (const auto& p : Players) setActive(p, false);
+    setActiveAt(Players, static_cast<std::size_t>(i), true);
+    if (auto* previous = PreviousArrowButton.get()) previous->interactable = i > 0;
+    if (auto* next = NextArrowButton.get()) next->interactable = i < count - 1;
+}
+
+void MenuManager::UpdateButtons() {
+    // The price rule; below index 1 the price entry is not read. An index past the price list
+    // leaves the select button as it is.
+    if (i < 1)
+        setActive(SelectButton, true);
+    else if (static_cast<std::size_t>(i) < PlayerPrice.size())
+        setActive(SelectButton, PlayerPrice[static_cast<std::size_t>(i)] < 1);
+
+    if (i < 0 || i > kLastSoldFighter) return;
+    if (i == 0) {
+        showPair(0, false);
+        return;
+    }
+    const bool owned = ProgressStore::get(ProgressStore::fighterOwned(i)) == 1;
+    if (i == 1) engine::logInfo(kLog, owned ? kFighter1Owned : kFighter1ForSale);
+    // Only the shown fighter's pair is offered, and only while that fighter is for sale.
+    const auto shownPair = static_cast<std::size_t>(i - 1);
+    for (std::size_t k = 0; k < kLastSoldFighter; ++k) showPair(k, !owned && k == shownPair);
+    if (owned) setActive(SelectButton, true);
+}
+
+void MenuManager::showPair(std::size_t k, bool shown) {
+    setActiveAt(BuyButton, k, shown);
+    setActiveAt(rewardBtn, k, shown);
+}
+
+void MenuManager::Buy() {
+    purchase(1, 100, RewardedVideoCalling::RewardVideo1, kBuyByVideo);
+}
+void MenuManager::Buy1() {
+    purchase(2, 200, RewardedVideoCalling::RewardVideo2, kBuy1ByVideo);
+}
+void MenuManager::Buy2() {
+    purchase(3, 300, RewardedVideoCalling::RewardVideo3, kBuy2ByVideo);
+}
+
+void MenuManager::purchase(std::int32_t fighter, std::int32_t price, bool rewardVideoAsked,
+                           const char* videoLog) {
+    const auto pair = static_cast<std::size_t>(fighter - 1);
+    // Coins come first, even when a reward video led here: a fighter on show that the balance
+    // covers is paid for.
+    if (i == fighter && Points >= price) {
+        Points -= price;
+        ProgressStore::set(ProgressStore::fighterOwned(fighter), 1);
+        ProgressStore::set(SavedEntry::Coins, Points);
+    } else if (rewardVideoAsked) {
+        engine::logInfo(kLog, videoLog);
+        ProgressStore::set(ProgressStore::fighterOwned(fighter), 1);
+    } else {
+        return;  // neither enough coins nor a video asked for
+    }
+    showPair(pair, false);
+    setActive(SelectButton, true);
+}
+
+void MenuManager::levelsController(std::int32_t choice) {
+    // The load waits for the end of the frame, so the level is stored before the next scene starts.
+    world().requestLoad(names::kLevelIntroScene);
+    if (choice >= kFirstLevel && choice <= kLastLevel) ProgressStore::set(SavedEntry::SelectedLevel, choice);
+}
+
+void MenuManager::reflect(engine::TypeBuilder<MenuManager>& t) {
+    t.field("MainMenuAudio", &MenuManager::MainMenuAudio);
+    t.field("Players", &MenuManager::Players);
+    t.field("MainMenuPanel", &MenuManager::MainMenuPanel);
+    t.field("playerSelectionpanel", &MenuManager::playerSelectionpanel);
+    t.field("LevelSelectionpanel", &MenuManager::LevelSelectionpanel);
+    t.field("Points", &MenuManager::Points);
+    t.field("CoinText", &MenuManager::CoinText);
+    t.field("SelectButton", &MenuManager::SelectButton);
+    t.field("BuyButton", &MenuManager::BuyButton);
+    t.field("NextArrowButton", &MenuManager::NextArrowButton);
+    t.field("PreviousArrowButton", &MenuManager::PreviousArrowButton);
+    t.field("PlayerPrice", &MenuManager::PlayerPrice);
+    t.field("i", &MenuManager::i);
+    t.field("unlockLevels", &MenuManager::unlockLevels);
+    t.field("locks", &MenuManager::locks);
+    t.field("levelButtons", &MenuManager::levelButtons);
+    t.field("rewardBtn", &MenuManager::rewardBtn);
+    t.op("Play_Button", &MenuManager::Play_Button);
+    t.op("Back", &MenuManager::Back);
+    t.op("SelectPlayer", &MenuManager::SelectPlayer);
+    t.op("Back2", &MenuManager::Back2);
+    t.op("Exit", &MenuManager::Exit);
+    t.op("RateUs", &MenuManager::RateUs);
+    t.op("Next", &MenuManager::Next);
+    t.op("Previous", &MenuManager::Previous);
+    t.op("UpdatePlayer", &MenuManager::UpdatePlayer);
+    t.op("UpdateButtons", &MenuManager::UpdateButtons);
+    t.op("Buy", &MenuManager::Buy);
+    t.op("Buy1", &MenuManager::Buy1);
+    t.op("Buy2", &MenuManager::Buy2);
+    t.op("levelsController", &MenuManager::levelsController);
+}
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "menu/MenuManager.h"
 #include "menu/RewardedVideoCalling.h"
+#include "menu/Turntable.h"
 #include "reflect/Registry.h"
 
 namespace game {
@@ -11,10 +12,14 @@ void registerMenuTypes() {
     engine::Registry& r = engine::Registry::get();
     r.add<MenuManager>("MenuManager");
     r.add<RewardedVideoCalling>("RewardedVideoCalling");
+    r.add<Turntable>("Turntable");
     r.addStatic("MenuManager.SelectedPlayer", [] { return Value::ofInt(MenuManager::SelectedPlayer); });
-    r.addStatic("RewardedVideoCalling.RewardVideo1", [] { return Value::ofBool(RewardedVideoCalling::RewardVideo1); });
-    r.addStatic("RewardedVideoCalling.RewardVideo2", [] { return Value::ofBool(RewardedVideoCalling::RewardVideo2); });
-    r.addStatic("RewardedVideoCalling.RewardVideo3", [] { return Value::ofBool(RewardedVideoCalling::RewardVideo3); });
+    r.addStatic("RewardedVideoCalling.RewardVideo1",
+                [] { return Value::ofBool(RewardedVideoCalling::RewardVideo1); });
+    r.addStatic("RewardedVideoCalling.RewardVideo2",
+                [] { return Value::ofBool(RewardedVideoCalling::RewardVideo2); });
+    r.addStatic("RewardedVideoCalling.RewardVideo3",
+                [] { return Value::ofBool(RewardedVideoCalling::RewardVideo3); });
 }
 
 }  // namespace game
