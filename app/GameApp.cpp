@@ -4,12 +4,27 @@
 #include <filesystem>
 
 #include "GameTypes.h"
+#include "anim/AnimSystem.h"
+#include "anim/AnimatorComponent.h"
+#include "combat/BotPlayer.h"
+#include "fx/FxSystem.h"
+#include "fx/ParticleEffectComponent.h"
+#include "input/Input.h"
+#include "nav/NavComponents.h"
+#include "nav/NavSystem.h"
+#include "physics/PhysicsComponents.h"
+#include "physics/PhysicsSystem.h"
+#include "render/RigModel.h"
+#include "ui/UiConsole.h"
+#include "ui/UiSystem.h"
+#include "ui/UiTypes.h"
 #include "audio/AudioService.h"
 #include "audio/SoundSource.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
+#include "mediation/MediationConsole.h"
 #include "platform/Platform.h"
 #include "render/MeshRenderer.h"
 
@@ -30,13 +45,27 @@ void registerTypes() {
     gTypesRegistered = true;
     engine::audio::registerAudioTypes();
     engine::render::registerRenderTypes();
+    engine::render::registerRigModelType();
+    engine::physics::registerPhysicsTypes();
+    engine::nav::registerNavTypes();
+    engine::anim::registerAnimTypes();
+    engine::fx::registerFxTypes();
+    engine::ui::registerUiTypes();
     game::registerGameTypes();
 }
 
 }  // namespace
 
+// The order here is the order systems act within each phase of a frame: bodies step before agents
+// read them, agents move before animations pose the fighters.
 struct GameApp::Systems {
+    explicit Systems(engine::World& world) : anim(world), ui(world) {}
     MediationSystem mediation;
+    engine::physics::PhysicsSystem physics;
+    engine::nav::NavSystem nav;
+    engine::anim::AnimSystem anim;
+    engine::fx::FxSystem fx;
+    engine::ui::UiSystem ui;
 };
 
 GameApp::GameApp(const Options& options) : options_(options) {}
@@ -46,6 +75,7 @@ GameApp::~GameApp() {
     console_.reset();
     world_.reset();
     systems_.reset();
+    game::BotPlayer::get().setEnabled(false);
     engine::audio::AudioService::install(nullptr, "");
 }
 
@@ -73,12 +103,20 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     audio_ = std::move(audio);
     engine::audio::AudioService::install(audio_.get(), generatedDir() + "/sounds");
 
-    systems_ = std::make_unique<Systems>();
     world_ = std::make_unique<engine::World>();
     world_->makeCurrent();
     world_->setStore(store_.get());
     world_->setSceneSource(scenes_.get());
+    systems_ = std::make_unique<Systems>(*world_);
+    systems_->nav.setNavDir(generatedDir() + "/nav");
+    systems_->anim.setContentDir(contentDir(options_));
     world_->addSystem(&systems_->mediation);
+    world_->addSystem(&game::BotPlayer::get());
+    world_->addSystem(&systems_->physics);
+    world_->addSystem(&systems_->nav);
+    world_->addSystem(&systems_->anim);
+    world_->addSystem(&systems_->fx);
+    world_->addSystem(&systems_->ui);
 
     console_ = std::make_unique<engine::Console>(*world_);
     console_->setFrameTime(options_.dt);
@@ -89,6 +127,13 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         engine::Platform::get().setNetworkReachable(w[1] == "on");
         return "ok";
     });
+    console_->addCommand("bot", [](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "error: usage: bot on|off";
+        game::BotPlayer::get().setEnabled(w[1] == "on");
+        return "ok";
+    });
+    engine::ui::registerUiConsoleCommands(*console_);
+    engine::mediation::registerMediationConsoleCommands(*console_);
     return true;
 }
 

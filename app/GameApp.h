@@ -28,13 +28,14 @@ public:
     engine::World& world() { return *world_; }
     engine::Console& console() { return *console_; }
     engine::SceneLibrary& scenes() { return *scenes_; }
+    struct Systems;
+    Systems& systems() { return *systems_; }
     const Options& options() const { return options_; }
 
     static std::string contentDir(const Options& o);
     static std::string generatedDir();
 
 private:
-    struct Systems;
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
     std::unique_ptr<SaveStore> store_;

@@ -7,6 +7,7 @@ namespace game::names {
 // Tags
 inline constexpr const char* kPlayerTag = "Player";
 inline constexpr const char* kEnemyTag = "Enemy";
+inline constexpr const char* kMainCameraTag = "MainCamera";  // the camera movement is relative to
 
 // Scenes. The consent gate is build index 0 and the main menu build index 1; the rest go by name.
 inline constexpr int kMainMenuBuildIndex = 1;

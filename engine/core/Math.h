@@ -52,3 +52,28 @@ inline Vec3 toEulerDegrees(Quat q) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+// The rotation that looks along `forward` (its +Z) with `up` as near to its +Y as possible; +X is
+// then the right-hand side as the renderer shows it. Identity for a zero direction.
+inline Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0)) {
+    float len = glm::length(forward);
+    if (len < 1e-6f) return Quat(1, 0, 0, 0);
+    Vec3 f = forward / len;
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(0, 0, 1), f);  // looking straight up or down
+    r = glm::normalize(r);
+    Vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);
+    return glm::normalize(glm::quat_cast(m));
+}
+
+// Spherical interpolation with t clamped to [0, 1], the shorter way round.
+inline Quat slerpClamped(Quat a, Quat b, float t) {
+    t = glm::clamp(t, 0.f, 1.f);
+    if (glm::dot(a, b) < 0.f) b = -b;
+    return glm::normalize(glm::slerp(a, b, t));
+}
+
+}  // namespace engine

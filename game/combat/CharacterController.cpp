@@ -1,0 +1,90 @@
+#include "combat/CharacterController.h"
+
+#include "Names.h"
+#include "combat/HealthScript.h"
+#include "core/World.h"
+#include "level/GameManager.h"
+
+namespace game {
+namespace {
+
+void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (auto* obj = o.get()) obj->setActive(on);
+}
+
+}  // namespace
+
+engine::Ref<CharacterController> CharacterController::instance;
+std::int32_t CharacterController::CurrentCharacterDamage = 0;
+
+void CharacterController::onLoaded() { instance = this; }
+
+void CharacterController::start() {
+    CurrentCharacterDamage = CharacterDamage;
+    _animator = gameObject().getComponent<engine::anim::AnimatorComponent>();
+}
+
+void CharacterController::trigger(const char* name) {
+    if (auto* a = _animator.get()) a->setTrigger(name);
+}
+
+// The buttons do not check the shield or one another: the animation controller decides what plays.
+void CharacterController::Punch1() { trigger(names::kPunch1Trigger); }
+void CharacterController::Punch2() { trigger(names::kPunch2Trigger); }
+void CharacterController::Combo() { trigger(names::kComboTrigger); }
+
+void CharacterController::ShieldButtonON() {
+    Shield_bool = true;
+    if (auto* a = _animator.get()) a->setBool(names::kShieldBool, true);
+}
+
+void CharacterController::ShieldButtonOFF() {
+    Shield_bool = false;
+    if (auto* a = _animator.get()) a->setBool(names::kShieldBool, false);
+}
+
+void CharacterController::DamageCubeON() {
+    setActive(DamageCube, true);
+    setActive(DamageCube2, true);
+}
+
+void CharacterController::DamageCubeOFF() {
+    if (HealthScript* health = HealthScript::instance.get())
+        if (auto* a = health->animator.get()) a->setBool(names::kHitReactionBool, false);
+    setActive(DamageCube, false);
+    setActive(DamageCube2, false);
+}
+
+void CharacterController::dead() {
+    startSequence(deadco());
+    if (GameManager* gm = GameManager::instance.get())
+        if (auto* cry = gm->AhhSound.get()) cry->Play();
+}
+
+engine::Task CharacterController::deadco() {
+    trigger(names::kDeathTrigger);
+    // The level goes on for two seconds: the enemy keeps attacking and the buttons still work.
+    co_await engine::wait(2.0);
+    if (GameManager* gm = GameManager::instance.get()) {
+        gm->levelFail();
+        world().setTimeScale(0.f);
+    }
+}
+
+void CharacterController::reflect(engine::TypeBuilder<CharacterController>& t) {
+    t.field("_animator", &CharacterController::_animator, engine::Access::Private);
+    t.field("Shield_bool", &CharacterController::Shield_bool);
+    t.field("DamageCube", &CharacterController::DamageCube);
+    t.field("DamageCube2", &CharacterController::DamageCube2);
+    t.field("CharacterDamage", &CharacterController::CharacterDamage, engine::Access::Private);
+    t.op("Punch1", &CharacterController::Punch1);
+    t.op("Punch2", &CharacterController::Punch2);
+    t.op("Combo", &CharacterController::Combo);
+    t.op("ShieldButtonON", &CharacterController::ShieldButtonON);
+    t.op("ShieldButtonOFF", &CharacterController::ShieldButtonOFF);
+    t.op("DamageCubeON", &CharacterController::DamageCubeON);
+    t.op("DamageCubeOFF", &CharacterController::DamageCubeOFF);
+    t.op("dead", &CharacterController::dead);
+}
+
+}  // namespace game

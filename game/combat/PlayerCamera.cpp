@@ -1,0 +1,135 @@
+#include "combat/PlayerCamera.h"
+
+#include <algorithm>
+
+#include "Names.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "physics/Raycast.h"
+#include "platform/Platform.h"
+
+namespace game {
+
+float PlayerCamera::DampTowards(float current, float goal, float& velocity, float dampingTime, float dt) {
+    float T = std::max(0.0001f, dampingTime);
+    float omega = 2.f / T;
+    float k = omega * dt;
+    float e = 1.f / (1.f + k + 0.48f * k * k + 0.235f * k * k * k);
+    float c = current - goal;
+    float t = (velocity + omega * c) * dt;
+    velocity = (velocity - omega * t) * e;
+    float result = goal + (c + t) * e;
+    // No overshoot: once past the goal, stop there.
+    if ((goal - current > 0.f) == (result > goal)) {
+        result = goal;
+        velocity = 0.f;
+    }
+    return result;
+}
+
+engine::Vec3 PlayerCamera::DampTowards(engine::Vec3 current, engine::Vec3 goal, engine::Vec3& velocity,
+                                       float dampingTime, float dt) {
+    float T = std::max(0.0001f, dampingTime);
+    float omega = 2.f / T;
+    float k = omega * dt;
+    float e = 1.f / (1.f + k + 0.48f * k * k + 0.235f * k * k * k);
+    engine::Vec3 c = current - goal;
+    engine::Vec3 t = (velocity + omega * c) * dt;
+    velocity = (velocity - omega * t) * e;
+    engine::Vec3 result = goal + (c + t) * e;
+    if (glm::dot(goal - current, result - goal) > 0.f) {
+        result = goal;
+        velocity = engine::Vec3(0.f);
+    }
+    return result;
+}
+
+float PlayerCamera::ClampAngle(float angle, float min, float max) {
+    if (angle < -360.f) angle += 360.f;
+    if (angle > 360.f) angle -= 360.f;
+    return std::clamp(angle, min, max);
+}
+
+void PlayerCamera::start() {
+    invoke("findPlayer", 1.0);
+    engine::Platform::get().setCursorVisible(visibleMouseCursor);
+    engine::Vec3 angles = engine::toEulerDegrees(gameObject().rotation());
+    x = angles.y;
+    y = angles.x;
+}
+
+void PlayerCamera::findPlayer() {
+    if (engine::GameObject* player = world().findByTag(names::kPlayerTag)) target = player;
+}
+
+float PlayerCamera::LineOfSightDistance(engine::Vec3 origin, engine::Vec3 direction) const {
+    engine::physics::RaycastHit hit;
+    if (engine::physics::raycast(origin, direction, currentDistance, static_cast<std::uint32_t>(lineOfSightMask),
+                                 hit))
+        return hit.distance;
+    return currentDistance;
+}
+
+void PlayerCamera::lateUpdate() {
+    engine::GameObject* followed = target.get();
+    if (!followed) return;
+    const float dt = world().deltaTime();
+    const auto& input = engine::input::Input::get();
+    float h = input.axis(names::kLookHorizontalAxis);
+    float v = input.axis(names::kLookVerticalAxis);
+    // The look gain uses a fixed 0.02, not the frame time.
+    x += h * xSpeed * 0.02f;
+    y -= v * ySpeed * 0.02f;
+    sideSway = DampTowards(sideSway, h / 5.f, sideSwayVelocity, 0.1f, dt);
+    heightSway = DampTowards(heightSway, v / 5.f, heightSwayVelocity, 0.1f, dt);
+    y = ClampAngle(y, yMinLimit, yMaxLimit);
+    currentDistance =
+        DampTowards(currentDistance, std::clamp(y / 30.f, -100.f, 0.f) + cameraDistance, distanceVelocity, 0.2f, dt);
+    xSmooth = DampTowards(xSmooth, x, xVelocity, smoothTime, dt);
+    ySmooth = DampTowards(ySmooth, y, yVelocity, smoothTime, dt);
+    zSmooth = DampTowards(zSmooth, z, zVelocity, smoothTime, dt);
+    orbitRotation = engine::eulerDegrees(engine::Vec3(ySmooth, xSmooth, zSmooth));
+    engine::Vec3 side = gameObject().rotation() * engine::Vec3(std::clamp(sideSway, -0.4f, 0.4f), 0.f, 0.f);
+    pivotOffset = DampTowards(pivotOffset,
+                              side + engine::Vec3(0.f, targetOffset.y - std::clamp(heightSway, -0.2f, 0.2f), 0.f),
+                              pivotOffsetVelocity, smoothRotate, dt);
+    engine::Vec3 back = orbitRotation * engine::Vec3(0.f, 0.f, -1.f);
+    engine::Vec3 pivot = followed->position() + pivotOffset;
+    float d = LineOfSightDistance(pivot, back);
+    gameObject().setRotation(orbitRotation);
+    gameObject().setPosition(pivot + orbitRotation * engine::Vec3(targetOffset.x, 0.f, 0.1f) + d * back);
+}
+
+void PlayerCamera::reflect(engine::TypeBuilder<PlayerCamera>& t) {
+    t.field("target", &PlayerCamera::target);
+    t.field("lineOfSightMask", &PlayerCamera::lineOfSightMask);
+    t.field("smoothTime", &PlayerCamera::smoothTime);
+    t.field("smoothRotate", &PlayerCamera::smoothRotate);
+    t.field("xSpeed", &PlayerCamera::xSpeed);
+    t.field("ySpeed", &PlayerCamera::ySpeed);
+    t.field("yMinLimit", &PlayerCamera::yMinLimit);
+    t.field("yMaxLimit", &PlayerCamera::yMaxLimit);
+    t.field("cameraDistance", &PlayerCamera::cameraDistance);
+    t.field("targetOffset", &PlayerCamera::targetOffset);
+    t.field("visibleMouseCursor", &PlayerCamera::visibleMouseCursor);
+    t.field("x", &PlayerCamera::x);
+    t.field("y", &PlayerCamera::y);
+    t.field("z", &PlayerCamera::z);
+    t.field("xSmooth", &PlayerCamera::xSmooth);
+    t.field("ySmooth", &PlayerCamera::ySmooth);
+    t.field("zSmooth", &PlayerCamera::zSmooth);
+    t.field("sideSway", &PlayerCamera::sideSway);
+    t.field("heightSway", &PlayerCamera::heightSway);
+    t.field("currentDistance", &PlayerCamera::currentDistance);
+    t.field("xVelocity", &PlayerCamera::xVelocity);
+    t.field("yVelocity", &PlayerCamera::yVelocity);
+    t.field("zVelocity", &PlayerCamera::zVelocity);
+    t.field("sideSwayVelocity", &PlayerCamera::sideSwayVelocity);
+    t.field("heightSwayVelocity", &PlayerCamera::heightSwayVelocity);
+    t.field("pivotOffsetVelocity", &PlayerCamera::pivotOffsetVelocity);
+    t.field("distanceVelocity", &PlayerCamera::distanceVelocity);
+    t.field("pivotOffset", &PlayerCamera::pivotOffset);
+    t.op("findPlayer", &PlayerCamera::findPlayer);
+}
+
+}  // namespace game

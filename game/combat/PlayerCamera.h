@@ -1,0 +1,64 @@
+// The follow camera: finds the player fighter a second after the level starts, then orbits a pivot
+// near it under the look control, every quantity eased by a critically damped step, and pulls in
+// in front of anything on the line-of-sight layers.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "reflect/Registry.h"
+
+namespace game {
+
+class PlayerCamera : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> target;
+    std::int32_t lineOfSightMask = 0;  // one bit per layer
+    float smoothTime = 0.15f;
+    float smoothRotate = 0.1f;
+    float xSpeed = 150.f;
+    float ySpeed = 150.f;
+    float yMinLimit = -40.f;
+    float yMaxLimit = 60.f;
+    float cameraDistance = 2.5f;
+    engine::Vec3 targetOffset{0.f};
+    bool visibleMouseCursor = true;
+    float x = 0.f;
+    float y = 0.f;
+    float z = 0.f;
+    float xSmooth = 0.f;
+    float ySmooth = 0.f;
+    float zSmooth = 0.f;
+    float sideSway = 0.f;
+    float heightSway = 0.f;
+    float currentDistance = 10.f;
+    float xVelocity = 0.f;
+    float yVelocity = 0.f;
+    float zVelocity = 0.f;
+    float sideSwayVelocity = 0.f;
+    float heightSwayVelocity = 0.f;
+    engine::Vec3 pivotOffsetVelocity{0.f};
+    float distanceVelocity = 0.f;
+    engine::Vec3 pivotOffset{0.f};
+    engine::Quat orbitRotation{1.f, 0.f, 0.f, 0.f};
+
+    void start() override;
+    void lateUpdate() override;
+    void findPlayer();
+
+    // The critically damped step; `velocity` is updated in place. dt is the scaled frame time.
+    static float DampTowards(float current, float goal, float& velocity, float dampingTime, float dt);
+    static engine::Vec3 DampTowards(engine::Vec3 current, engine::Vec3 goal, engine::Vec3& velocity,
+                                    float dampingTime, float dt);
+    static float ClampAngle(float angle, float min, float max);
+
+    static void reflect(engine::TypeBuilder<PlayerCamera>& t);
+
+private:
+    float LineOfSightDistance(engine::Vec3 origin, engine::Vec3 direction) const;
+};
+
+}  // namespace game
