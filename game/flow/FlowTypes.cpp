@@ -1,9 +1,23 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/CutScene.h"
+#include "flow/CutsceneCamera.h"
+#include "flow/LoadingProgressBar.h"
+#include "flow/LoadingScript.h"
+#include "flow/UserConsent.h"
+#include "flow/contestDialog.h"
 #include "reflect/Registry.h"
 
 namespace game {
 
-void registerFlowTypes() {}
+void registerFlowTypes() {
+    engine::Registry& r = engine::Registry::get();
+    r.add<UserConsent>("UserConsent");
+    r.add<contestDialog>("contestDialog");
+    r.add<CutScene>("CutScene");
+    r.add<CutsceneCamera>("CutsceneCamera");
+    r.add<LoadingScript>("LoadingScript");
+    r.add<LoadingProgressBar>("LoadingProgressBar");
+}
 
 }  // namespace game
