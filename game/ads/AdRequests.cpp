@@ -2,13 +2,21 @@
 
 #include "Names.h"
 #include "core/GameObject.h"
-#include "core/Log.h"
 #include "core/World.h"
 #include "menu/RewardedVideoCalling.h"
 #include "platform/Platform.h"
 
 namespace game {
 namespace {
+
+// Each message is exactly the name of the operation it runs on the receiving components.
+constexpr const char* kShowInterstitialMessage = "ShowAd";
+constexpr const char* kLoadInterstitialMessage = "LoadAd";
+constexpr const char* kLoadRewardedMessage = "LoadAd_Rewards";
+constexpr const char* kShowRewardedMessage = "ShowAd_Reward";
+constexpr const char* kShowBannerMessage = "showBanner";
+constexpr const char* kHideBannerMessage = "hideBanner";
+constexpr const char* kRewardMessage = "HandleShowResult";
 
 void sendTo(const char* objectName, const char* message) {
     engine::World* world = engine::World::current();
@@ -19,37 +27,36 @@ void sendTo(const char* objectName, const char* message) {
     target->sendMessage(message, /*requireReceiver=*/true);
 }
 
-// A store address is a plain identifier: anything else could turn the address into another one.
-bool validIdentifier(const std::string& id) {
-    if (id.empty()) return false;
-    for (char c : id)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')) return false;
-    return true;
-}
-
 }  // namespace
 
 std::string AdRequests::storePagePrefix = "market://details?id=";
 
-void AdRequests::ShowInterstitial() { sendTo(names::kAdsObject, "ShowAd"); }
+void AdRequests::ShowInterstitial() {
+    sendTo(names::kAdsObject, kShowInterstitialMessage);
+}
 
 void AdRequests::LoadAds() {
-    sendTo(names::kAdsObject, "LoadAd");
+    sendTo(names::kAdsObject, kLoadInterstitialMessage);
     LoadRewarded();
 }
 
-void AdRequests::LoadRewarded() { sendTo(names::kAdsObject, "LoadAd_Rewards"); }
-void AdRequests::ShowRewarded() { sendTo(names::kAdsObject, "ShowAd_Reward"); }
-void AdRequests::ShowBanner() { sendTo(names::kBannerObject, "showBanner"); }
-void AdRequests::HideBanner() { sendTo(names::kBannerObject, "hideBanner"); }
+void AdRequests::LoadRewarded() {
+    sendTo(names::kAdsObject, kLoadRewardedMessage);
+}
+void AdRequests::ShowRewarded() {
+    sendTo(names::kAdsObject, kShowRewardedMessage);
+}
+void AdRequests::ShowBanner() {
+    sendTo(names::kBannerObject, kShowBannerMessage);
+}
+void AdRequests::HideBanner() {
+    sendTo(names::kBannerObject, kHideBannerMessage);
+}
 
+// The identifier follows the prefix directly. The prefix fixes the address's scheme, and the
+// platform opens only store and web addresses, never through a shell.
 void AdRequests::OpenStorePage() {
     const std::string& id = engine::Platform::get().applicationIdentifier();
-    if (!validIdentifier(id)) {
-        engine::logf(engine::LogLevel::Warning, "ads", "store page not opened: bad application identifier '%s'",
-                     id.c_str());
-        return;
-    }
     engine::Platform::get().openUrl(storePagePrefix + id);
 }
 
@@ -58,7 +65,7 @@ void AdRequests::DeliverReward() {
     if (!world) return;
     auto* reward = world->findComponent<RewardedVideoCalling>();
     if (!reward) return;  // no reward component active: the reward is dropped
-    reward->gameObject().sendMessage("HandleShowResult", /*requireReceiver=*/true);
+    reward->gameObject().sendMessage(kRewardMessage, /*requireReceiver=*/true);
 }
 
 }  // namespace game

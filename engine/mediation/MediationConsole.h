@@ -1,0 +1,15 @@
+// The console's `ads` command over the mediation agent: fill switches, the rewarded video's
+// outcome, and the record of SDK calls.
+#pragma once
+
+namespace engine {
+class Console;
+}
+
+namespace engine::mediation {
+
+// Adds `ads fill FORMAT on|off`, `ads watch|skip|fail`, `ads calls`, `ads destroyfails on|off`,
+// `ads screen` (none|interstitial|rewarded) and `ads banner` (whether a banner is on screen).
+void registerMediationConsoleCommands(Console& console);
+
+}  // namespace engine::mediation
