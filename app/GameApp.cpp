@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/Registration.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,22 +40,6 @@ public:
     void frameStart(float unscaledDt) override { engine::mediation::Agent::get().update(unscaledDt); }
 };
 
-bool gTypesRegistered = false;
-
-void registerTypes() {
-    if (gTypesRegistered) return;
-    gTypesRegistered = true;
-    engine::audio::registerAudioTypes();
-    engine::render::registerRenderTypes();
-    engine::render::registerRigModelType();
-    engine::physics::registerPhysicsTypes();
-    engine::nav::registerNavTypes();
-    engine::anim::registerAnimTypes();
-    engine::fx::registerFxTypes();
-    engine::ui::registerUiTypes();
-    game::registerGameTypes();
-}
-
 }  // namespace
 
 // The order here is the order systems act within each phase of a frame: bodies step before agents
@@ -91,7 +77,7 @@ std::string GameApp::generatedDir() {
 }
 
 bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::string& error) {
-    registerTypes();
+    registerAllTypes();
     engine::Random::seed(options_.seed);
 
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));

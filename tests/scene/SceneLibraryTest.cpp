@@ -1,0 +1,161 @@
+// Scene files: a bad file names its file, line, object path and field, and loads nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/Event.h"
+#include "core/World.h"
+#include "reflect/Registry.h"
+#include "scene/Json.h"
+#include "scene/SceneLibrary.h"
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+enum class Mood { calm, angry };
+
+class Widget : public Component {
+public:
+    std::int32_t count = 0;
+    float speed = 1.f;
+    Mood mood = Mood::calm;
+    Ref<GameObject> friendObject;
+    Ref<Widget> other;
+    Event onPoke;
+    std::vector<Ref<GameObject>> list;
+    int pokes = 0;
+    void Poke() { ++pokes; }
+    static void reflect(TypeBuilder<Widget>& t) {
+        t.field("count", &Widget::count);
+        t.field("speed", &Widget::speed);
+        t.field("mood", &Widget::mood);
+        t.field("friendObject", &Widget::friendObject);
+        t.field("other", &Widget::other);
+        t.field("onPoke", &Widget::onPoke);
+        t.field("list", &Widget::list);
+        t.op("Poke", &Widget::Poke);
+    }
+};
+
+class SceneFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!Registry::get().find("Widget")) {
+            Registry::get().addEnum<Mood>("Mood", {"calm", "angry"}, {0, 1});
+            Registry::get().add<Widget>("Widget");
+        }
+    }
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("scenes-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "templates");
+        write("build.json", R"({ "scenes": ["Good"] })");
+        write("scenes/Good.json", R"({ "objects": [
+  { "name": "A", "components": [ { "type": "Widget", "count": 3, "mood": "angry", "friendObject": "A/B",
+      "other": "C", "list": ["A", "A/B"], "onPoke": [ { "target": "C", "call": "Widget.Poke" } ] } ],
+    "children": [ { "name": "B", "active": false } ] },
+  { "name": "C", "position": [1, 2, 3], "components": [ { "type": "Widget" } ] } ] })");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+
+    fs::path dir;
+};
+
+TEST_F(SceneFiles, GoodSceneLoadsWithReferencesAndBindings) {
+    SceneLibrary lib(dir.string());
+    std::string err;
+    ASSERT_TRUE(lib.loadBuildList(err)) << err;
+    World world;
+    world.setSceneSource(&lib);
+    ASSERT_TRUE(world.loadNow("Good", err)) << err;
+    GameObject* a = world.findByPath("A");
+    auto* w = a->getComponent<Widget>();
+    EXPECT_EQ(w->count, 3);
+    EXPECT_EQ(w->mood, Mood::angry);
+    EXPECT_EQ(w->friendObject.get(), world.findByPath("A/B"));
+    EXPECT_EQ(w->other.get(), world.findByPath("C")->getComponent<Widget>());
+    EXPECT_EQ(w->list.size(), 2u);
+    w->onPoke.invoke();
+    EXPECT_EQ(world.findByPath("C")->getComponent<Widget>()->pokes, 1);
+    EXPECT_FALSE(world.findByPath("A/B")->activeSelf());
+}
+
+TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
+    struct Case {
+        const char* text;
+        const char* expected;  // a part of the first error
+    };
+    const Case cases[] = {
+        {"{ \"objects\": [ { \"name\": \"A\" } ", "line 1, column"},
+        {"{ \"objects\": [\n { \"name\": \"A\", \"components\": [ { \"type\": \"Nope\" } ] } ] }",
+         "Bad.json:2: A: type: unknown component type 'Nope'"},
+        {"{ \"objects\": [\n { \"name\": \"A\",\n \"components\": [ { \"type\": \"Widget\",\n \"cnt\": 1 } ] } ] }",
+         "Bad.json:4: A: Widget.cnt: unknown field"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"count\": 1.5 } ] } ] }",
+         "A: Widget.count: expected an integer"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"mood\": \"sad\" } ] } ] }",
+         "A: Widget.mood: unknown enumeration value"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"children\": [ { \"name\": \"B\", \"components\": [ { \"type\": "
+         "\"Widget\", \"friendObject\": \"Z\" } ] } ] } ] }",
+         "A/B: Widget.friendObject: dangling reference: no object 'Z'"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"other\": \"A/Q\" } ] } ] }",
+         "dangling reference: no object 'A/Q'"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"onPoke\": [ { \"target\": "
+         "\"A\", \"call\": \"Widget.Nope\" } ] } ] } ] }",
+         "Widget has no operation 'Nope'"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"layer\": 40 } ] }", "A: layer: expected an integer 0 to 31"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"colour\": 1 } ] }", "A: colour: unknown key"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }", "A: position: expected [x, y, z]"},
+    };
+    for (const Case& c : cases) {
+        write("scenes/Bad.json", c.text);
+        SceneLibrary lib(dir.string());
+        World world;
+        world.setSceneSource(&lib);
+        std::string err;
+        EXPECT_FALSE(world.loadNow("Bad", err)) << c.text;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
+        EXPECT_NE(err.find("Bad.json"), std::string::npos) << err;
+        EXPECT_TRUE(world.objects().empty()) << "a bad file must load nothing";
+    }
+}
+
+TEST_F(SceneFiles, BadLoadKeepsTheCurrentScene) {
+    write("scenes/Bad.json", "{ \"objects\": [ { \"name\": \"X\", \"components\": [ { \"type\": \"Nope\" } ] } ] }");
+    SceneLibrary lib(dir.string());
+    World world;
+    world.setSceneSource(&lib);
+    std::string err;
+    ASSERT_TRUE(world.loadNow("Good", err));
+    EXPECT_FALSE(world.loadNow("Bad", err));
+    EXPECT_NE(world.findByPath("A"), nullptr);
+    EXPECT_FALSE(world.loadNow("../Good", err));
+    EXPECT_NE(err.find("bad scene name"), std::string::npos);
+}
+
+TEST_F(SceneFiles, ValidatorReportsAllProblemsAcrossFiles) {
+    write("scenes/Two.json", "{ \"objects\": [ { \"name\": \"A\", \"x\": 1, \"components\": [ { \"type\": \"Nope\" } ] } ] }");
+    write("templates/T.json", "{ \"objects\": [ { \"name\": \"A\" }, { \"name\": \"B\" } ] }");
+    SceneLibrary lib(dir.string());
+    std::vector<std::string> errors;
+    EXPECT_FALSE(lib.validateAll(errors));
+    EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST(Json, ReportsLineAndColumnAndRefusesDeepNesting) {
+    JsonValue v;
+    std::string err;
+    EXPECT_FALSE(parseJson("{\n  \"a\": [1, 2,,]\n}", v, err));
+    EXPECT_EQ(err.rfind("line 2, column", 0), 0u) << err;
+    std::string deep(200, '[');
+    EXPECT_FALSE(parseJson(deep, v, err));
+    EXPECT_NE(err.find("nesting too deep"), std::string::npos);
+    EXPECT_TRUE(parseJson("{\"k\": \"\\u00e9\", \"n\": -1.5e2}", v, err)) << err;
+    EXPECT_EQ(v.find("n")->number, -150.0);
+}
+
+}  // namespace
