@@ -383,8 +383,9 @@ void Console::addBuiltins() {
     });
     addCommand("log", [](const Words&) { return takeLogLines(); });
     addCommand("expect", [this](const Words& w) {
+        // The first lone "=" ends the query: a value may itself hold "=" (a log line).
         std::size_t eq = 0;
-        for (std::size_t k = w.size(); k-- > 1;)
+        for (std::size_t k = 1; k < w.size(); ++k)
             if (w[k] == "=") {
                 eq = k;
                 break;

@@ -2,6 +2,7 @@
 
 #include "Names.h"
 #include "core/GameObject.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "menu/RewardedVideoCalling.h"
 #include "platform/Platform.h"
@@ -25,6 +26,14 @@ void sendTo(const char* objectName, const char* message) {
     engine::GameObject* target = world->findByName(objectName);
     if (!target) return;
     target->sendMessage(message, /*requireReceiver=*/true);
+}
+
+// A store identifier is letters, digits, dots and underscores (com.brawler.game).
+bool validIdentifier(const std::string& id) {
+    if (id.empty()) return false;
+    for (char c : id)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')) return false;
+    return true;
 }
 
 }  // namespace
@@ -57,6 +66,13 @@ void AdRequests::HideBanner() {
 // platform opens only store and web addresses, never through a shell.
 void AdRequests::OpenStorePage() {
     const std::string& id = engine::Platform::get().applicationIdentifier();
+    // The identifier is appended as it stands, so one that could change the address (a query, a
+    // path, another scheme) is refused rather than opened.
+    if (!validIdentifier(id)) {
+        engine::logf(engine::LogLevel::Warning, "ads", "store page not opened: bad application identifier '%s'",
+                     id.c_str());
+        return;
+    }
     engine::Platform::get().openUrl(storePagePrefix + id);
 }
 

@@ -1,5 +1,6 @@
 #include "level/ProgressStore.h"
 
+#include "core/Log.h"
 #include "core/World.h"
 
 namespace game {
@@ -37,7 +38,11 @@ std::int32_t ProgressStore::get(SavedEntry e) {
 }
 
 void ProgressStore::set(SavedEntry e, std::int32_t value) {
-    if (engine::World* w = engine::World::current()) w->store().setInt(key(e), value);
+    engine::World* w = engine::World::current();
+    if (!w) return;
+    w->store().setInt(key(e), value);
+    // A trace of every progress write, in order (the console's `log` shows it).
+    engine::logf(engine::LogLevel::Debug, "progress", "%s = %d", entryName(e), value);
 }
 
 const char* ProgressStore::key(SavedEntry e) { return kRows[static_cast<int>(e)].key; }
