@@ -2,8 +2,11 @@
 // nothing (every reference empty, every array empty) still running every operation.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
+#include "core/Log.h"
 #include "core/World.h"
 #include "level/ProgressStore.h"
 #include "menu/MenuManager.h"
@@ -42,8 +45,8 @@ TEST(UnwiredMenu, EveryOperationSkipsWhatIsMissingAndKeepsTheRest) {
     auto* menu = o->addComponent<MenuManager>();
     auto* rewards = o->addComponent<RewardedVideoCalling>();
     ProgressStore::set(SavedEntry::Coins, 40);
-    ProgressStore::set(SavedEntry::RewardClaimed0, 1);
-    world.frame(1.f / 60.f);  // both first frames, with nothing to switch
+    ProgressStore::set(SavedEntry::RewardClaimed0, 1);  // a claimed button, but no button list
+    world.frame(1.f / 60.f);                            // both first frames, with nothing to switch
     EXPECT_EQ(menu->Points, 40);
     EXPECT_EQ(menu->unlockLevels, 1);
 
@@ -57,14 +60,28 @@ TEST(UnwiredMenu, EveryOperationSkipsWhatIsMissingAndKeepsTheRest) {
     // unlock, which is the purchase's job, does not happen.
     rewards->menuVideos();
     rewards->mp5();
+    engine::clearLogLines();
     rewards->HandleShowResult();
+    const std::string lines = engine::takeLogLines();
+    const auto watched = lines.find("menu: fighter 1 reward video watched");
+    ASSERT_NE(watched, std::string::npos) << lines;
+    EXPECT_NE(lines.find("menu: fighter 1 reward video paid out", watched), std::string::npos) << lines;
     EXPECT_EQ(ProgressStore::get(SavedEntry::Coins), 140);
-    EXPECT_EQ(ProgressStore::get(SavedEntry::RewardClaimed0), 1);
     EXPECT_EQ(ProgressStore::get(SavedEntry::FighterOwned1), 0);
 
-    // The purchase's reward branch writes the store without any button to hide.
-    menu->Buy();
-    EXPECT_EQ(ProgressStore::get(SavedEntry::FighterOwned1), 1);
+    // The purchases' reward branches write the store without any button to hide, each with a line
+    // of its own.
+    RewardedVideoCalling::RewardVideo2 = RewardedVideoCalling::RewardVideo3 = true;
+    const std::array buys{&MenuManager::Buy, &MenuManager::Buy1, &MenuManager::Buy2};
+    for (std::size_t k = 0; k < buys.size(); ++k) {
+        engine::clearLogLines();
+        (menu->*buys[k])();
+        const std::string line = engine::takeLogLines();
+        EXPECT_NE(line.find("menu: fighter " + std::to_string(k + 1) + " unlocked"), std::string::npos)
+            << line;
+    }
+    for (int fighter = 1; fighter <= 3; ++fighter)
+        EXPECT_EQ(ProgressStore::get(ProgressStore::fighterOwned(fighter)), 1) << fighter;
     EXPECT_EQ(ProgressStore::get(SavedEntry::Coins), 140);
 
     menu->levelsController(4);
