@@ -329,6 +329,8 @@ bool World::loadNow(std::string_view sceneName, std::string& error) {
         return false;
     }
     if (!scenes_->prepare(sceneName, error)) return false;
+    // A load made now supersedes one that was requested for the end of the frame.
+    loadRequested_ = false;
     for (System* s : systems_) s->sceneUnloading();
     unloadScene();
     activeScene_.assign(sceneName);
