@@ -1,0 +1,289 @@
+#include "app/DesktopFrontEnd.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/DesktopInput.h"
+#include "app/DevConsole.h"
+#include "app/HeadlessFrontEnd.h"
+#include "app/SystemCursor.h"
+#include "audio/AudioDevice.h"
+#include "console/Console.h"
+#include "core/Log.h"
+#include "core/World.h"
+#include "fx/FxSystem.h"
+#include "level/GameManager.h"
+#include "mediation/Agent.h"
+#include "platform/Platform.h"
+#include "render/GlRenderer.h"
+#include "render/InputCodes.h"
+#include "ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+using engine::render::Key;
+using engine::render::WindowEvent;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kModule = "app";
+constexpr const char* kTitle = "Brawler";
+constexpr const char* kFightScene = "Gameplay";
+// A frame longer than this (a stall, a breakpoint) is played as this long, so nothing jumps.
+constexpr float kMaxFrameSeconds = 0.1f;
+// Where vsync does nothing (some virtual displays) frames are still not drawn faster than this.
+constexpr auto kMinFrameTime = std::chrono::microseconds(4000);
+
+std::string overlayKind() {
+    switch (engine::mediation::Agent::get().overlay().kind) {
+        case engine::mediation::Agent::Overlay::Interstitial:
+            return "interstitial";
+        case engine::mediation::Agent::Overlay::Rewarded:
+            return "rewarded";
+        default:
+            return "none";
+    }
+}
+
+}  // namespace
+
+DesktopFrontEnd::DesktopFrontEnd(const Options& options)
+    : options_(options), scripted_(!options.script.empty()) {}
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+    // The game's objects go before the renderer and the window they were drawn with.
+    devConsole_.reset();
+    input_.reset();
+    game_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+bool DesktopFrontEnd::init(std::string& error, const DesktopSettings& settings) {
+    engine::render::WindowOptions windowOptions;
+    windowOptions.hidden = settings.hidden;
+    windowOptions.vsync = settings.vsync;
+    window_ = engine::render::Window::create(kTitle, options_.width, options_.height, error, windowOptions);
+    if (!window_) return false;
+    renderer_ = engine::render::createGlRenderer(*window_);
+    if (!renderer_) {
+        error = "the OpenGL renderer could not start (see the log)";
+        return false;
+    }
+
+    std::string audioError;
+    std::unique_ptr<engine::audio::AudioDevice> audio = engine::audio::createMixerAudio(audioError);
+    if (!audio) {
+        engine::logf(engine::LogLevel::Warning, kModule, "no sound device (%s): running muted",
+                     audioError.c_str());
+        audio = engine::audio::createSilentAudio();
+    }
+
+    game_ = std::make_unique<GameApp>(options_);
+    if (!game_->init(std::move(audio), error)) {
+        failureStatus_ = 2;
+        return false;
+    }
+    ui_ = game_->world().system<engine::ui::UiSystem>();
+    fx_ = game_->world().system<engine::fx::FxSystem>();
+    if (!ui_) {
+        error = "the game has no UI system";
+        return false;
+    }
+    input_ = std::make_unique<DesktopInput>(*ui_, ads_);
+    devConsole_ = std::make_unique<DevConsole>(game_->console());
+    registerCommands();
+    game_->console().setFrameRunner([this](float dt) {
+        // A script's frames keep the window alive; the player's input plays no part in them.
+        if (scripted_) pump();
+        frame(dt);
+    });
+
+    // On a desktop somebody is there to watch an ad and press its close button; a script plays
+    // ads as headless does, so the same script gives the same session in both.
+    setAdsAutoPlay(!scripted_);
+    // A script may press "Rate us"; only a player gets a browser opened.
+    engine::Platform::get().setUrlOpenerEnabled(!scripted_);
+    syncViewport();
+    applyCursor();
+    return true;
+}
+
+void DesktopFrontEnd::registerCommands() {
+    engine::Console& console = game_->console();
+    console.addCommand("screenshot", [this](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 2) return "error: usage: screenshot FILE";
+        // The picture is the world as it stands, without the developer console over it.
+        draw(false);
+        if (!renderer_->screenshot(w[1])) return "error: cannot write screenshot '" + w[1] + "'";
+        return "ok";
+    });
+    // The full-screen test ad as the player sees it, its close button, and whether ads wait for
+    // the player (a script starts with them closing by themselves, as headless).
+    console.addCommand("overlay", [this](const engine::Console::Words& w) -> std::string {
+        auto& agent = engine::mediation::Agent::get();
+        if (w.size() == 1) return overlayKind();
+        if (w.size() == 3 && w[1] == "autoplay" && (w[2] == "on" || w[2] == "off")) {
+            setAdsAutoPlay(w[2] == "on");
+            return "ok";
+        }
+        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | autoplay on|off]";
+        if (!agent.covering()) return "error: no ad on screen";
+        if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial &&
+            !agent.overlay().closeEnabled)
+            return "error: the close button is not enabled yet";
+        agent.closeOverlay();
+        return "ok";
+    });
+}
+
+void DesktopFrontEnd::setAdsAutoPlay(bool on) {
+    adsAutoPlay_ = on;
+    engine::mediation::Agent::get().setAutoPlay(on);
+}
+
+void DesktopFrontEnd::syncViewport() {
+    const engine::Vec2 size = renderer_->viewportSize();
+    if (size == viewport_) return;
+    viewport_ = size;
+    ui_->setViewport(size);
+}
+
+void DesktopFrontEnd::applyCursor() {
+    const bool want = engine::Platform::get().cursorVisible();
+    if (want == cursorShown_) return;
+    cursorShown_ = want;
+    setSystemCursorVisible(want);
+}
+
+void DesktopFrontEnd::frame(float dt) {
+    auto& agent = engine::mediation::Agent::get();
+    if (adsAutoPlay_ && agent.covering()) {
+        // A full-screen ad takes the screen as it does on a phone: the game behind it holds still
+        // and only the ad's clock runs.
+        agent.update(dt);
+    } else {
+        game_->frame(dt);
+    }
+    if (!closed_) draw();
+}
+
+void DesktopFrontEnd::draw(bool withConsole) {
+    syncViewport();
+    renderer_->beginFrame();
+    renderer_->drawScene(collector_.collect(game_->world(), fx_));
+    engine::render::UiPainter& painter = renderer_->ui();
+    ui_->layout();
+    ui_->paint(painter);
+    ads_.paint(painter, viewport_);
+    if (withConsole && devConsole_->isOpen()) {
+        const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        devConsole_->paint(painter, viewport_, seconds);
+    }
+    renderer_->endFrame();
+}
+
+bool DesktopFrontEnd::pump() {
+    window_->pollEvents(events_);
+    for (const WindowEvent& e : events_) {
+        if (e.type == WindowEvent::Quit) {
+            closed_ = true;
+        } else if (e.type == WindowEvent::Resized) {
+            syncViewport();
+        } else if (!scripted_) {
+            routeInteractive(e);
+        }
+    }
+    return !closed_;
+}
+
+void DesktopFrontEnd::routeInteractive(const WindowEvent& e) {
+    if (e.type == WindowEvent::FocusLost) {
+        input_->releaseAll();
+        pauseOnFocusLoss();
+        return;
+    }
+    const bool keyDown = e.type == WindowEvent::KeyDown && !e.repeat;
+    if (keyDown && e.key == static_cast<int>(Key::Backquote) && !devConsole_->isOpen()) {
+        // What the game was holding lets go: the console takes the keyboard.
+        input_->releaseAll();
+        devConsole_->setOpen(true);
+        window_->setTextInput(true);
+        return;
+    }
+    if (devConsole_->isOpen()) {
+        if (e.type == WindowEvent::TextInput) {
+            devConsole_->type(e.text);
+            return;
+        }
+        if (e.type == WindowEvent::KeyDown) {
+            if (!devConsole_->key(engine::render::keyName(static_cast<Key>(e.key))))
+                window_->setTextInput(false);
+            return;
+        }
+        if (e.type == WindowEvent::KeyUp) return;
+    }
+    input_->handle(e, viewport_);
+}
+
+void DesktopFrontEnd::pauseOnFocusLoss() {
+    engine::World& world = game_->world();
+    game::GameManager* manager = game::GameManager::instance.get();
+    if (world.activeSceneName() != kFightScene || !manager || world.timeScale() != 1.f) return;
+    if (engine::GameObject* panel = manager->PausePannel.get(); panel && panel->activeInHierarchy()) return;
+    engine::logInfo(kModule, "window lost focus: the fight pauses");
+    manager->Pause();
+}
+
+int DesktopFrontEnd::run() {
+    return scripted_ ? runScript() : (runInteractive(), game_->console().failed() ? 1 : 0);
+}
+
+int DesktopFrontEnd::runScript() {
+    ScriptRunner runner(*game_);
+    std::string error;
+    if (!runner.open(options_.script, error)) {
+        std::fprintf(stderr, "brawler: %s\n", error.c_str());
+        return 2;
+    }
+    while (pump() && runner.step()) {
+    }
+    // A window closed before the script ended leaves commands that never ran.
+    if (closed_) return 1;
+    return game_->console().failed() ? 1 : 0;
+}
+
+void DesktopFrontEnd::runInteractive() {
+    std::string out;
+    game_->console().execute("launch", out);
+    if (out != "ok") engine::logf(engine::LogLevel::Error, kModule, "launch: %s", out.c_str());
+    auto last = Clock::now();
+    bool first = true;
+    while (pump() && !game_->quitting()) {
+        const auto now = Clock::now();
+        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, kMaxFrameSeconds);
+        last = now;
+        input_->updateAxes(dt);
+        applyCursor();
+        frame(first ? options_.dt : dt);
+        first = false;
+        const auto spent = Clock::now() - now;
+        if (spent < kMinFrameTime) std::this_thread::sleep_for(kMinFrameTime - spent);
+    }
+}
+
+int runDesktop(const Options& options) {
+    DesktopFrontEnd desktop(options);
+    std::string error;
+    DesktopSettings settings;
+    settings.vsync = options.script.empty();
+    if (!desktop.init(error, settings)) {
+        std::fprintf(stderr, "brawler: %s\n", error.c_str());
+        return desktop.failureStatus();
+    }
+    return desktop.run();
+}
+
+}  // namespace app

@@ -1,0 +1,93 @@
+// The windowed game: an SDL window with the OpenGL renderer, mixer sound, and mouse, touch,
+// keyboard and gamepad on the same input layer the headless build scripts. With --script the
+// window draws every frame of the script at the fixed frame time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AdOverlay.h"
+#include "app/GameApp.h"
+#include "app/Options.h"
+#include "app/SceneCollector.h"
+#include "render/Renderer.h"
+#include "render/Window.h"
+
+namespace engine::ui {
+class UiSystem;
+}
+namespace engine::fx {
+class FxSystem;
+}
+
+namespace app {
+
+class DesktopInput;
+class DevConsole;
+
+struct DesktopSettings {
+    bool hidden = false;  // benchmarks and tests may draw without showing the window
+    bool vsync = true;    // off for scripts: they run as fast as frames can be drawn
+};
+
+class DesktopFrontEnd {
+  public:
+    explicit DesktopFrontEnd(const Options& options);
+    ~DesktopFrontEnd();
+
+    // Opens the window, the renderer, the sound device (muted when there is none) and the game.
+    // False with error set when there is no display or no usable OpenGL, or the game cannot start.
+    bool init(std::string& error, const DesktopSettings& settings);
+    // The exit status after a failed init: 2 when the game's files are unusable, 1 otherwise.
+    int failureStatus() const { return failureStatus_; }
+
+    // Plays until the window closes, the game's Exit button or the console's quit. Interactive play
+    // starts at build index 0; a script starts wherever its commands take it. The exit status:
+    // as headless (0, 1 for a failed command, 2 for an unreadable script).
+    int run();
+
+    // One world frame of `dt` seconds, then drawn.
+    void frame(float dt);
+    // Draws the world as it is now, without advancing it.
+    void draw(bool withConsole = true);
+    // Reads the window's events; false once the window was asked to close.
+    bool pump();
+
+    GameApp& game() { return *game_; }
+    engine::render::Renderer& renderer() { return *renderer_; }
+    engine::render::Window& window() { return *window_; }
+
+  private:
+    void registerCommands();
+    void setAdsAutoPlay(bool on);
+    void routeInteractive(const engine::render::WindowEvent& e);
+    void pauseOnFocusLoss();
+    void applyCursor();
+    void syncViewport();
+    int runScript();
+    void runInteractive();
+
+    Options options_;
+    bool scripted_ = false;
+    bool closed_ = false;
+    bool cursorShown_ = true;
+    bool adsAutoPlay_ = false;
+    int failureStatus_ = 1;
+    std::unique_ptr<engine::render::Window> window_;
+    std::unique_ptr<engine::render::Renderer> renderer_;
+    std::unique_ptr<GameApp> game_;
+    engine::ui::UiSystem* ui_ = nullptr;
+    engine::fx::FxSystem* fx_ = nullptr;
+    SceneCollector collector_;
+    AdOverlay ads_;
+    std::unique_ptr<DesktopInput> input_;
+    std::unique_ptr<DevConsole> devConsole_;
+    std::vector<engine::render::WindowEvent> events_;
+    engine::Vec2 viewport_{0.f};
+};
+
+// What main() calls without --headless.
+int runDesktop(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,199 @@
+#include "app/DesktopInput.h"
+
+#include <algorithm>
+
+#include "app/AdOverlay.h"
+#include "input/Input.h"
+#include "mediation/Agent.h"
+#include "ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+using engine::Vec2;
+using engine::render::Key;
+using engine::render::PadAxis;
+using engine::render::PadButton;
+using engine::render::WindowEvent;
+
+constexpr const char* kHorizontal = "Horizontal";
+constexpr const char* kVertical = "Vertical";
+constexpr const char* kLookX = "LookX";
+constexpr const char* kLookY = "LookY";
+
+// Keys the player uses to leave a full-screen ad, as a back button would.
+bool closesAd(Key k) {
+    return k == Key::Escape || k == Key::Enter;
+}
+
+Vec2 clampToUnit(Vec2 v) {
+    const float length = glm::length(v);
+    return length > 1.f ? v / length : v;
+}
+
+}  // namespace
+
+DesktopInput::DesktopInput(engine::ui::UiSystem& ui, const AdOverlay& ads) : ui_(ui), ads_(ads) {}
+
+Vec2 DesktopInput::applyDeadZone(Vec2 stick, float deadZone) {
+    const float length = glm::length(stick);
+    if (length <= deadZone || length <= 0.f) return Vec2(0.f);
+    const float scaled = std::min(1.f, (length - deadZone) / (1.f - deadZone));
+    return stick / length * scaled;
+}
+
+void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
+    auto& agent = engine::mediation::Agent::get();
+    const bool pointer = e.type == WindowEvent::PointerDown || e.type == WindowEvent::PointerMove ||
+                         e.type == WindowEvent::PointerUp;
+    if (pointer && (e.pointerId < 0 || e.pointerId >= kPointers)) return;
+    const auto id = static_cast<std::size_t>(e.pointerId);
+    switch (e.type) {
+        case WindowEvent::PointerDown:
+            if (e.pointerId == 0 && e.mouseButton != 0) return;
+            if (ads_.pointerDown(e.position, viewport)) return;
+            pointerDown_[id] = true;
+            pointerAt_[id] = e.position;
+            ui_.pointerDown(e.pointerId, e.position);
+            return;
+        case WindowEvent::PointerMove:
+            pointerAt_[id] = e.position;
+            if (pointerDown_[id]) ui_.pointerMove(e.pointerId, e.position);
+            return;
+        case WindowEvent::PointerUp:
+            if (e.pointerId == 0 && e.mouseButton != 0) return;
+            if (!pointerDown_[id]) return;
+            pointerDown_[id] = false;
+            ui_.pointerUp(e.pointerId, e.position);
+            return;
+        case WindowEvent::KeyDown:
+        case WindowEvent::KeyUp: {
+            const bool down = e.type == WindowEvent::KeyDown;
+            if (agent.covering()) {
+                // The game underneath gets nothing; the keys it already holds let go.
+                if (down && !e.repeat && closesAd(static_cast<Key>(e.key))) agent.closeOverlay();
+                if (!down) key(e.key, false, false);
+                return;
+            }
+            key(e.key, down, e.repeat);
+            return;
+        }
+        case WindowEvent::PadAxis:
+            if (e.pad >= 0 && e.pad < kPads && e.padAxis >= 0 && e.padAxis < kPadAxes)
+                padAxes_[static_cast<std::size_t>(e.pad)][static_cast<std::size_t>(e.padAxis)] = e.axisValue;
+            return;
+        case WindowEvent::PadButtonDown:
+        case WindowEvent::PadButtonUp: {
+            const bool down = e.type == WindowEvent::PadButtonDown;
+            if (agent.covering()) {
+                if (down && (e.padButton == static_cast<int>(PadButton::B) ||
+                             e.padButton == static_cast<int>(PadButton::Start)))
+                    agent.closeOverlay();
+                if (!down) padButton(e.pad, e.padButton, false);
+                return;
+            }
+            padButton(e.pad, e.padButton, down);
+            return;
+        }
+        case WindowEvent::PadRemoved:
+            if (e.pad >= 0 && e.pad < kPads) {
+                const auto pad = static_cast<std::size_t>(e.pad);
+                padAxes_[pad] = {};
+                for (int b = 0; b < kPadButtons; ++b) padButton(e.pad, b, false);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void DesktopInput::key(int code, bool down, bool repeat) {
+    if (code <= 0 || code >= kKeys) return;
+    // Buttons ignore the keyboard's auto-repeat.
+    auto& isHeld = keys_[static_cast<std::size_t>(code)];
+    if (repeat || down == isHeld) return;
+    isHeld = down;
+    const std::string_view name = engine::render::keyName(static_cast<Key>(code));
+    if (down) {
+        ui_.keyDown(name);
+    } else {
+        ui_.keyUp(name);
+    }
+}
+
+void DesktopInput::padButton(int pad, int button, bool down) {
+    if (pad < 0 || pad >= kPads || button < 0 || button >= kPadButtons) return;
+    auto& isHeld = padButtons_[static_cast<std::size_t>(pad)][static_cast<std::size_t>(button)];
+    if (isHeld == down) return;
+    isHeld = down;
+    const std::string_view name = engine::render::padButtonName(static_cast<PadButton>(button));
+    if (down) {
+        ui_.padButtonDown(name);
+    } else {
+        ui_.padButtonUp(name);
+    }
+}
+
+bool DesktopInput::padHeld(PadButton b) const {
+    for (const auto& pad : padButtons_)
+        if (pad[static_cast<std::size_t>(b)]) return true;
+    return false;
+}
+
+Vec2 DesktopInput::stick(PadAxis x, PadAxis y) const {
+    // The pad pushed furthest wins, so a second idle pad cannot cancel the first.
+    Vec2 best(0.f);
+    for (const auto& pad : padAxes_) {
+        // Pads report down as positive; the game's axes read up as positive.
+        const Vec2 v = applyDeadZone(
+            Vec2(pad[static_cast<std::size_t>(x)], -pad[static_cast<std::size_t>(y)]), kStickDeadZone);
+        if (glm::length(v) > glm::length(best)) best = v;
+    }
+    return best;
+}
+
+void DesktopInput::updateAxes(float dt) {
+    auto& input = engine::input::Input::get();
+    if (engine::mediation::Agent::get().covering()) {
+        for (const char* axis : {kHorizontal, kVertical, kLookX, kLookY}) input.setHardwareAxis(axis, 0.f);
+        return;
+    }
+    auto axisOf = [](bool negative, bool positive) {
+        return (positive ? 1.f : 0.f) - (negative ? 1.f : 0.f);
+    };
+    Vec2 move(axisOf(held(Key::A), held(Key::D)), axisOf(held(Key::S), held(Key::W)));
+    move += Vec2(axisOf(padHeld(PadButton::DpadLeft), padHeld(PadButton::DpadRight)),
+                 axisOf(padHeld(PadButton::DpadDown), padHeld(PadButton::DpadUp)));
+    move = clampToUnit(move);
+    const Vec2 leftStick = stick(PadAxis::LeftX, PadAxis::LeftY);
+    if (glm::length(leftStick) > glm::length(move)) move = leftStick;
+    input.setHardwareAxis(kHorizontal, move.x);
+    input.setHardwareAxis(kVertical, move.y);
+
+    // Keys and sticks give a rate; the camera takes a per-frame amount, so scale by the frame time.
+    Vec2 look(axisOf(held(Key::Left), held(Key::Right)), axisOf(held(Key::Down), held(Key::Up)));
+    const Vec2 rightStick = stick(PadAxis::RightX, PadAxis::RightY);
+    if (glm::length(rightStick) > glm::length(look)) look = rightStick;
+    look *= kLookRate * std::clamp(dt * 60.f, 0.f, 6.f);
+    input.setHardwareAxis(kLookX, look.x);
+    input.setHardwareAxis(kLookY, look.y);
+}
+
+void DesktopInput::releaseAll() {
+    for (int k = 1; k < kKeys; ++k)
+        if (keys_[static_cast<std::size_t>(k)]) key(k, false, false);
+    for (int pad = 0; pad < kPads; ++pad) {
+        for (int b = 0; b < kPadButtons; ++b) padButton(pad, b, false);
+        padAxes_[static_cast<std::size_t>(pad)] = {};
+    }
+    for (int id = 0; id < kPointers; ++id) {
+        const auto i = static_cast<std::size_t>(id);
+        if (!pointerDown_[i]) continue;
+        pointerDown_[i] = false;
+        ui_.pointerUp(id, pointerAt_[i]);
+    }
+    auto& input = engine::input::Input::get();
+    for (const char* axis : {kHorizontal, kVertical, kLookX, kLookY}) input.setHardwareAxis(axis, 0.f);
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// Maps the window's mouse, touch, keyboard and gamepad events onto the one input layer the game
+// reads: UI pointer events, UI hotkeys and pad buttons, and the hardware movement and look axes.
+//
+//   mouse (left button) and touch -> UI pointers (0 the mouse, fingers from 1)
+//   W A S D / left stick / D-pad  -> "Horizontal", "Vertical" (up positive)
+//   arrow keys / right stick      -> "LookX", "LookY"
+//   every key and pad button      -> UI hotkeys and pad buttons (J, K, L, Space, Escape, Enter, A, B ...)
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "core/Math.h"
+#include "render/InputCodes.h"
+#include "render/WindowEvent.h"
+
+namespace engine::ui {
+class UiSystem;
+}
+
+namespace app {
+
+class AdOverlay;
+
+class DesktopInput {
+  public:
+    static constexpr float kStickDeadZone = 0.2f;
+    // Look speed of a held arrow key or a full stick, in look-area units per 1/60 s.
+    static constexpr float kLookRate = 0.8f;
+
+    DesktopInput(engine::ui::UiSystem& ui, const AdOverlay& ads);
+
+    // Routes one event; `viewport` is the drawing area in window pixels.
+    void handle(const engine::render::WindowEvent& e, engine::Vec2 viewport);
+    // Once a frame before the world runs: the hardware axes from what is held, for a frame of dt.
+    void updateAxes(float dt);
+    // Lets go of every key, pad button, stick and pointer (the window lost focus, the console opened).
+    void releaseAll();
+
+    // A radial dead zone: inside it the stick reads 0, outside the rest of the range is rescaled.
+    static engine::Vec2 applyDeadZone(engine::Vec2 stick, float deadZone);
+
+  private:
+    static constexpr int kKeys = static_cast<int>(engine::render::Key::Count);
+    static constexpr int kPads = 8;
+    static constexpr int kPadAxes = static_cast<int>(engine::render::PadAxis::Count);
+    static constexpr int kPadButtons = static_cast<int>(engine::render::PadButton::Count);
+    static constexpr int kPointers = 16;
+
+    void key(int code, bool down, bool repeat);
+    void padButton(int pad, int button, bool down);
+    bool held(engine::render::Key k) const { return keys_[static_cast<std::size_t>(k)]; }
+    bool padHeld(engine::render::PadButton b) const;
+    engine::Vec2 stick(engine::render::PadAxis x, engine::render::PadAxis y) const;
+
+    engine::ui::UiSystem& ui_;
+    const AdOverlay& ads_;
+    std::array<bool, kKeys> keys_{};
+    std::array<std::array<float, kPadAxes>, kPads> padAxes_{};
+    std::array<std::array<bool, kPadButtons>, kPads> padButtons_{};
+    std::array<bool, kPointers> pointerDown_{};
+    std::array<engine::Vec2, kPointers> pointerAt_{};
+};
+
+}  // namespace app

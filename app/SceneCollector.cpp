@@ -1,0 +1,96 @@
+#include "app/SceneCollector.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "render/MeshRenderer.h"
+#include "render/RigModel.h"
+
+namespace app {
+namespace {
+
+using engine::render::CameraComponent;
+using engine::render::LightComponent;
+using engine::render::MeshRenderer;
+using engine::render::RigModel;
+
+constexpr const char* kMainCameraTag = "MainCamera";
+
+// Registered components carry their type; comparing it is cheaper than a cast per component.
+template <class T>
+const T* as(const engine::Component& c) {
+    const engine::TypeInfo* type = engine::typeInfoSlot<T>();
+    return type && c.type() == type ? static_cast<const T*>(&c) : nullptr;
+}
+
+engine::Mat4 meshModel(const engine::GameObject& o, const MeshRenderer& m) {
+    engine::Mat4 model = glm::translate(o.localToWorld(), m.offset);
+    model *= glm::mat4_cast(engine::eulerDegrees(m.rotation));
+    return glm::scale(model, m.size);
+}
+
+}  // namespace
+
+SceneCollector::SceneCollector() {
+    meshes_.reserve(512);
+    fxParticles_.reserve(512);
+    particles_.reserve(512);
+}
+
+const engine::render::FrameData& SceneCollector::collect(const engine::World& world,
+                                                         const engine::fx::FxSystem* fx) {
+    meshes_.clear();
+    const CameraComponent* mainCamera = nullptr;
+    const CameraComponent* firstCamera = nullptr;
+    const LightComponent* light = nullptr;
+    for (const auto& object : world.objects()) {
+        const engine::GameObject& o = *object;
+        if (!o.activeInHierarchy()) continue;
+        for (const auto& component : o.components()) {
+            const engine::Component& c = *component;
+            if (!c.enabled()) continue;
+            if (const auto* m = as<MeshRenderer>(c)) {
+                meshes_.push_back(
+                    {m->primitive, meshModel(o, *m), engine::Vec4(m->color, m->alpha), m->castsShadow});
+            } else if (const auto* r = as<RigModel>(c)) {
+                r->appendMeshes(meshes_);
+            } else if (const auto* cam = as<CameraComponent>(c)) {
+                if (!firstCamera) firstCamera = cam;
+                if (!mainCamera && o.compareTag(kMainCameraTag)) mainCamera = cam;
+            } else if (const auto* l = as<LightComponent>(c)) {
+                if (!light) light = l;
+            }
+        }
+    }
+
+    const CameraComponent* camera = mainCamera ? mainCamera : firstCamera;
+    hadCamera_ = camera != nullptr;
+    if (camera) {
+        const engine::GameObject& o = camera->gameObject();
+        frame_.camera.position = o.position();
+        frame_.camera.rotation = o.rotation();
+        frame_.camera.fovY = camera->fieldOfView;
+        frame_.camera.nearZ = camera->nearClip;
+        frame_.camera.farZ = camera->farClip;
+    }
+    frame_.light = engine::render::Light{};
+    if (light) {
+        frame_.light.direction = light->gameObject().forward();
+        frame_.light.color = light->color;
+        frame_.light.ambient = light->ambient;
+        frame_.light.clearColor = engine::Vec4(light->sky, 1.f);
+    }
+
+    particles_.clear();
+    if (fx) {
+        fx->collect(fxParticles_);
+        for (const engine::fx::ParticleView& p : fxParticles_)
+            particles_.push_back({p.position, p.size, p.color});
+    }
+    frame_.meshes = meshes_;
+    frame_.particles = particles_;
+    return frame_;
+}
+
+}  // namespace app
