@@ -2,8 +2,11 @@
 
 #include "app/Registration.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "GameTypes.h"
 #include "anim/AnimSystem.h"
@@ -39,6 +42,19 @@ class MediationSystem : public engine::System {
 public:
     void frameStart(float unscaledDt) override { engine::mediation::Agent::get().update(unscaledDt); }
 };
+
+// The peak resident set of this process in MB, one decimal (Linux: VmHWM of /proc/self/status).
+std::string peakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) != 0) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", std::atof(line.c_str() + 6) / 1024.0);
+        return text;
+    }
+    return "error: the peak resident set is not available here";
+}
 
 }  // namespace
 
@@ -118,6 +134,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         game::BotPlayer::get().setEnabled(w[1] == "on");
         return "ok";
     });
+    console_->addCommand("mem", [](const engine::Console::Words&) { return peakResidentMegabytes(); });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
     return true;

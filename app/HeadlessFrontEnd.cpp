@@ -58,7 +58,8 @@ int runHeadless(GameApp& app) {
     while (!app.quitting()) {
         if (tty) std::fputs("> ", stdout), std::fflush(stdout);
         if (!std::getline(std::cin, line)) break;
-        if (app.console().execute(line, out)) std::printf("%s\n", out.c_str());
+        // Flushed per answer: a program driving the prompt through a pipe waits for each line.
+        if (app.console().execute(line, out)) std::printf("%s\n", out.c_str()), std::fflush(stdout);
     }
     return app.console().failed() ? 1 : 0;
 }

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the release preset and prints every speed and memory figure beside its budget, so a
+# regression shows at a glance. Exit status 1 when a figure is over its budget.
+# Usage: scripts/bench.sh [BUILD_DIR]   (default: the release preset's build/, set up and built first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -ge 1 ]; then
+  build="$1"
+  built() { cmake --build "$build" -j "$(nproc)"; }
+else
+  build=build
+  built() { scripts/setup.sh release; }
+fi
+if ! built >"${TMPDIR:-/tmp}/brawler-bench-build.log" 2>&1; then
+  tail -n 30 "${TMPDIR:-/tmp}/brawler-bench-build.log"
+  exit 1
+fi
+bench="$build/bench"
+over=0
+
+# median COLUMN UNIT EXE [ARGS...]: the median row's COLUMN (a time in UNIT, or a counter) of a
+# Google Benchmark run; benchmarks without repetitions of their own get five.
+median() {
+  local column="$1" unit="$2"
+  shift 2
+  "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, -v want="$column" -v unit="$unit" '
+      /^name,/ { for (k = 1; k <= NF; ++k) { h = $k; gsub(/"/, "", h); col[h] = k }; next }
+      !("name" in col) { next }
+      $1 ~ /_median"?$/ && !done {
+        v = $(col[want])
+        if (want == "real_time" || want == "cpu_time") {
+          scale["ns"] = 1e-9; scale["us"] = 1e-6; scale["ms"] = 1e-3; scale["s"] = 1
+          v = v * scale[$(col["time_unit"])] / scale[unit]
+        }
+        print v; done = 1
+      }'
+}
+
+# row LABEL VALUE UNIT BUDGET: one line of the table; BUDGET "-" is a figure for reference.
+row() {
+  local label="$1" value="$2" unit="$3" budget="$4" status shown
+  if [ -z "$value" ]; then
+    printf '%-44s %-16s %-18s %s\n' "$label" "failed" "" "FAILED"
+    over=1
+    return
+  fi
+  shown=$(awk -v v="$value" 'BEGIN { printf (v == int(v) || v >= 100) ? "%d" : "%.3g", v }')
+  shown="$shown${unit:+ $unit}"
+  if [ "$budget" = "-" ]; then
+    printf '%-44s %-16s %s\n' "$label" "$shown" "(reference)"
+    return
+  fi
+  if awk -v v="$value" -v b="$budget" 'BEGIN { exit !(v <= b) }'; then status=ok; else status=OVER; over=1; fi
+  printf '%-44s %-16s %-18s %s\n' "$label" "$shown" "budget $budget${unit:+ $unit}" "$status"
+}
+
+missing() { printf '%-44s %-16s %-18s %s\n' "$1" "not built" "" "-"; }
+
+if [ -x "$bench/fight_bench" ]; then
+  row "gameplay frame (headless, bot fight), median" "$(median real_time us "$bench/fight_bench")" us 167
+  row "allocations per fight frame" "$(median allocs_per_frame "" "$bench/fight_bench")" "" 0
+else
+  missing "gameplay frame (headless, bot fight), median"
+  missing "allocations per fight frame"
+fi
+
+row "Gameplay scene load (headless), median" "$(median real_time ms "$bench/scene_load_bench")" ms 50
+row "  its first frame" "$(median first_frame_ms "" "$bench/scene_load_bench")" ms -
+row "process start to first menu frame, median" "$(median real_time ms "$bench/startup_bench")" ms 300
+
+# Peak resident set of one whole session: launch, both first-launch screens, a fight won with
+# the bot, the next level and home, then the game's own `mem` reading.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+peak=$({ cat tests/scripts/session_win_and_home.script; echo mem; } |
+  "$build/brawler" --headless --script - --store "$work/progress.db" 2>/dev/null | tail -n 1) || true
+case "$peak" in *[!0-9.]* | "") peak="" ;; esac
+row "peak memory, launch to a won level" "$peak" MB 64
+
+row "frame loop, 1000 objects x 3, median" "$(median real_time us "$bench/frame_bench")" us -
+row "allocations per frame-loop frame" "$(median allocs_per_frame "" "$bench/frame_bench")" "" 0
+
+for extra in render_bench; do
+  [ -x "$bench/$extra" ] && row "$extra, median" "$(median real_time us "$bench/$extra")" us -
+done
+exit $over
