@@ -1,0 +1,116 @@
+// The fight scene played headless through the console, for what a script cannot assert: how far
+// a blow knocks a fighter (a range, not a value) and where the camera sits against a wall.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "app/GameApp.h"
+#include "audio/AudioDevice.h"
+#include "core/Math.h"
+
+namespace {
+
+class FightTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app::Options options;
+        options.headless = true;
+        options.store = ::testing::TempDir() + "combat_fight_test.db";
+        std::remove(options.store.c_str());
+        game_ = std::make_unique<app::GameApp>(options);
+        std::string error;
+        ASSERT_TRUE(game_->init(engine::audio::createSilentAudio(), error)) << error;
+        run("store set SavedSelectedLevel 0");
+        run("load Gameplay");
+        run("step 2");
+    }
+
+    std::string run(const std::string& line) {
+        std::string out;
+        game_->console().execute(line, out);
+        EXPECT_EQ(out.rfind("error", 0), std::string::npos) << line << " => " << out;
+        return out;
+    }
+
+    engine::Vec3 vec(const std::string& line) {
+        std::istringstream in(run(line));
+        engine::Vec3 v(0.f);
+        in >> v.x >> v.y >> v.z;
+        return v;
+    }
+
+    std::unique_ptr<app::GameApp> game_;
+};
+
+// One blow each way moves the struck fighter visibly but not far, and keeps it on the floor.
+TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
+    // The enemy strikes a player who stands still as soon as it reaches it.
+    engine::Vec3 start = vec("pos Fighters/Fighter0");
+    for (int k = 0; k < 120 && run("get Fighters/Fighter0 HealthScript.HitPoints") == "100"; ++k) run("step");
+    ASSERT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "80");
+    // The shield keeps the enemy's next blows off (it pushes nothing), so this one plays out.
+    run("press Canvas/Controls0/Shield");
+    float highest = 0.f;
+    for (int k = 0; k < 40; ++k) {
+        run("step");
+        highest = std::max(highest, vec("pos Fighters/Fighter0").y);
+    }
+    engine::Vec3 knocked = vec("pos Fighters/Fighter0");
+    float moved = glm::length(knocked - start);
+    EXPECT_GT(moved, 0.3f);
+    EXPECT_LT(moved, 2.f);
+    EXPECT_LT(highest, 0.1f);
+    EXPECT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "80");
+
+    // The player's punch on an enemy in reach.
+    run("move Enemy 0 0 -0.5");
+    run("move Fighters/Fighter0 0 0 -2");
+    run("step");
+    start = vec("pos Enemy");
+    run("call Fighters/Fighter0 CharacterController.DamageCubeON");
+    run("step 3");
+    run("call Fighters/Fighter0 CharacterController.DamageCubeOFF");
+    ASSERT_EQ(run("get Enemy HealthScript.HitPoints"), "80");
+    highest = 0.f;
+    for (int k = 0; k < 40; ++k) {
+        run("step");
+        highest = std::max(highest, vec("pos Enemy").y);
+    }
+    moved = glm::length(vec("pos Enemy") - start);
+    EXPECT_GT(moved, 0.3f);
+    EXPECT_LT(moved, 2.f);
+    EXPECT_LT(highest, 0.1f);
+    // Short of the player: the knockback does not shove the enemy into it.
+    EXPECT_GT(glm::length(vec("pos Enemy") - vec("pos Fighters/Fighter0")), 0.8f);
+}
+
+// A wall on a line-of-sight layer between the fighter and the camera pulls the camera in front of
+// it in the same frame; without the layer in the mask, or without the wall, it sits behind.
+TEST_F(FightTest, AMaskedWallPullsTheCameraIn) {
+    run("press Canvas/Controls0/Shield");
+    // The back wall's inner face is at z = -11 and its top at 2; the camera rests about 4 units
+    // behind the pivot and looks down at 15 degrees, so from here its line of sight meets the wall.
+    run("move Enemy 0 0 -3");
+    run("move Fighters/Fighter0 0 0 -9.5");
+    run("step 120");
+    const float inner = -11.f;
+    engine::Vec3 cam = vec("pos MainCamera");
+    EXPECT_GT(cam.z, inner);
+    EXPECT_LT(cam.z, -9.5f);
+
+    run("set MainCamera PlayerCamera.lineOfSightMask 0");
+    run("step");
+    EXPECT_LT(vec("pos MainCamera").z, inner - 0.5f);
+
+    run("set MainCamera PlayerCamera.lineOfSightMask 256");
+    run("step");
+    EXPECT_GT(vec("pos MainCamera").z, inner);
+    // The wall goes: the camera is back at its damped distance at once.
+    run("move Levels/Level0/Wall1 0 -50 0");
+    run("step");
+    EXPECT_LT(vec("pos MainCamera").z, inner - 0.5f);
+}
+
+}  // namespace
