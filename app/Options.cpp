@@ -1,10 +1,23 @@
 #include "app/Options.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 namespace app {
+namespace {
+
+// A script that cannot be read is a bad option like any other, reported before the game starts.
+// Only asked, not opened: a named pipe opened here and closed again would lose its writer.
+bool readableFile(const std::string& path) {
+    std::error_code ec;
+    return !std::filesystem::is_directory(path, ec) && ::access(path.c_str(), R_OK) == 0;
+}
+
+}  // namespace
 
 const char* usageText() {
     return "usage: brawler [--headless] [--script FILE|-] [--store PATH] [--dt SECONDS] [--seed N]\n"
@@ -29,6 +42,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.help = true;
         } else if (a == "--script") {
             if (!value(a, out.script)) return false;
+            if (out.script != "-" && !readableFile(out.script)) {
+                error = "--script: cannot read '" + out.script + "'";
+                return false;
+            }
         } else if (a == "--store") {
             if (!value(a, out.store)) return false;
             if (out.store.empty()) {

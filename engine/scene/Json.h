@@ -10,6 +10,15 @@
 namespace engine {
 
 struct JsonValue {
+    // Declared here, defined where the type is whole: a member of a pair that holds the type
+    // itself must not be asked for before then (clang's standard library checks eagerly).
+    JsonValue();
+    JsonValue(const JsonValue&);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue&);
+    JsonValue& operator=(JsonValue&&) noexcept;
+    ~JsonValue();
+
     enum class Type { Null, Bool, Number, String, Array, Object };
     Type type = Type::Null;
     int line = 0;
@@ -31,6 +40,13 @@ struct JsonValue {
     bool isObject() const { return type == Type::Object; }
     const char* typeName() const;
 };
+
+inline JsonValue::JsonValue() = default;
+inline JsonValue::JsonValue(const JsonValue&) = default;
+inline JsonValue::JsonValue(JsonValue&&) noexcept = default;
+inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
+inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+inline JsonValue::~JsonValue() = default;
 
 // Parses `text`. On failure returns false and sets `error` to "line L, column C: what".
 bool parseJson(std::string_view text, JsonValue& out, std::string& error);

@@ -1,0 +1,6 @@
+#include "FuzzCases.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzcase::consoleLines(data, size);
+    return 0;
+}

@@ -1,0 +1,56 @@
+// Every unusable command line ends the game at once with status 2 and a line naming the flag.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "Child.h"
+
+namespace {
+
+struct BadOption {
+    std::vector<std::string> args;
+    std::string named;  // what stderr must mention
+};
+
+void PrintTo(const BadOption& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << "'" << a << "' ";
+}
+
+// "--dt abc" -> "dt_abc"
+std::string testName(const testing::TestParamInfo<BadOption>& i) {
+    std::string name;
+    for (const std::string& a : i.param.args)
+        for (char ch : a + " ") name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    name += std::to_string(i.index);
+    return name;
+}
+
+class BadOptions : public testing::TestWithParam<BadOption> {};
+
+TEST_P(BadOptions, ExitTwoNamingTheFlag) {
+    const BadOption& c = GetParam();
+    std::vector<std::string> args = {BRAWLER_EXE, "--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    robust::Child game(args, "");
+    ASSERT_TRUE(game.waitFor(20)) << "still running";
+    EXPECT_EQ(game.signal(), 0);
+    EXPECT_EQ(game.exitStatus(), 2) << game.err();
+    EXPECT_NE(game.err().find("brawler: "), std::string::npos) << game.err();
+    EXPECT_NE(game.err().find(c.named), std::string::npos) << game.err();
+    EXPECT_EQ(game.out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robust, BadOptions,
+    testing::Values(BadOption{{"--dt", "0"}, "--dt"}, BadOption{{"--dt", "abc"}, "--dt"},
+                    BadOption{{"--dt", "-1"}, "--dt"}, BadOption{{"--dt", "nan"}, "--dt"},
+                    BadOption{{"--dt"}, "--dt"}, BadOption{{"--seed", "x"}, "--seed"},
+                    BadOption{{"--seed", "-3"}, "--seed"}, BadOption{{"--store"}, "--store"},
+                    BadOption{{"--store", ""}, "--store"},
+                    BadOption{{"--script", "/nonexistent/play.script"}, "--script"},
+                    BadOption{{"--script", "/"}, "--script"}, BadOption{{"--script"}, "--script"},
+                    BadOption{{"--frobnicate"}, "--frobnicate"}, BadOption{{"--width", "10"}, "--width"},
+                    BadOption{{"--height", "720px"}, "--height"}),
+    testName);
+
+}  // namespace
