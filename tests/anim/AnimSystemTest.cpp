@@ -3,6 +3,8 @@
 // controller that cannot load is reported once and leaves the fighter standing.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,26 +19,9 @@
 
 // Counts heap allocations while a test asks, to prove a fighting frame makes none.
 namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
 }  // namespace
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
 // The library's temporary buffers (stable_sort) come from the nothrow form; it must pair with the
 // deletes below.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting.load(std::memory_order_relaxed)) ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using engine::GameObject;
 using engine::anim::AnimatorComponent;
@@ -212,12 +197,12 @@ TEST_F(AnimSystemTest, FightingFramesMakeNoHeapAllocation) {
     // One full punch first, so every lazily grown buffer has its size.
     animatorOf(o).setTrigger("Punch1");
     frames(60);
-    gAllocations = 0;
-    gCounting = true;
+    testsupport::resetCounted();
+    testsupport::setCounting(true);
     animatorOf(o).setTrigger("Punch1");
     frames(60);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    testsupport::setCounting(false);
+    EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_EQ(probeOf(o).strikes, 4) << "the counted frames must include strike messages";
 }
 

@@ -2,6 +2,8 @@
 // skipped where even that cannot open.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -15,23 +17,9 @@
 
 namespace {
 
-// Counts C++ allocations while `gCountAllocations` is set, to hold play() to its no-allocation promise.
-std::atomic<bool> gCountAllocations{false};
-std::atomic<int> gAllocations{0};
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    if (gCountAllocations) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -132,15 +120,15 @@ TEST_P(AudioDeviceTest, PlayingDoesNotAllocate) {
     const auto ids = loadAll();
     device_->setEffectsVolume(0.7f);
     device_->setMusicVolume(0.4f);
-    gAllocations = 0;
-    gCountAllocations = true;
+    testsupport::resetCounted();
+    testsupport::setCounting(true);
     for (int frame = 0; frame < 200; ++frame) {
         device_->play(ids[frame % 5], 0.8f);
         if (frame % 50 == 0) device_->playMusic(ids[5 + (frame / 50) % 2]);
     }
     device_->stopMusic();
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations, 0);
+    testsupport::setCounting(false);
+    EXPECT_EQ(testsupport::counted(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioDeviceTest, testing::Values(Backend::Silent, Backend::Mixer),

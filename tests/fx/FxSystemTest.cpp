@@ -3,6 +3,8 @@
 // reuses the caller's buffer.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -16,26 +18,9 @@
 
 // Counts heap allocations while a test asks, to prove steady frames make none.
 namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
 }  // namespace
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
 // The library's temporary buffers (stable_sort) come from the nothrow form; it must pair with the
 // deletes below.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting.load(std::memory_order_relaxed)) ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using engine::GameObject;
 using engine::Vec3;
@@ -174,11 +159,11 @@ TEST_F(FxSystemTest, ReplayingAndDrawingMakeNoHeapAllocation) {
     };
     // The first combo grows the caller's buffer to its peak.
     combo();
-    gAllocations = 0;
-    gCounting = true;
+    testsupport::resetCounted();
+    testsupport::setCounting(true);
     combo();
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    testsupport::setCounting(false);
+    EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_FALSE(drawn.empty());
 }
 

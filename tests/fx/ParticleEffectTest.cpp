@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -8,18 +10,6 @@
 
 // Counts heap allocations so the steady-state test can prove update() never makes one.
 namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
 }
 
 using engine::Vec3;
@@ -134,13 +124,13 @@ TEST(ParticleEffect, PlayingAndUpdatingDoNotAllocate) {
     ParticleSettings s = burst();
     s.emissionRate = 200.0f;
     ParticleEffect fx(s);
-    const long before = gAllocations.load();
+    const long before = testsupport::totalAllocations();
     for (int round = 0; round < 5; ++round) {
         fx.play(Vec3(static_cast<float>(round), 0.0f, 0.0f));
         for (int i = 0; i < 60; ++i) fx.update(1.0f / 60.0f);
         fx.stop();
     }
-    EXPECT_EQ(gAllocations.load(), before);
+    EXPECT_EQ(testsupport::totalAllocations(), before);
 }
 
 TEST(ParticleEffect, ZeroStepChangesNothing) {

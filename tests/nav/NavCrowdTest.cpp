@@ -1,6 +1,8 @@
 #include <DetourAlloc.h>
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -16,17 +18,6 @@ bool gCounting = false;
 int gAllocations = 0;
 }  // namespace
 
-void* operator new(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -215,13 +206,16 @@ TEST_F(NavCrowdTest, UpdateDoesNotAllocate) {
     dtAllocSetCustom(countingDetourAlloc, std::free);
     gAllocations = 0;
     gCounting = true;
+    testsupport::resetCounted();
+    testsupport::setCounting(true);
     for (int i = 0; i < 300; ++i) {
         crowd->update(0.02f);
         (void)crowd->remainingDistance(i % 3);
     }
     gCounting = false;
+    testsupport::setCounting(false);
     dtAllocSetCustom(nullptr, nullptr);
-    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(gAllocations + testsupport::counted(), 0);
 }
 
 }  // namespace

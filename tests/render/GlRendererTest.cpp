@@ -2,6 +2,8 @@
 #include "render/GlRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
 #include <stb_image.h>
 
 #include <atomic>
@@ -18,20 +20,8 @@
 
 // Counts C++ heap allocations so the steady-state frame can be checked for none.
 namespace {
-std::atomic<long> gAllocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine::render {
 namespace {
@@ -187,9 +177,9 @@ TEST_F(GlRendererTest, SteadyFramesDoNotAllocate) {
         renderer_->endFrame();
     };
     for (int i = 0; i < 3; ++i) run();  // buffers grow to the frame's size here
-    const long before = gAllocations.load();
+    const long before = testsupport::totalAllocations();
     for (int i = 0; i < 5; ++i) run();
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(testsupport::totalAllocations() - before, 0);
 }
 
 }  // namespace

@@ -6,27 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include "UiStage.h"
 #include "render/UiPainter.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
 namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace uitest {
 namespace {
@@ -47,10 +36,11 @@ TEST_F(UiAllocation, SteadyFrameDoesNotAllocate) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer owns the allocator";
 #endif
-    gCounting = true;
+    testsupport::setCounting(true);
     delete new int(1);  // the counter must see allocations, or the zero below proves nothing
-    gCounting = false;
-    ASSERT_EQ(gAllocations.exchange(0), 1);
+    testsupport::setCounting(false);
+    ASSERT_EQ(testsupport::counted(), 1);
+    testsupport::resetCounted();
 
     GameObject* hud = canvas(1, "Hud");
     GameObject* controls = canvas(0, "Controls");
@@ -80,10 +70,10 @@ TEST_F(UiAllocation, SteadyFrameDoesNotAllocate) {
         ui.paint(painter);
     };
     for (int k = 0; k < 5; ++k) fightFrame(k);  // warm-up
-    gCounting = true;
+    testsupport::setCounting(true);
     for (int k = 0; k < 60; ++k) fightFrame(k);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    testsupport::setCounting(false);
+    EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_GT(painter.calls, 0);
 }
 
