@@ -50,7 +50,10 @@ std::string overlayKind() {
 }  // namespace
 
 DesktopFrontEnd::DesktopFrontEnd(const Options& options)
-    : options_(options), scripted_(!options.script.empty()) {}
+    : options_(options), scripted_(!options.script.empty()) {
+    // A burst of mouse motion fits without the buffer growing mid-game.
+    events_.reserve(256);
+}
 
 DesktopFrontEnd::~DesktopFrontEnd() {
     // The game's objects go before the renderer and the window they were drawn with.

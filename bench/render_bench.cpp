@@ -1,0 +1,190 @@
+// The windowed game's drawing cost, run under a display (xvfb-run on a machine without one):
+//   - start-up: spawns the desktop game on a script that launches and draws one frame; the time from
+//     the spawn to the answer of that `step` (the first frame shown), median of five;
+//   - a fight at 1280x720: the bot against the enemy, both kept alive, every frame run and drawn
+//     (world, scene gathering, GL passes, UI, present) with vsync off; median and 95th percentile
+//     over a few hundred frames, and the heap allocations of a steady frame.
+// Each figure is printed beside its budget; the exit status is 1 when one is over.
+//   render_bench [--frames N]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "app/DesktopFrontEnd.h"
+#include "console/Console.h"
+#include "core/Log.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr double kStartupBudgetMs = 1000.0;
+constexpr int kStartupRuns = 5;
+
+double millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+// Milliseconds from the spawn to the `lines`-th line of output; negative when the game failed.
+double spawnUntilLines(const std::string& exe, const fs::path& script, const fs::path& store, int lines) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    std::string exeArg = exe, scriptArg = script.string(), storeArg = store.string();
+    std::vector<char*> argv = {exeArg.data(),    const_cast<char*>("--script"),
+                               scriptArg.data(), const_cast<char*>("--store"),
+                               storeArg.data(),  nullptr};
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    double at = -1;
+    if (spawned == 0) {
+        int seen = 0;
+        char c;
+        while (seen < lines && read(out[0], &c, 1) == 1)
+            if (c == '\n' && ++seen == lines) at = millis(Clock::now() - start);
+        while (read(out[0], &c, 1) == 1) {
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) at = -1;
+    }
+    close(out[0]);
+    return at;
+}
+
+bool report(const char* what, double ms, double budgetMs) {
+    const bool within = ms >= 0 && ms <= budgetMs;
+    std::printf("%-34s %8.2f ms (budget %.1f ms)%s\n", what, ms, budgetMs, within ? "" : "  OVER");
+    return within;
+}
+
+bool run(app::DesktopFrontEnd& desktop, const char* line) {
+    std::string out;
+    desktop.game().console().execute(line, out);
+    if (out.rfind("error", 0) == 0) {
+        std::fprintf(stderr, "render_bench: %s: %s\n", line, out.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 300;
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        if (a == "--frames" && k + 1 < argc) {
+            frames = std::max(10, std::atoi(argv[++k]));
+        } else {
+            std::fprintf(stderr, "usage: render_bench [--frames N]\n");
+            return 2;
+        }
+    }
+    const fs::path work = fs::temp_directory_path() / ("render_bench_" + std::to_string(getpid()));
+    fs::create_directories(work);
+    bool ok = true;
+
+    // Start-up, the way a player starts the game: its first frame on screen.
+    {
+        const fs::path script = work / "first_frame.script";
+        std::ofstream(script) << "launch\nstep\nquit\n";
+        const fs::path store = work / "startup.db";
+        spawnUntilLines(BRAWLER_EXE, script, store, 2);  // makes the save file, as any later launch finds it
+        std::vector<double> times;
+        for (int k = 0; k < kStartupRuns; ++k) {
+            const double t = spawnUntilLines(BRAWLER_EXE, script, store, 2);
+            if (t < 0) {
+                std::fprintf(stderr,
+                             "render_bench: the game did not draw its first frame (is there a display?)\n");
+                fs::remove_all(work);
+                return 1;
+            }
+            times.push_back(t);
+        }
+        ok &= report("start to first frame (median)", percentile(times, 0.5), kStartupBudgetMs);
+    }
+
+    // A fight, drawn frame after frame.
+    {
+        engine::setLogStderrLevel(engine::LogLevel::Warning);
+        app::Options options;
+        options.store = (work / "fight.db").string();
+        app::DesktopFrontEnd desktop(options);
+        std::string error;
+        app::DesktopSettings settings;
+        settings.vsync = false;
+        if (!desktop.init(error, settings)) {
+            std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+            fs::remove_all(work);
+            return 1;
+        }
+        const char* setup[] = {"store set SavedConsentAnswered 1", "store set SavedDialogAnswered 2",
+                               "load Gameplay", "step 30",
+                               // Neither side may win while the frames are counted.
+                               "set @EnemyAi HealthScript.HitPoints 1000000",
+                               "set Fighters/Fighter0 HealthScript.HitPoints 1000000", "bot on", "step 120"};
+        for (const char* line : setup)
+            if (!run(desktop, line)) {
+                fs::remove_all(work);
+                return 1;
+            }
+        // The window's first events (exposure, focus) fill the event buffer once.
+        for (int k = 0; k < 10; ++k) desktop.pump();
+        std::vector<double> times, drawTimes;
+        times.reserve(static_cast<std::size_t>(frames));
+        drawTimes.reserve(static_cast<std::size_t>(frames));
+        const std::uint64_t allocationsBefore = bench::allocationCount();
+        for (int k = 0; k < frames; ++k) {
+            const auto start = Clock::now();
+            desktop.pump();
+            desktop.frame(1.f / 60.f);
+            const auto drawn = Clock::now();
+            times.push_back(millis(drawn - start));
+            // The same picture again without the world's step: what drawing alone costs.
+            desktop.draw();
+            drawTimes.push_back(millis(Clock::now() - drawn));
+        }
+        const double perFrame = static_cast<double>(bench::allocationCount() - allocationsBefore) / frames;
+        char label[64];
+        std::snprintf(label, sizeof label, "fight frame 1280x720 (median of %d)", frames);
+        ok &= report(label, percentile(times, 0.5), kFrameBudgetMs);
+        ok &= report("fight frame (95th percentile)", percentile(times, 0.95), kFrameBudgetMs);
+        report("  of which drawing (median)", percentile(drawTimes, 0.5), kFrameBudgetMs);
+        std::printf("%-34s %8.2f (budget 0)%s\n", "heap allocations per fight frame", perFrame,
+                    perFrame == 0 ? "" : "  OVER");
+        ok &= perFrame == 0;
+    }
+    fs::remove_all(work);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,147 @@
+// Checks that a screenshot shows real content. One check per run:
+//   shotcheck IMAGE varied MIN_STDDEV
+//       the brightness of the whole image varies by at least MIN_STDDEV (0..255): not a blank frame
+//   shotcheck IMAGE colour X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_PERCENT
+//       at least MIN_PERCENT % of the region's pixels are within TOLERANCE (0..255, per channel) of
+//       the colour: flat UI colours
+//   shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT
+//       at least MIN_PERCENT % of the region's pixels have the colour's hue whatever the lighting
+//       (same proportions of red, green and blue, not near black): lit 3D surfaces
+// Regions are in percent of the image size, from the top left. Exit 0 when the check holds, 1 when
+// it does not, 2 for bad arguments or an unreadable image.
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
+};
+
+struct Region {
+    int x0, y0, x1, y1;
+};
+
+bool number(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(out);
+}
+
+bool colour(const char* text, double rgb[3]) {
+    const std::string s = text;
+    if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    for (int k = 0; k < 3; ++k)
+        rgb[k] = std::strtol(s.substr(static_cast<std::size_t>(k) * 2, 2).c_str(), nullptr, 16);
+    return true;
+}
+
+bool region(char** argv, const Image& image, Region& out) {
+    double v[4];
+    for (int k = 0; k < 4; ++k)
+        if (!number(argv[k], v[k]) || v[k] < 0 || v[k] > 100) return false;
+    out = {static_cast<int>(v[0] / 100 * image.width), static_cast<int>(v[1] / 100 * image.height),
+           static_cast<int>(v[2] / 100 * image.width), static_cast<int>(v[3] / 100 * image.height)};
+    return out.x1 > out.x0 && out.y1 > out.y0;
+}
+
+template <class Match>
+double percentMatching(const Image& image, const Region& r, Match match) {
+    long hits = 0, total = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x, ++total)
+            if (match(image.at(x, y))) ++hits;
+    return total ? 100.0 * static_cast<double>(hits) / static_cast<double>(total) : 0.0;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: shotcheck IMAGE varied MIN_STDDEV\n"
+                 "       shotcheck IMAGE colour X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_PERCENT\n"
+                 "       shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT\n");
+    return 2;
+}
+
+int verdict(bool ok, const char* image, const std::string& what) {
+    std::printf("%s %s: %s\n", ok ? "pass" : "FAIL", image, what.c_str());
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return usage();
+    Image image;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(argv[1], &image.width, &image.height, &channels, 3);
+    if (!pixels) {
+        std::fprintf(stderr, "shotcheck: cannot read %s: %s\n", argv[1], stbi_failure_reason());
+        return 2;
+    }
+    image.rgb.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 3);
+    stbi_image_free(pixels);
+
+    const std::string check = argv[2];
+    char line[256];
+    if (check == "varied" && argc == 4) {
+        double minimum = 0;
+        if (!number(argv[3], minimum)) return usage();
+        double sum = 0, squares = 0;
+        const double n = static_cast<double>(image.width) * image.height;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const unsigned char* p = image.at(x, y);
+                const double luma = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+                sum += luma;
+                squares += luma * luma;
+            }
+        const double mean = sum / n;
+        const double deviation = std::sqrt(std::max(0.0, squares / n - mean * mean));
+        std::snprintf(line, sizeof line, "brightness deviation %.1f (at least %.1f)", deviation, minimum);
+        return verdict(deviation >= minimum, argv[1], line);
+    }
+    if (check == "colour" && argc == 10) {
+        Region r{};
+        double rgb[3], tolerance = 0, minimum = 0;
+        if (!region(argv + 3, image, r) || !colour(argv[7], rgb) || !number(argv[8], tolerance) ||
+            !number(argv[9], minimum))
+            return usage();
+        const double percent = percentMatching(image, r, [&](const unsigned char* p) {
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(p[k] - rgb[k]) > tolerance) return false;
+            return true;
+        });
+        std::snprintf(line, sizeof line, "%.2f%% of the region is #%s (at least %.2f%%)", percent, argv[7],
+                      minimum);
+        return verdict(percent >= minimum, argv[1], line);
+    }
+    if (check == "hue" && argc == 9) {
+        Region r{};
+        double rgb[3], minimum = 0;
+        if (!region(argv + 3, image, r) || !colour(argv[7], rgb) || !number(argv[8], minimum)) return usage();
+        const double total = rgb[0] + rgb[1] + rgb[2];
+        if (total <= 0) return usage();
+        const double share[3] = {rgb[0] / total, rgb[1] / total, rgb[2] / total};
+        const double percent = percentMatching(image, r, [&](const unsigned char* p) {
+            const double sum = p[0] + p[1] + p[2];
+            // Shadowed sides keep their hue until they are nearly black.
+            if (sum < 0.15 * total || sum < 24) return false;
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(p[k] / sum - share[k]) > 0.05) return false;
+            return true;
+        });
+        std::snprintf(line, sizeof line, "%.2f%% of the region has the hue of #%s (at least %.2f%%)", percent,
+                      argv[7], minimum);
+        return verdict(percent >= minimum, argv[1], line);
+    }
+    return usage();
+}

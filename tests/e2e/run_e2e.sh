@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Plays one console script in the windowed game (under a virtual display when there is none), then
+# runs every "#check IMAGE CHECK ARGS" line of the script on the screenshots it took.
+# Usage: run_e2e.sh BRAWLER SHOTCHECK SCRIPT WORKDIR. Exits 77 (skipped) when no display can be opened.
+set -u
+brawler="$1"; checker="$2"; script="$3"; work="$4"
+name=$(basename "$script" .script)
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+run=("$brawler" --script "$script" --store "$work/$name.db")
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+if [ -z "${DISPLAY:-}" ]; then
+  if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "skipped: no display and no xvfb-run"
+    exit 77
+  fi
+  run=(xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}")
+fi
+"${run[@]}" >"$name.out" 2>"$name.err"
+rc=$?
+if grep -qE "cannot start video|cannot open window|cannot create OpenGL|xvfb-run: error" "$name.err"; then
+  echo "skipped: no display could be opened"
+  tail -n 5 "$name.err"
+  exit 77
+fi
+if [ $rc -ne 0 ]; then
+  echo "script $name failed (exit $rc); its output, with the failing lines marked:"
+  paste -d'\t' <(grep -v -E '^\s*(#|$)' "$script") "$name.out" |
+    awk -F'\t' '{ mark = ($2 ~ /^error:/) ? ">> " : "   "; print mark $1 "  =>  " $2 }'
+  echo "--- log (stderr, last 30 lines) ---"
+  tail -n 30 "$name.err"
+  exit $rc
+fi
+status=0
+while read -r _ image args; do
+  # shellcheck disable=SC2086 # the check's arguments are words
+  "$checker" "$image" $args || status=1
+done < <(grep -E '^#check ' "$script")
+[ $status -eq 0 ] || echo "screenshots kept in $work"
+exit $status
