@@ -1,19 +1,12 @@
 #include "combat/CharacterController.h"
 
 #include "Names.h"
+#include "SceneSwitches.h"
 #include "combat/HealthScript.h"
 #include "core/World.h"
 #include "level/GameManager.h"
 
 namespace game {
-namespace {
-
-void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (auto* obj = o.get()) obj->setActive(on);
-}
-
-}  // namespace
-
 engine::Ref<CharacterController> CharacterController::instance;
 std::int32_t CharacterController::CurrentCharacterDamage = 0;
 

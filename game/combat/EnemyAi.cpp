@@ -1,19 +1,12 @@
 #include "combat/EnemyAi.h"
 
 #include "Names.h"
+#include "SceneSwitches.h"
 #include "core/World.h"
 #include "level/GameManager.h"
 #include "physics/Collider.h"
 
 namespace game {
-namespace {
-
-void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (auto* obj = o.get()) obj->setActive(on);
-}
-
-}  // namespace
-
 engine::Ref<EnemyAi> EnemyAi::instance;
 std::int32_t EnemyAi::CurrentEnemyDamage = 0;
 

@@ -1,6 +1,7 @@
 #include "level/GameManager.h"
 
 #include "Names.h"
+#include "SceneSwitches.h"
 #include "ads/AdRequests.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -14,10 +15,6 @@ namespace {
 void activateAt(const std::vector<engine::Ref<engine::GameObject>>& objects, std::int32_t index) {
     if (index < 0 || index >= static_cast<std::int32_t>(objects.size())) return;
     if (engine::GameObject* o = objects[static_cast<std::size_t>(index)].get()) o->setActive(true);
-}
-
-void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
 }
 
 void play(const engine::Ref<engine::audio::SoundSource>& s) {

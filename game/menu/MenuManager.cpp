@@ -9,7 +9,7 @@
 #include "core/World.h"
 #include "level/ProgressStore.h"
 #include "menu/RewardedVideoCalling.h"
-#include "menu/SceneSwitches.h"
+#include "SceneSwitches.h"
 #include "platform/Platform.h"
 
 namespace game {

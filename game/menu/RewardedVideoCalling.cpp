@@ -3,7 +3,7 @@
 #include "ads/AdRequests.h"
 #include "core/Log.h"
 #include "level/ProgressStore.h"
-#include "menu/SceneSwitches.h"
+#include "SceneSwitches.h"
 #include "platform/Platform.h"
 
 namespace game {
