@@ -1,0 +1,152 @@
+// The desktop's devices on the game's one input layer: keys and sticks to axes, keys to UI hotkeys,
+// and a full-screen ad keeping everything from the game.
+#include <gtest/gtest.h>
+
+#include "app/AdOverlay.h"
+#include "app/DesktopInput.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "mediation/Agent.h"
+#include "render/InputCodes.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/UiSystem.h"
+#include "ui/UiTypes.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::input::Input;
+using engine::mediation::Agent;
+using engine::render::Key;
+using engine::render::PadAxis;
+using engine::render::WindowEvent;
+
+WindowEvent keyEvent(Key key, bool down, bool repeat = false) {
+    WindowEvent e;
+    e.type = down ? WindowEvent::KeyDown : WindowEvent::KeyUp;
+    e.key = static_cast<int>(key);
+    e.repeat = repeat;
+    return e;
+}
+
+WindowEvent stickEvent(PadAxis axis, float value) {
+    WindowEvent e;
+    e.type = WindowEvent::PadAxis;
+    e.padAxis = static_cast<int>(axis);
+    e.axisValue = value;
+    return e;
+}
+
+class DesktopInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::ui::registerUiTypes();
+        Input::get().reset();
+        Agent::get().reset();
+        world.addSystem(&ui);
+    }
+    void TearDown() override {
+        world.removeSystem(&ui);
+        Agent::get().reset();
+        Input::get().reset();
+    }
+    void send(const WindowEvent& e) { input.handle(e, viewport); }
+    float axis(const char* name) const { return Input::get().hardwareAxis(name); }
+
+    Vec2 viewport{1280, 720};
+    engine::World world;
+    engine::ui::UiSystem ui{world};
+    app::AdOverlay ads;
+    app::DesktopInput input{ui, ads};
+};
+
+TEST(DesktopInputDeadZone, RescalesOutsideAndSilencesInside) {
+    struct Case {
+        Vec2 stick, expected;
+    } cases[] = {
+        {{0.1f, 0.1f}, {0, 0}}, {{0, -0.2f}, {0, 0}}, {{0.6f, 0}, {0.5f, 0}},
+        {{0, 1}, {0, 1}},       {{-2, 0}, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 out = app::DesktopInput::applyDeadZone(c.stick, 0.2f);
+        EXPECT_NEAR(out.x, c.expected.x, 1e-5f) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-5f) << c.stick.x << "," << c.stick.y;
+    }
+}
+
+TEST_F(DesktopInputTest, KeysAndSticksMoveAndLook) {
+    send(keyEvent(Key::W, true));
+    send(keyEvent(Key::D, true));
+    input.updateAxes(1.f / 60.f);
+    EXPECT_NEAR(axis("Horizontal"), 0.7071f, 1e-3f) << "a diagonal is no faster than a straight line";
+    EXPECT_NEAR(axis("Vertical"), 0.7071f, 1e-3f);
+    send(keyEvent(Key::W, false));
+    send(keyEvent(Key::D, false));
+
+    // Pads report down as positive; the game's vertical axis is up-positive.
+    send(stickEvent(PadAxis::LeftY, 1.f));
+    input.updateAxes(1.f / 60.f);
+    EXPECT_FLOAT_EQ(axis("Vertical"), -1.f);
+    EXPECT_FLOAT_EQ(axis("Horizontal"), 0.f);
+
+    // A held look key turns at a rate: twice the frame time, twice the turn.
+    send(keyEvent(Key::Right, true));
+    input.updateAxes(1.f / 60.f);
+    const float perFrame = axis("LookX");
+    EXPECT_GT(perFrame, 0.f);
+    input.updateAxes(2.f / 60.f);
+    EXPECT_NEAR(axis("LookX"), 2.f * perFrame, 1e-5f);
+
+    input.releaseAll();
+    input.updateAxes(1.f / 60.f);
+    for (const char* name : {"Horizontal", "Vertical", "LookX", "LookY"}) EXPECT_EQ(axis(name), 0.f) << name;
+}
+
+TEST_F(DesktopInputTest, KeysPressTheButtonsWithThatHotkey) {
+    engine::GameObject* root = world.createObject("Canvas");
+    root->addComponent<engine::ui::Canvas>();
+    auto* shield = world.createObject("Shield", root)->addComponent<engine::ui::Button>();
+    shield->hotkey = "Space";
+    int clicks = 0;
+    shield->onClick.addListener([&] { ++clicks; });
+    world.awaken(root);
+
+    send(keyEvent(Key::Space, true));
+    EXPECT_TRUE(shield->pressed());
+    send(keyEvent(Key::Space, true, true));  // auto-repeat changes nothing
+    send(keyEvent(Key::Space, false));
+    EXPECT_FALSE(shield->pressed());
+    EXPECT_EQ(clicks, 1);
+
+    // Losing focus lets go of a held button.
+    send(keyEvent(Key::Space, true));
+    input.releaseAll();
+    EXPECT_FALSE(shield->pressed());
+}
+
+TEST_F(DesktopInputTest, AFullScreenAdKeepsInputFromTheGame) {
+    Agent& agent = Agent::get();
+    agent.setAutoPlay(true);
+    agent.init("test");
+    agent.loadInterstitial();
+    agent.update(1.f);
+    agent.showInterstitial();
+    ASSERT_TRUE(agent.covering());
+
+    send(keyEvent(Key::W, true));
+    input.updateAxes(1.f / 60.f);
+    EXPECT_EQ(axis("Vertical"), 0.f);
+
+    // Its close button wakes up after a while; Escape or a click on it closes the ad then.
+    send(keyEvent(Key::Escape, true));
+    EXPECT_TRUE(agent.covering());
+    agent.update(5.f);
+    WindowEvent click;
+    click.type = WindowEvent::PointerDown;
+    click.position = app::AdOverlay::closeButton(viewport).centre();
+    send(click);
+    EXPECT_FALSE(agent.covering());
+}
+
+}  // namespace
