@@ -1,0 +1,75 @@
+// One headless frame of a running fight: the gameplay scene with the built-in player fighting the
+// enemy. Reports the time per frame and the heap allocations per frame (allocs_per_frame), which
+// must be 0 once the fight has warmed up.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/GameApp.h"
+#include "audio/AudioDevice.h"
+#include "core/World.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+void BM_FightFrame(benchmark::State& state) {
+    app::Options options;
+    options.headless = true;
+    options.store = "/tmp/brawler_fight_bench.db";
+    std::remove(options.store.c_str());
+    app::GameApp game(options);
+    std::string error, out;
+    if (!game.init(engine::audio::createSilentAudio(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Both fighters get hit points enough for the fight to outlast the measurement.
+    for (const char* line :
+         {"store set SavedSelectedLevel 0", "load Gameplay", "set Enemy HealthScript.MaxHitPoints 1000000",
+          "set Fighters/Fighter0 HealthScript.MaxHitPoints 1000000", "step", "bot on"})
+        game.console().execute(line, out);
+    // Warm-up: five seconds of fighting, so every pool, list and sequence slot is at its size.
+    for (int k = 0; k < 300; ++k) game.frame(kFrame);
+
+    // Every frame's own time, for the median (reserved up front: the loop allocates nothing).
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::uint64_t allocations = 0;
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::allocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        game.frame(kFrame);
+        const auto end = std::chrono::steady_clock::now();
+        allocations += bench::allocationCount() - before;
+        ++frames;
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(micros.size() / 2),
+                     micros.end());
+    state.counters["median_frame_us"] = micros[micros.size() / 2];
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["objects"] = static_cast<double>(game.world().objects().size());
+    game.console().execute("get Enemy HealthScript.HitPoints", out);
+    // The fight was on throughout: the enemy took blows and is still standing.
+    state.counters["enemy_hp_lost"] = 1000000.0 - std::stod(out);
+}
+
+BENCHMARK(BM_FightFrame)
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
