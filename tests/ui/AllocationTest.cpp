@@ -37,7 +37,9 @@ TEST_F(UiAllocation, SteadyFrameDoesNotAllocate) {
     GTEST_SKIP() << "the sanitizer owns the allocator";
 #endif
     testsupport::setCounting(true);
-    delete new int(1);  // the counter must see allocations, or the zero below proves nothing
+    // The counter must see allocations, or the zero below proves nothing (a direct call, which
+    // the compiler may not elide as it may a new expression).
+    ::operator delete(::operator new(16));
     testsupport::setCounting(false);
     ASSERT_EQ(testsupport::counted(), 1);
     testsupport::resetCounted();
