@@ -11,17 +11,30 @@ namespace fuzzcase {
 
 namespace fs = std::filesystem;
 
-fs::path scratch(std::string_view sub) {
-    static const fs::path root = [] {
+namespace {
+
+// The process's own folder, removed when the process ends normally.
+struct ScratchRoot {
+    fs::path path;
+    ScratchRoot() {
         // In memory where there is such a folder: the store syncs every write, and a disk makes
         // that the slowest part of a run.
         std::error_code ec;
         fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path r = base / ("brawler-fuzz-" + std::to_string(getpid()));
-        fs::create_directories(r);
-        return r;
-    }();
-    fs::path dir = root / sub;
+        path = base / ("brawler-fuzz-" + std::to_string(getpid()));
+        fs::create_directories(path);
+    }
+    ~ScratchRoot() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+fs::path scratch(std::string_view sub) {
+    static const ScratchRoot root;
+    fs::path dir = root.path / sub;
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
