@@ -90,7 +90,7 @@ TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
 // it in the same frame; without the layer in the mask, or without the wall, it sits behind.
 TEST_F(FightTest, AMaskedWallPullsTheCameraIn) {
     run("press Canvas/Controls0/Shield");
-    // The back wall's inner face is at z = -11 and its top at 2; the camera rests about 4 units
+    // The back wall's inner face is at z = -11 and its top at 3; the camera rests about 5 units
     // behind the pivot and looks down at 15 degrees, so from here its line of sight meets the wall.
     run("move Enemy 0 0 -3");
     run("move Fighters/Fighter0 0 0 -9.5");

@@ -67,7 +67,7 @@ FIGHTERS = [
 ENEMY_COLORS = ([0.2, 0.2, 0.22], [0.45, 0.08, 0.08], [0.7, 0.55, 0.45], [0.9, 0.15, 0.1])
 
 ARENA_HALF = 11.0
-WALL_HEIGHT = 2.0
+WALL_HEIGHT = 3.0
 
 
 def obj(name, components=None, children=None, **kw):
@@ -338,8 +338,8 @@ def main():
                  obj("Sun", [{"type": "Light"}], rotation=[50, -30, 0]),
                  obj("MainCamera", [{"type": "Camera", "fieldOfView": 60},
                                     {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
-                                     "targetOffset": [0.35, 1.5, 0], "cameraDistance": 4.0}],
-                     tag="MainCamera", position=[0.35, 3.2, -7.5], rotation=[15, 0, 0]),
+                                     "targetOffset": [0.8, 1.7, 0], "cameraDistance": 5.0}],
+                     tag="MainCamera", position=[0.8, 3.6, -8.5], rotation=[15, 0, 0]),
                  obj("Levels", children=levels),
                  obj("Fighters", children=[player(k) for k in range(4)]),
                  enemy(),
