@@ -71,7 +71,7 @@ void GameManager::NextLevel() {
     world().requestLoad(names::kPostCutsceneScene);
     // selectedLevel was already advanced by the completion, so this is the level after the next;
     // it only shows until the load replaces the scene.
-    activateAt(levels, selectedLevel + 1);
+    activateAt(levels, ProgressStore::add(selectedLevel, 1));
 }
 
 void GameManager::RateUs() { AdRequests::OpenStorePage(); }
@@ -89,12 +89,12 @@ void GameManager::levelComplete() {
     if (selectedLevel < levelsCounter) {
         engine::logInfo("level", "level already beaten: the unlocked count stays");
     } else {
-        ++levelsCounter;
+        levelsCounter = ProgressStore::add(levelsCounter, 1);
         ProgressStore::set(SavedEntry::LevelsUnlocked, levelsCounter);
     }
-    ++selectedLevel;
+    selectedLevel = ProgressStore::add(selectedLevel, 1);
     ProgressStore::set(SavedEntry::SelectedLevel, selectedLevel);
-    Cash += 100;
+    Cash = ProgressStore::add(Cash, 100);
     ProgressStore::set(SavedEntry::Coins, Cash);
 }
 

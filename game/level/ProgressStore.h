@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <string_view>
 
 namespace game {
@@ -36,6 +37,15 @@ public:
     static const char* entryName(SavedEntry e);
     // The key of an entry given by its console name; null when there is no such entry.
     static const char* keyOfEntryName(std::string_view name);
+
+    // a + b for entries, held at the largest value instead of wrapping round (a hand-edited save can
+    // hold anything, and a balance must never turn negative by winning).
+    static std::int32_t add(std::int32_t a, std::int32_t b) {
+        std::int64_t sum = static_cast<std::int64_t>(a) + b;
+        if (sum > INT32_MAX) return INT32_MAX;
+        if (sum < INT32_MIN) return INT32_MIN;
+        return static_cast<std::int32_t>(sum);
+    }
 
     // Fighter 1..3 -> its ownership entry; reward button 0..4 -> its claimed entry.
     static SavedEntry fighterOwned(int fighter);

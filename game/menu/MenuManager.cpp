@@ -41,7 +41,7 @@ void MenuManager::start() {
     Points = ProgressStore::get(SavedEntry::Coins);
     if (auto* label = CoinText.get()) label->text = std::to_string(Points);
     // The count of levels reached is one less than the levels open: level 0 is always open.
-    unlockLevels = ProgressStore::get(SavedEntry::LevelsUnlocked) + 1;
+    unlockLevels = ProgressStore::add(ProgressStore::get(SavedEntry::LevelsUnlocked), 1);
     // After the last level the count can pass the number of buttons: stop at whichever ends first.
     const auto buttons = static_cast<std::int32_t>(std::min(levelButtons.size(), locks.size()));
     for (std::int32_t k = 0; k < unlockLevels && k < buttons; ++k) {

@@ -65,7 +65,7 @@ void RewardedVideoCalling::HandleShowResult() {
     AdRequests::LoadRewarded();
     MenuManager* menu = mplayerselectionmanager.get();
     if (coinsRewardPending) {
-        const std::int32_t credited = ProgressStore::get(SavedEntry::Coins) + kCoinsPerVideo;
+        const std::int32_t credited = ProgressStore::add(ProgressStore::get(SavedEntry::Coins), kCoinsPerVideo);
         ProgressStore::set(SavedEntry::Coins, credited);
         // The menu's purchases store their working copy of the balance; it takes the credit too, so
         // a purchase later in this visit charges the credited balance instead of writing the
