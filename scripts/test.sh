@@ -6,3 +6,5 @@ scripts/setup.sh release
 ctest --preset release -j "$(nproc)"
 scripts/setup.sh asan
 ctest --preset asan -j "$(nproc)" -LE desktop
+# Bounded fuzzing of the scene loader, the console and the save file (clang, libFuzzer).
+scripts/fuzz.sh 15
