@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the release build, then the ASan+UBSan build.
+# Builds and runs the whole test suite: the release build and its tests, bounded fuzzing of the
+# scene loader, the console and the save file (clang, libFuzzer), then the ASan+UBSan build's tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh release
 ctest --preset release -j "$(nproc)"
+scripts/fuzz.sh 15
 scripts/setup.sh asan
 ctest --preset asan -j "$(nproc)" -LE desktop
-# Bounded fuzzing of the scene loader, the console and the save file (clang, libFuzzer).
-scripts/fuzz.sh 15
