@@ -19,16 +19,19 @@ fi
 bench="$build/bench"
 over=0
 
-# median COLUMN UNIT EXE [ARGS...]: the median row's COLUMN (a time in UNIT, or a counter) of a
-# Google Benchmark run; benchmarks without repetitions of their own get five.
-median() {
-  local column="$1" unit="$2"
-  shift 2
+# figure AGGREGATE COLUMN UNIT EXE [ARGS...]: COLUMN (a time in UNIT, or a counter) of the
+# AGGREGATE row (median or mean) of a Google Benchmark run; benchmarks without repetitions of their
+# own get five. Allocations take the median too: the first run in a process may still grow the
+# coroutine-frame pool to a new high-water mark once, which is warm-up, not a per-frame cost.
+figure() {
+  local aggregate="$1" column="$2" unit="$3"
+  shift 3
   "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    awk -F, -v want="$column" -v unit="$unit" '
+    awk -F, -v want="$column" -v unit="$unit" -v agg="_$aggregate" '
       /^name,/ { for (k = 1; k <= NF; ++k) { h = $k; gsub(/"/, "", h); col[h] = k }; next }
       !("name" in col) { next }
-      $1 ~ /_median"?$/ && !done {
+      { n = $1; gsub(/"/, "", n) }
+      substr(n, length(n) - length(agg) + 1) == agg && !done {
         v = $(col[want])
         if (want == "real_time" || want == "cpu_time") {
           scale["ns"] = 1e-9; scale["us"] = 1e-6; scale["ms"] = 1e-3; scale["s"] = 1
@@ -59,16 +62,17 @@ row() {
 missing() { printf '%-44s %-16s %-18s %s\n' "$1" "not built" "" "-"; }
 
 if [ -x "$bench/fight_bench" ]; then
-  row "gameplay frame (headless, bot fight), median" "$(median real_time us "$bench/fight_bench")" us 167
-  row "allocations per fight frame" "$(median allocs_per_frame "" "$bench/fight_bench")" "" 0
+  # fight_bench takes the median over its own frames; the median of its five runs is shown.
+  row "gameplay frame (headless, bot fight), median" "$(figure median median_frame_us "" "$bench/fight_bench")" us 167
+  row "allocations per fight frame (steady)" "$(figure median allocs_per_frame "" "$bench/fight_bench")" "" 0
 else
   missing "gameplay frame (headless, bot fight), median"
-  missing "allocations per fight frame"
+  missing "allocations per fight frame (steady)"
 fi
 
-row "Gameplay scene load (headless), median" "$(median real_time ms "$bench/scene_load_bench")" ms 50
-row "  its first frame" "$(median first_frame_ms "" "$bench/scene_load_bench")" ms -
-row "process start to first menu frame, median" "$(median real_time ms "$bench/startup_bench")" ms 300
+row "Gameplay scene load (headless), median" "$(figure median real_time ms "$bench/scene_load_bench")" ms 50
+row "  its first frame" "$(figure median first_frame_ms "" "$bench/scene_load_bench")" ms -
+row "process start to first menu frame, median" "$(figure median real_time ms "$bench/startup_bench")" ms 300
 
 # Peak resident set of one whole session: launch, both first-launch screens, a fight won with
 # the bot, the next level and home, then the game's own `mem` reading.
@@ -79,10 +83,7 @@ peak=$({ cat tests/scripts/session_win_and_home.script; echo mem; } |
 case "$peak" in *[!0-9.]* | "") peak="" ;; esac
 row "peak memory, launch to a won level" "$peak" MB 64
 
-row "frame loop, 1000 objects x 3, median" "$(median real_time us "$bench/frame_bench")" us -
-row "allocations per frame-loop frame" "$(median allocs_per_frame "" "$bench/frame_bench")" "" 0
+row "frame loop, 1000 objects x 3, median" "$(figure median real_time us "$bench/frame_bench")" us -
+row "allocations per frame-loop frame" "$(figure median allocs_per_frame "" "$bench/frame_bench")" "" 0
 
-for extra in render_bench; do
-  [ -x "$bench/$extra" ] && row "$extra, median" "$(median real_time us "$bench/$extra")" us -
-done
 exit $over
