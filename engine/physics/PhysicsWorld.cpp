@@ -61,6 +61,9 @@ struct PhysicsWorld::Impl {
         btRigidBody* rigid = nullptr;
 
         bool isDynamic() const { return rigid != nullptr && !desc.kinematic; }
+        // A disabled trigger stays in the library's world and is only ignored: strike volumes are
+        // switched every frame, and taking one out and putting it back allocates each time.
+        bool inWorld() const { return enabled || desc.trigger; }
     };
 
     btDefaultCollisionConfiguration config;
@@ -137,7 +140,7 @@ PhysicsWorld::Impl::Impl() {
 
 PhysicsWorld::Impl::~Impl() {
     for (Body& body : bodies) {
-        if (body.live && body.enabled) world.removeCollisionObject(body.object.get());
+        if (body.live && body.inWorld()) world.removeCollisionObject(body.object.get());
     }
 }
 
@@ -225,7 +228,7 @@ void PhysicsWorld::destroy(BodyId id) {
     Impl& w = *m_impl;
     Impl::Body* body = w.get(id, "destroy");
     if (body == nullptr) return;
-    if (body->enabled) w.world.removeCollisionObject(body->object.get());
+    if (body->inWorld()) w.world.removeCollisionObject(body->object.get());
     w.tracker.forget(id);
     body->object.reset();
     body->rigid = nullptr;
@@ -247,6 +250,11 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     Impl::Body* body = w.get(id, "setEnabled");
     if (body == nullptr || body->enabled == enabled) return;
     body->enabled = enabled;
+    if (body->desc.trigger) {
+        // Forgetting who was inside makes a body that still overlaps a fresh entry once enabled.
+        if (!enabled) w.tracker.forget(id);
+        return;
+    }
     if (enabled) {
         w.addToWorld(*body);
     } else {
@@ -276,7 +284,7 @@ void PhysicsWorld::setTransform(BodyId id, Vec3 position, Quat rotation) {
         body->object->setWorldTransform(pose);
     }
     // Ray casts right after a teleport must see the new place.
-    if (body->enabled) w.world.updateSingleAabb(body->object.get());
+    if (body->inWorld()) w.world.updateSingleAabb(body->object.get());
 }
 
 void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
@@ -289,7 +297,7 @@ void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
     }
     // Only the target pose: the next step derives the sweep velocity from the previous pose.
     body->object->setWorldTransform(toTransform(position, rotation));
-    if (body->enabled) w.world.updateSingleAabb(body->object.get());
+    if (body->inWorld()) w.world.updateSingleAabb(body->object.get());
 }
 
 void PhysicsWorld::getTransform(BodyId id, Vec3& position, Quat& rotation) const {
@@ -374,8 +382,12 @@ void PhysicsWorld::Impl::collectTriggerEntries() {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
-        bool aTrigger = bodyOf(a)->desc.trigger;
-        bool bTrigger = bodyOf(b)->desc.trigger;
+        const Body* bodyA = bodyOf(a);
+        const Body* bodyB = bodyOf(b);
+        // Disabled triggers are still in the library's world; they see nothing and are not seen.
+        if (!bodyA->enabled || !bodyB->enabled) continue;
+        bool aTrigger = bodyA->desc.trigger;
+        bool bTrigger = bodyB->desc.trigger;
         if (!aTrigger && !bTrigger) continue;
         bool touching = false;
         for (int c = 0; c < manifold->getNumContacts() && !touching; ++c) {
@@ -407,7 +419,7 @@ struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* body = world.bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (body == nullptr || (body->desc.trigger && !hitTriggers)) return false;
+        if (body == nullptr || !body->enabled || (body->desc.trigger && !hitTriggers)) return false;
         return ((layerMask >> body->desc.layer) & 1u) != 0;
     }
 
@@ -455,7 +467,7 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     set(b, a);
     // Pairs already found keep colliding until their proxies are rebuilt with the new mask.
     for (Impl::Body& body : w.bodies) {
-        if (!body.live || !body.enabled || (body.desc.layer != a && body.desc.layer != b)) continue;
+        if (!body.live || !body.inWorld() || (body.desc.layer != a && body.desc.layer != b)) continue;
         body.object->getBroadphaseHandle()->m_collisionFilterMask =
             int(w.layerMasks[std::size_t(body.desc.layer)]);
         w.world.refreshBroadphaseProxy(body.object.get());
