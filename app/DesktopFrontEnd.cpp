@@ -36,17 +36,6 @@ constexpr float kMaxFrameSeconds = 0.1f;
 // Where vsync does nothing (some virtual displays) frames are still not drawn faster than this.
 constexpr auto kMinFrameTime = std::chrono::microseconds(4000);
 
-std::string overlayKind() {
-    switch (engine::mediation::Agent::get().overlay().kind) {
-        case engine::mediation::Agent::Overlay::Interstitial:
-            return "interstitial";
-        case engine::mediation::Agent::Overlay::Rewarded:
-            return "rewarded";
-        default:
-            return "none";
-    }
-}
-
 }  // namespace
 
 DesktopFrontEnd::DesktopFrontEnd(const Options& options)
@@ -95,7 +84,7 @@ bool DesktopFrontEnd::init(std::string& error, const DesktopSettings& settings) 
         error = "the game has no UI system";
         return false;
     }
-    input_ = std::make_unique<DesktopInput>(*ui_, ads_);
+    input_ = std::make_unique<DesktopInput>(*ui_, ads_, &game_->bindings());
     devConsole_ = std::make_unique<DevConsole>(game_->console());
     registerCommands();
     game_->console().setFrameRunner([this](float dt) {
@@ -109,6 +98,10 @@ bool DesktopFrontEnd::init(std::string& error, const DesktopSettings& settings) 
     setAdsAutoPlay(!scripted_);
     // A script may press "Rate us"; only a player gets a browser opened.
     engine::Platform::get().setUrlOpenerEnabled(!scripted_);
+    // A script's frames are the size it asked for; the player's window opens as they left it.
+    if (!scripted_ && game_->settings().fullscreen()) window_->setFullscreen(true);
+    windowFullscreen_ = window_->fullscreen();
+    fullscreenRevision_ = game_->settings().revision();
     syncViewport();
     applyCursor();
     return true;
@@ -123,28 +116,27 @@ void DesktopFrontEnd::registerCommands() {
         if (!renderer_->screenshot(w[1])) return "error: cannot write screenshot '" + w[1] + "'";
         return "ok";
     });
-    // The full-screen test ad as the player sees it, its close button, and whether ads wait for
-    // the player (a script starts with them closing by themselves, as headless).
-    console.addCommand("overlay", [this](const engine::Console::Words& w) -> std::string {
-        auto& agent = engine::mediation::Agent::get();
-        if (w.size() == 1) return overlayKind();
-        if (w.size() == 3 && w[1] == "autoplay" && (w[2] == "on" || w[2] == "off")) {
-            setAdsAutoPlay(w[2] == "on");
-            return "ok";
-        }
-        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | autoplay on|off]";
-        if (!agent.covering()) return "error: no ad on screen";
-        if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial &&
-            !agent.overlay().closeEnabled)
-            return "error: the close button is not enabled yet";
-        agent.closeOverlay();
-        return "ok";
-    });
 }
 
 void DesktopFrontEnd::setAdsAutoPlay(bool on) {
-    adsAutoPlay_ = on;
-    engine::mediation::Agent::get().setAutoPlay(on);
+    game_->setAdsAutoPlay(on);
+}
+
+void DesktopFrontEnd::syncFullscreen() {
+    engine::Settings& settings = game_->settings();
+    if (window_->fullscreen() != windowFullscreen_) {
+        // F11 is the window's own: the setting follows it, so the next start opens the same way.
+        windowFullscreen_ = window_->fullscreen();
+        settings.setFullscreen(windowFullscreen_);
+        fullscreenRevision_ = settings.revision();
+        return;
+    }
+    if (settings.revision() == fullscreenRevision_) return;
+    fullscreenRevision_ = settings.revision();
+    if (settings.fullscreen() != windowFullscreen_) {
+        window_->setFullscreen(settings.fullscreen());
+        windowFullscreen_ = window_->fullscreen();
+    }
 }
 
 void DesktopFrontEnd::syncViewport() {
@@ -162,14 +154,7 @@ void DesktopFrontEnd::applyCursor() {
 }
 
 void DesktopFrontEnd::frame(float dt) {
-    auto& agent = engine::mediation::Agent::get();
-    if (adsAutoPlay_ && agent.covering()) {
-        // A full-screen ad takes the screen as it does on a phone: the game behind it holds still
-        // and only the ad's clock runs.
-        agent.update(dt);
-    } else {
-        game_->frame(dt);
-    }
+    game_->frame(dt);
     if (!closed_) draw();
 }
 
@@ -189,6 +174,8 @@ void DesktopFrontEnd::draw(bool withConsole) {
 }
 
 bool DesktopFrontEnd::pump() {
+    // Every button reports to the recording before the player's input reaches it.
+    if (Recorder* recorder = game_->recorder(); recorder && !scripted_) recorder->sync();
     window_->pollEvents(events_);
     for (const WindowEvent& e : events_) {
         if (e.type == WindowEvent::Quit) {
@@ -199,6 +186,7 @@ bool DesktopFrontEnd::pump() {
             routeInteractive(e);
         }
     }
+    syncFullscreen();
     return !closed_;
 }
 
@@ -228,7 +216,13 @@ void DesktopFrontEnd::routeInteractive(const WindowEvent& e) {
         }
         if (e.type == WindowEvent::KeyUp) return;
     }
+    // An ad the player closed is theirs to replay; one that ends by itself does so again.
+    auto& agent = engine::mediation::Agent::get();
+    const auto shown = agent.overlay().kind;
     input_->handle(e, viewport_);
+    Recorder* recorder = game_->recorder();
+    if (recorder && shown != engine::mediation::Agent::Overlay::None && !agent.covering())
+        recorder->action(shown == engine::mediation::Agent::Overlay::Rewarded ? "ads skip" : "overlay close");
 }
 
 void DesktopFrontEnd::pauseOnFocusLoss() {
@@ -237,6 +231,7 @@ void DesktopFrontEnd::pauseOnFocusLoss() {
     if (world.activeSceneName() != kFightScene || !manager || world.timeScale() != 1.f) return;
     if (engine::GameObject* panel = manager->PausePannel.get(); panel && panel->activeInHierarchy()) return;
     engine::logInfo(kModule, "window lost focus: the fight pauses");
+    if (Recorder* recorder = game_->recorder()) recorder->action("call @GameManager GameManager.Pause");
     manager->Pause();
 }
 
@@ -260,17 +255,22 @@ int DesktopFrontEnd::runScript() {
 
 void DesktopFrontEnd::runInteractive() {
     std::string out;
+    Recorder* recorder = game_->recorder();
+    if (recorder) recorder->begin(game_->sessionStart());
     game_->console().execute("launch", out);
     if (out != "ok") engine::logf(engine::LogLevel::Error, kModule, "launch: %s", out.c_str());
     auto last = Clock::now();
     bool first = true;
     while (pump() && !game_->quitting()) {
         const auto now = Clock::now();
-        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, kMaxFrameSeconds);
+        // A recorded session runs at the fixed frame time, so the replay's frames are the same.
+        const float dt = recorder || first ? options_.dt
+                                           : std::clamp(std::chrono::duration<float>(now - last).count(), 0.f,
+                                                        kMaxFrameSeconds);
         last = now;
         input_->updateAxes(dt);
         applyCursor();
-        frame(first ? options_.dt : dt);
+        frame(dt);
         first = false;
         const auto spent = Clock::now() - now;
         if (spent < kMinFrameTime) std::this_thread::sleep_for(kMinFrameTime - spent);

@@ -61,6 +61,8 @@ class DesktopFrontEnd {
   private:
     void registerCommands();
     void setAdsAutoPlay(bool on);
+    // The fullscreen setting to the window, and F11's toggle back to the setting.
+    void syncFullscreen();
     void routeInteractive(const engine::render::WindowEvent& e);
     void pauseOnFocusLoss();
     void applyCursor();
@@ -72,7 +74,8 @@ class DesktopFrontEnd {
     bool scripted_ = false;
     bool closed_ = false;
     bool cursorShown_ = true;
-    bool adsAutoPlay_ = false;
+    bool windowFullscreen_ = false;
+    std::uint32_t fullscreenRevision_ = 0;
     int failureStatus_ = 1;
     std::unique_ptr<engine::render::Window> window_;
     std::unique_ptr<engine::render::Renderer> renderer_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AdOverlay.h"
+#include "app/BindingRouter.h"
 #include "input/Input.h"
 #include "mediation/Agent.h"
 #include "ui/UiSystem.h"
@@ -33,7 +34,13 @@ Vec2 clampToUnit(Vec2 v) {
 
 }  // namespace
 
-DesktopInput::DesktopInput(engine::ui::UiSystem& ui, const AdOverlay& ads) : ui_(ui), ads_(ads) {}
+DesktopInput::DesktopInput(engine::ui::UiSystem& ui, const AdOverlay& ads, BindingRouter* router)
+    : ui_(ui),
+      ads_(ads),
+      ownRouter_(router ? nullptr : std::make_unique<BindingRouter>(ui, engine::Settings::get())),
+      router_(router ? *router : *ownRouter_) {}
+
+DesktopInput::~DesktopInput() = default;
 
 Vec2 DesktopInput::applyDeadZone(Vec2 stick, float deadZone) {
     const float length = glm::length(stick);
@@ -112,26 +119,45 @@ void DesktopInput::key(int code, bool down, bool repeat) {
     // Buttons ignore the keyboard's auto-repeat.
     auto& isHeld = keys_[static_cast<std::size_t>(code)];
     if (repeat || down == isHeld) return;
-    isHeld = down;
-    const std::string_view name = engine::render::keyName(static_cast<Key>(code));
-    if (down) {
-        ui_.keyDown(name);
-    } else {
-        ui_.keyUp(name);
+    if (!down) {
+        isHeld = false;
+        router_.keyUp(static_cast<Key>(code));
+        return;
     }
+    // A key a rebind took is never held: its release has nothing to let go of.
+    if (router_.keyDown(static_cast<Key>(code))) return;
+    isHeld = true;
 }
 
 void DesktopInput::padButton(int pad, int button, bool down) {
     if (pad < 0 || pad >= kPads || button < 0 || button >= kPadButtons) return;
     auto& isHeld = padButtons_[static_cast<std::size_t>(pad)][static_cast<std::size_t>(button)];
     if (isHeld == down) return;
-    isHeld = down;
-    const std::string_view name = engine::render::padButtonName(static_cast<PadButton>(button));
-    if (down) {
-        ui_.padButtonDown(name);
-    } else {
-        ui_.padButtonUp(name);
+    if (!down) {
+        isHeld = false;
+        router_.padUp(static_cast<PadButton>(button));
+        return;
     }
+    if (router_.padDown(static_cast<PadButton>(button))) return;
+    isHeld = true;
+}
+
+void DesktopInput::refreshMoveBindings() {
+    const engine::Settings& settings = router_.settings();
+    if (moveBindingsRead_ && settings.revision() == moveRevision_) return;
+    moveBindingsRead_ = true;
+    moveRevision_ = settings.revision();
+    for (int k = 0; k < kMoveActions; ++k) {
+        const auto& b = settings.binding(static_cast<engine::Settings::Action>(k));
+        moveKeys_[static_cast<std::size_t>(k)] = engine::render::keyFromName(b.key);
+        movePads_[static_cast<std::size_t>(k)] = engine::render::padButtonFromName(b.padButton);
+    }
+}
+
+bool DesktopInput::moveHeld(int direction) const {
+    const auto k = static_cast<std::size_t>(direction);
+    const bool key = moveKeys_[k] != Key::Unknown && held(moveKeys_[k]);
+    return key || (movePads_[k] != PadButton::Count && padHeld(movePads_[k]));
 }
 
 bool DesktopInput::padHeld(PadButton b) const {
@@ -161,9 +187,11 @@ void DesktopInput::updateAxes(float dt) {
     auto axisOf = [](bool negative, bool positive) {
         return (positive ? 1.f : 0.f) - (negative ? 1.f : 0.f);
     };
-    Vec2 move(axisOf(held(Key::A), held(Key::D)), axisOf(held(Key::S), held(Key::W)));
-    move += Vec2(axisOf(padHeld(PadButton::DpadLeft), padHeld(PadButton::DpadRight)),
-                 axisOf(padHeld(PadButton::DpadDown), padHeld(PadButton::DpadUp)));
+    refreshMoveBindings();
+    using A = engine::Settings::Action;
+    auto dir = [](A a) { return static_cast<int>(a); };
+    Vec2 move(axisOf(moveHeld(dir(A::MoveLeft)), moveHeld(dir(A::MoveRight))),
+              axisOf(moveHeld(dir(A::MoveDown)), moveHeld(dir(A::MoveUp))));
     move = clampToUnit(move);
     const Vec2 leftStick = stick(PadAxis::LeftX, PadAxis::LeftY);
     if (glm::length(leftStick) > glm::length(move)) move = leftStick;

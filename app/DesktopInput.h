@@ -2,12 +2,15 @@
 // reads: UI pointer events, UI hotkeys and pad buttons, and the hardware movement and look axes.
 //
 //   mouse (left button) and touch -> UI pointers (0 the mouse, fingers from 1)
-//   W A S D / left stick / D-pad  -> "Horizontal", "Vertical" (up positive)
-//   arrow keys / right stick      -> "LookX", "LookY"
-//   every key and pad button      -> UI hotkeys and pad buttons (J, K, L, Space, Escape, Enter, A, B ...)
+//   the move bindings / left stick -> "Horizontal", "Vertical" (up positive; W A S D, D-pad by default)
+//   arrow keys / right stick       -> "LookX", "LookY"
+//   every key and pad button       -> through the bindings (BindingRouter): its own name and its
+//                                     action's name as UI hotkeys ("Enter", "Punch1"), or a rebind
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "core/Math.h"
@@ -21,6 +24,7 @@ class UiSystem;
 namespace app {
 
 class AdOverlay;
+class BindingRouter;
 
 class DesktopInput {
   public:
@@ -28,7 +32,9 @@ class DesktopInput {
     // Look speed of a held arrow key or a full stick, in look-area units per 1/60 s.
     static constexpr float kLookRate = 0.8f;
 
-    DesktopInput(engine::ui::UiSystem& ui, const AdOverlay& ads);
+    // Without a router the keys go through the process-wide settings' bindings.
+    DesktopInput(engine::ui::UiSystem& ui, const AdOverlay& ads, BindingRouter* router = nullptr);
+    ~DesktopInput();
 
     // Routes one event; `viewport` is the drawing area in window pixels.
     void handle(const engine::render::WindowEvent& e, engine::Vec2 viewport);
@@ -52,9 +58,20 @@ class DesktopInput {
     bool held(engine::render::Key k) const { return keys_[static_cast<std::size_t>(k)]; }
     bool padHeld(engine::render::PadButton b) const;
     engine::Vec2 stick(engine::render::PadAxis x, engine::render::PadAxis y) const;
+    // The keys and pad buttons of the four move actions, read again when the bindings change.
+    void refreshMoveBindings();
+    bool moveHeld(int direction) const;
+
+    static constexpr int kMoveActions = 4;  // up, down, left, right: the first four actions
 
     engine::ui::UiSystem& ui_;
     const AdOverlay& ads_;
+    std::unique_ptr<BindingRouter> ownRouter_;
+    BindingRouter& router_;
+    std::array<engine::render::Key, kMoveActions> moveKeys_{};
+    std::array<engine::render::PadButton, kMoveActions> movePads_{};
+    std::uint32_t moveRevision_ = 0;
+    bool moveBindingsRead_ = false;
     std::array<bool, kKeys> keys_{};
     std::array<std::array<float, kPadAxes>, kPads> padAxes_{};
     std::array<std::array<bool, kPadButtons>, kPads> padButtons_{};

@@ -2,6 +2,8 @@
 
 #include "app/Registration.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +33,9 @@
 #include "mediation/Agent.h"
 #include "mediation/MediationConsole.h"
 #include "platform/Platform.h"
+#include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
+#include "ui/LookArea.h"
 
 namespace app {
 namespace {
@@ -73,6 +77,11 @@ struct GameApp::Systems {
 GameApp::GameApp(const Options& options) : options_(options) {}
 
 GameApp::~GameApp() {
+    if (recorder_) {
+        recorder_->finish();
+        if (world_) world_->removeSystem(recorder_.get());
+    }
+    if (world_) applySettings();
     // The world goes first: its objects' destroy callbacks still reach the systems and the store.
     console_.reset();
     world_.reset();
@@ -94,7 +103,9 @@ std::string GameApp::generatedDir() {
 
 bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::string& error) {
     registerAllTypes();
-    engine::Random::seed(options_.seed);
+    seed_ = options_.seed;
+    engine::Random::seed(seed_);
+    engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath() : options_.settings);
 
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
     if (!scenes_->loadBuildList(error)) return false;
@@ -119,6 +130,14 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     world_->addSystem(&systems_->anim);
     world_->addSystem(&systems_->fx);
     world_->addSystem(&systems_->ui);
+    bindings_ = std::make_unique<BindingRouter>(systems_->ui, engine::Settings::get());
+    if (!options_.record.empty()) {
+        recorder_ = std::make_unique<Recorder>(*world_, options_.record);
+        if (!recorder_->open(error)) return false;
+        // Last, so that it reads the axes after the UI latched this frame's look drag.
+        world_->addSystem(recorder_.get());
+    }
+    applySettings();
 
     console_ = std::make_unique<engine::Console>(*world_);
     console_->setFrameTime(options_.dt);
@@ -137,10 +156,157 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     console_->addCommand("mem", [](const engine::Console::Words&) { return peakResidentMegabytes(); });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
+    registerCommands();
     return true;
 }
 
-void GameApp::frame(float dt) { world_->frame(dt); }
+void GameApp::frame(float dt) {
+    applySettings();
+    if (recorder_) recorder_->frameBegins();
+    auto& agent = engine::mediation::Agent::get();
+    if (adsAutoPlay_ && agent.covering()) {
+        agent.update(dt);
+    } else {
+        world_->frame(dt);
+    }
+    if (recorder_) recorder_->frameEnds(dt);
+}
+
+void GameApp::setAdsAutoPlay(bool on) {
+    adsAutoPlay_ = on;
+    engine::mediation::Agent::get().setAutoPlay(on);
+}
+
+Recorder::SessionStart GameApp::sessionStart() const {
+    return {seed_, console_ ? console_->frameTime() : options_.dt, adsAutoPlay_};
+}
+
+void GameApp::applySettings() {
+    const engine::Settings& s = engine::Settings::get();
+    if (settingsApplied_ && s.revision() == appliedSettings_) return;
+    const bool first = !settingsApplied_;
+    settingsApplied_ = true;
+    appliedSettings_ = s.revision();
+    const float full = static_cast<float>(engine::Settings::kMaxVolume);
+    if (audio_) {
+        audio_->setMusicVolume(static_cast<float>(s.musicVolume()) / full);
+        audio_->setEffectsVolume(static_cast<float>(s.effectsVolume()) / full);
+    }
+    // Only what the player changed is written: a capture started and cancelled changes nothing.
+    std::string text = s.toJson();
+    if (first) {
+        savedSettings_ = std::move(text);
+    } else if (text != savedSettings_ && s.save()) {
+        savedSettings_ = std::move(text);
+    }
+}
+
+namespace {
+
+std::string settingsCommand(const engine::Console::Words& w) {
+    using engine::Settings;
+    Settings& s = Settings::get();
+    const std::string usage =
+        "error: usage: settings music|effects|fullscreen|capture|path|reload | settings key|pad ACTION";
+    if (w.size() == 2) {
+        if (w[1] == "music") return std::to_string(s.musicVolume());
+        if (w[1] == "effects") return std::to_string(s.effectsVolume());
+        if (w[1] == "fullscreen") return s.fullscreen() ? "true" : "false";
+        if (w[1] == "capture") return s.capturing() ? std::string(Settings::actionName(s.captureAction())) : "-";
+        if (w[1] == "path") return s.path();
+        if (w[1] == "reload") {
+            s.load(s.path());
+            return "ok";
+        }
+        return usage;
+    }
+    if (w.size() == 3 && (w[1] == "key" || w[1] == "pad")) {
+        const Settings::Action a = Settings::actionFromName(w[2]);
+        if (a == Settings::Action::Count) return "error: unknown action '" + w[2] + "'";
+        const std::string& name = w[1] == "key" ? s.binding(a).key : s.binding(a).padButton;
+        return name.empty() ? "-" : name;
+    }
+    return usage;
+}
+
+// `key NAME [down|up]` and `pad NAME [down|up]`: a key or pad button as the desktop's input layer
+// routes it (a tap when neither is given).
+template <class Code>
+engine::Console::Handler deviceCommand(BindingRouter& router, Code (*fromName)(std::string_view), Code none,
+                                       bool (BindingRouter::*down)(Code), void (BindingRouter::*up)(Code)) {
+    return [&router, fromName, none, down, up](const engine::Console::Words& w) -> std::string {
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "down" && w[2] != "up"))
+            return "error: usage: " + w[0] + " NAME [down|up]";
+        const Code code = fromName(w[1]);
+        if (code == none) return "error: unknown " + std::string(w[0] == "key" ? "key" : "pad button") + " '" + w[1] + "'";
+        const bool tap = w.size() == 2;
+        bool taken = false;
+        if (tap || w[2] == "down") taken = (router.*down)(code);
+        if ((tap && !taken) || (!tap && w[2] == "up")) (router.*up)(code);
+        return "ok";
+    };
+}
+
+}  // namespace
+
+void GameApp::registerCommands() {
+    engine::Console& console = *console_;
+    console.addCommand("settings", settingsCommand);
+    console.addCommand("key", deviceCommand<engine::render::Key>(*bindings_, &engine::render::keyFromName,
+                                                                 engine::render::Key::Unknown, &BindingRouter::keyDown,
+                                                                 &BindingRouter::keyUp));
+    console.addCommand("pad", deviceCommand<engine::render::PadButton>(
+                                  *bindings_, &engine::render::padButtonFromName, engine::render::PadButton::Count,
+                                  &BindingRouter::padDown, &BindingRouter::padUp));
+    // The random choices from here on as after --seed N: a recorded session starts with this.
+    console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
+        std::uint64_t n = 0;
+        if (w.size() != 2) return "error: usage: seed N";
+        auto res = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
+        if (res.ec != std::errc() || res.ptr != w[1].data() + w[1].size()) return "error: bad seed '" + w[1] + "'";
+        seed_ = n;
+        engine::Random::seed(n);
+        return "ok";
+    });
+    // The look control's output as a mouse or finger drag gives it: any amount, not only -1..1.
+    console.addCommand("lookdrag", [](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 3) return "error: usage: lookdrag X Y";
+        float v[2] = {0.f, 0.f};
+        for (int k = 0; k < 2; ++k) {
+            const std::string& word = w[static_cast<std::size_t>(k) + 1];
+            auto res = std::from_chars(word.data(), word.data() + word.size(), v[k]);
+            if (res.ec != std::errc() || res.ptr != word.data() + word.size() || !std::isfinite(v[k]))
+                return "error: '" + word + "' is not a number";
+        }
+        engine::ui::LookArea::setScripted(engine::Vec2(v[0], v[1]));
+        return "ok";
+    });
+    // The full-screen test ad as the player sees it, its close button, and whether ads wait for
+    // the player (scripts and headless start with them closing by themselves).
+    console.addCommand("overlay", [this](const engine::Console::Words& w) -> std::string {
+        auto& agent = engine::mediation::Agent::get();
+        if (w.size() == 1) {
+            switch (agent.overlay().kind) {
+                case engine::mediation::Agent::Overlay::Interstitial:
+                    return "interstitial";
+                case engine::mediation::Agent::Overlay::Rewarded:
+                    return "rewarded";
+                default:
+                    return "none";
+            }
+        }
+        if (w.size() == 3 && w[1] == "autoplay" && (w[2] == "on" || w[2] == "off")) {
+            setAdsAutoPlay(w[2] == "on");
+            return "ok";
+        }
+        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | autoplay on|off]";
+        if (!agent.covering()) return "error: no ad on screen";
+        if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial && !agent.overlay().closeEnabled)
+            return "error: the close button is not enabled yet";
+        agent.closeOverlay();
+        return "ok";
+    });
+}
 
 bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }
 

@@ -30,8 +30,13 @@ bool ScriptRunner::open(const std::string& path, std::string& error) {
 
 bool ScriptRunner::step() {
     if (next_ >= lines_.size() || app_.quitting()) return false;
+    const std::string& line = lines_[next_++];
+    Recorder* recorder = app_.recorder();
+    if (recorder) recorder->beforeCommand(line, app_.sessionStart());
     std::string out;
-    if (app_.console().execute(lines_[next_++], out)) {
+    const bool printed = app_.console().execute(line, out);
+    if (recorder && printed) recorder->afterCommand(line, out);
+    if (printed) {
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

@@ -21,7 +21,7 @@ bool readableFile(const std::string& path) {
 
 const char* usageText() {
     return "usage: brawler [--headless] [--script FILE|-] [--store PATH] [--dt SECONDS] [--seed N]\n"
-           "               [--record FILE] [--content DIR] [--width W] [--height H]\n";
+           "               [--settings PATH] [--record FILE] [--content DIR] [--width W] [--height H]\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -35,6 +35,12 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             v = argv[++k];
             return true;
         };
+        // A file option given an empty word would quietly mean "the default place".
+        auto path = [&](std::string_view name, std::string& v) {
+            if (!value(name, v)) return false;
+            if (v.empty()) error = std::string(name) + " needs a path";
+            return !v.empty();
+        };
         std::string v;
         if (a == "--headless") {
             out.headless = true;
@@ -47,13 +53,11 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
                 return false;
             }
         } else if (a == "--store") {
-            if (!value(a, out.store)) return false;
-            if (out.store.empty()) {
-                error = "--store needs a path";
-                return false;
-            }
+            if (!path(a, out.store)) return false;
         } else if (a == "--record") {
-            if (!value(a, out.record)) return false;
+            if (!path(a, out.record)) return false;
+        } else if (a == "--settings") {
+            if (!path(a, out.settings)) return false;
         } else if (a == "--content") {
             if (!value(a, out.content)) return false;
         } else if (a == "--dt") {

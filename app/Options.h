@@ -10,7 +10,8 @@ struct Options {
     bool headless = false;
     std::string script;  // "" none, "-" standard input
     std::string store;   // "" the user's data directory
-    std::string record;  // desktop: write what the player did as a console script
+    std::string record;    // write what the player did as a console script that replays it
+    std::string settings;  // "" the user's config directory
     std::string content; // the content folder (scenes, templates, animations)
     float dt = 1.f / 60.f;
     std::uint64_t seed = 1;

@@ -2,6 +2,7 @@
 
 #include "menu/MenuManager.h"
 #include "menu/RewardedVideoCalling.h"
+#include "menu/SettingsMenu.h"
 #include "menu/Turntable.h"
 #include "reflect/Registry.h"
 
@@ -13,6 +14,7 @@ void registerMenuTypes() {
     r.add<MenuManager>("MenuManager");
     r.add<RewardedVideoCalling>("RewardedVideoCalling");
     r.add<Turntable>("Turntable");
+    r.add<SettingsMenu>("SettingsMenu");
     r.addStatic("MenuManager.SelectedPlayer", [] { return Value::ofInt(MenuManager::SelectedPlayer); });
     r.addStatic("RewardedVideoCalling.RewardVideo1",
                 [] { return Value::ofBool(RewardedVideoCalling::RewardVideo1); });

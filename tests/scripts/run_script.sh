@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one console script headless against a fresh save file; passes when brawler exits 0.
+# Runs one console script headless against a fresh save file and a fresh settings file (never the
+# player's own); passes when brawler exits 0.
 # Usage: run_script.sh BRAWLER SCRIPT WORKDIR
 set -u
 brawler="$1"; script="$2"; work="$3"
@@ -7,8 +8,10 @@ name=$(basename "$script" .script)
 mkdir -p "$work"
 store="$work/$name.db"
 rm -f "$store" "$store-wal" "$store-shm"
+settings="$work/$name.settings.json"
+rm -f "$settings"
 out="$work/$name.out"
-"$brawler" --headless --script "$script" --store "$store" >"$out" 2>"$work/$name.err"
+"$brawler" --headless --script "$script" --store "$store" --settings "$settings" >"$out" 2>"$work/$name.err"
 rc=$?
 if [ $rc -ne 0 ]; then
   echo "script $name failed (exit $rc); its output, with the failing lines marked:"

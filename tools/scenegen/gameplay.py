@@ -251,13 +251,13 @@ def controls(index):
         obj("Joystick", [dict({"type": "Joystick", "color": [1, 1, 1], "alpha": 0.35},
                               **rect([0, 1], [0, 1], [60, -280], [280, -60]))]),
         button("Punch1", "Punch 1", rect([1, 1], [1, 1], [-330, -150], [-210, -40]), [(target, cc + "Punch1")],
-               hotkey="J", pad="X", size=24),
+               hotkey="Punch1", pad="Punch1", size=24),
         button("Punch2", "Punch 2", rect([1, 1], [1, 1], [-190, -150], [-70, -40]), [(target, cc + "Punch2")],
-               hotkey="K", pad="Y", size=24),
+               hotkey="Punch2", pad="Punch2", size=24),
         button("Combo", "Combo", rect([1, 1], [1, 1], [-190, -280], [-70, -170]), [(target, cc + "Combo")],
-               color=RED, hotkey="L", pad="B", size=24),
+               color=RED, hotkey="Combo", pad="Combo", size=24),
         button("Shield", "Shield (hold)", rect([1, 1], [1, 1], [-330, -280], [-210, -170]), [],
-               color=[0.25, 0.45, 0.85], hotkey="Space", pad="A", size=20,
+               color=[0.25, 0.45, 0.85], hotkey="Shield", pad="Shield", size=20,
                extra={"onPress": [{"target": target, "call": cc + "ShieldButtonON"}],
                       "onRelease": [{"target": target, "call": cc + "ShieldButtonOFF"}]}),
     ]
@@ -269,13 +269,15 @@ def controls(index):
 def screens():
     gm = "GameManager"
     g = "GameManager."
-    pause = panel("PausePanel", centre_box(460, 400), [
+    pause = panel("PausePanel", centre_box(460, 480), [
         text("Title", "Paused", rect([0, 0], [1, 0], [0, 20], [0, 80]), size=44),
         button("Resume", "Resume", rect([0.5, 0], [0.5, 0], [-150, 110], [150, 180]), [(gm, g + "Resume")],
-               hotkey="Escape", pad="Start"),
+               hotkey="Pause", pad="Pause"),
         button("Restart", "Restart", rect([0.5, 0], [0.5, 0], [-150, 200], [150, 260]), [(gm, g + "Restart")],
                color=[0.3, 0.35, 0.5]),
-        button("Home", "Main menu", rect([0.5, 0], [0.5, 0], [-150, 280], [150, 340]), [(gm, g + "Home")],
+        button("Settings", "Settings", rect([0.5, 0], [0.5, 0], [-150, 280], [150, 340]),
+               [("Canvas", "SettingsMenu.Open")], color=[0.3, 0.35, 0.5]),
+        button("Home", "Main menu", rect([0.5, 0], [0.5, 0], [-150, 360], [150, 420]), [(gm, g + "Home")],
                color=[0.3, 0.35, 0.5]),
     ], active=False)
     complete = panel("LevelCompleteScreen", centre_box(520, 460), [
@@ -300,16 +302,69 @@ def screens():
     return [pause, complete, failed]
 
 
+# The settings screen, the same in the menu and in the fight (tools/scenegen writes the fight's;
+# the menu's was made from this function). The fight's buttons carry the action names below as
+# hotkeys; the input layer presses them through the player's bindings.
+ACTIONS = [("MoveUp", "Move up"), ("MoveDown", "Move down"), ("MoveLeft", "Move left"),
+           ("MoveRight", "Move right"), ("Punch1", "Punch 1"), ("Punch2", "Punch 2"), ("Combo", "Combo"),
+           ("Shield", "Shield"), ("Pause", "Pause")]
+SLATE = [0.3, 0.35, 0.5]
+
+
+def settings_panel(back_hotkey, back_pad):
+    s = "SettingsMenu."
+
+    def call(name, label, at, op, arg=None, color=SLATE, size=28, **kw):
+        binding = {"target": "Canvas", "call": s + op}
+        if arg is not None:
+            binding["arg"] = arg
+        b = button(name, label, at, [], color=color, size=size, **kw)
+        b["components"][0]["onClick"] = [binding]
+        return b
+
+    def at(x0, y0, x1, y1):
+        return rect([0, 0], [0, 0], [x0, y0], [x1, y1])
+
+    kids = [text("Title", "Settings", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
+    for row, (key, label) in enumerate([("Music", "Music"), ("Effects", "Effects")]):
+        y0, y1 = 90 + 60 * row, 140 + 60 * row
+        kids += [text(key + "Label", label, at(40, y0, 200, y1), align="left"),
+                 call(key + "Down", "-", at(210, y0, 270, y1), key + "Down", size=32),
+                 text(key + "Value", "", at(270, y0, 340, y1), size=30),
+                 call(key + "Up", "+", at(340, y0, 400, y1), key + "Up", size=32)]
+    kids += [text("FullscreenLabel", "Fullscreen", at(500, 90, 680, 140), align="left"),
+             call("Fullscreen", "Off", at(690, 90, 880, 140), "ToggleFullscreen"),
+             text("ControlsTitle", "Controls  (key / pad button)", rect([0, 0], [1, 0], [40, 220], [-40, 260]),
+                  size=30, align="left", color=ORANGE)]
+    for k, (key, label) in enumerate(ACTIONS):
+        column, row = (0, k) if k < 4 else ((1, k - 4) if k < 8 else (0, 4))
+        x = 40 + 440 * column
+        y0 = 270 + 54 * row
+        kids += [text("Label" + key, label, at(x, y0, x + 160, y0 + 46), size=24, align="left"),
+                 call("Rebind" + key, "", at(x + 160, y0, x + 400, y0 + 46), "Rebind", arg=k, size=20)]
+    kids += [text("Hint", "", rect([0, 0], [1, 0], [40, 550], [-40, 582]), size=20),
+             call("ResetControls", "Reset controls", at(40, 592, 320, 642), "ResetControls", size=24),
+             call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
+    return panel("SettingsPanel", centre_box(920, 660), kids, alpha=0.97, active=False)
+
+
+def settings_menu(return_panel):
+    p = "Canvas/SettingsPanel/"
+    return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
+            "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
+            "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
+
+
 def canvas(titles):
     hud = obj("HUD", [dict({"type": "Image", "alpha": 0.0, "blocksPointer": False},
                            **rect([0, 0], [1, 1], [0, 0], [0, 0]))], [
         health_bar("PlayerHealth", True, "You", GREEN),
         health_bar("EnemyHealth", False, "Enemy", RED),
         button("Pause", "II", rect([0.5, 0], [0.5, 0], [-32, 16], [32, 80]), [("GameManager", "GameManager.Pause")],
-               color=[0.2, 0.22, 0.3], hotkey="Escape", pad="Start", size=28),
+               color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
     ])
-    return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}],
-               [hud] + [controls(k) for k in range(4)] + screens())
+    return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
+               [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
 
 
 def main():

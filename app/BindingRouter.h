@@ -1,0 +1,42 @@
+// Keys and pad buttons onto the UI through the player's bindings. A rebind in progress takes the
+// input. Otherwise the buttons whose hotkey is the key's own name are pressed (Enter and Escape on
+// the dialogs and end screens), and so are the buttons of the action bound to it: the fight's
+// buttons carry action names ("Punch1", "Shield", "Pause") as hotkeys and pad buttons.
+#pragma once
+
+#include <array>
+
+#include "platform/Settings.h"
+#include "render/InputCodes.h"
+
+namespace engine::ui {
+class UiSystem;
+}
+
+namespace app {
+
+class BindingRouter {
+  public:
+    BindingRouter(engine::ui::UiSystem& ui, engine::Settings& settings);
+
+    // True when a rebind took the key: the caller then ignores its release too.
+    bool keyDown(engine::render::Key key);
+    void keyUp(engine::render::Key key);
+    bool padDown(engine::render::PadButton button);
+    void padUp(engine::render::PadButton button);
+
+    engine::Settings& settings() { return settings_; }
+
+  private:
+    using Action = engine::Settings::Action;
+    static constexpr int kKeys = static_cast<int>(engine::render::Key::Count);
+    static constexpr int kPadButtons = static_cast<int>(engine::render::PadButton::Count);
+
+    engine::ui::UiSystem& ui_;
+    engine::Settings& settings_;
+    // The action each held input pressed, so a rebind while it is held still lets go of it.
+    std::array<Action, kKeys> keyAction_;
+    std::array<Action, kPadButtons> padAction_;
+};
+
+}  // namespace app

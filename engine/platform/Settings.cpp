@@ -1,0 +1,345 @@
+#include "platform/Settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kModule = "settings";
+constexpr int kFileVersion = 1;
+
+using Action = Settings::Action;
+
+struct ActionRow {
+    const char* name;
+    const char* key;
+    const char* pad;
+};
+
+// clang-format off
+constexpr ActionRow kActionRows[Settings::kActions] = {
+    {"MoveUp", "W", "DpadUp"},       {"MoveDown", "S", "DpadDown"},
+    {"MoveLeft", "A", "DpadLeft"},   {"MoveRight", "D", "DpadRight"},
+    {"Punch1", "J", "X"},            {"Punch2", "K", "Y"},
+    {"Combo", "L", "B"},             {"Shield", "Space", "A"},
+    {"Pause", "Escape", "Start"},
+};
+// clang-format on
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::size_t at(Action a) {
+    return static_cast<std::size_t>(a);
+}
+
+// Gives `a` the name at `field` and hands `a`'s old name to whichever action held the new one.
+bool rebind(std::array<Settings::Binding, Settings::kActions>& bindings, Action a, std::string_view name,
+            std::string Settings::Binding::*field) {
+    if (a == Action::Count || name.empty()) return false;
+    std::string old = bindings[at(a)].*field;
+    for (auto& b : bindings)
+        if (sameName(b.*field, name)) b.*field = old;
+    bindings[at(a)].*field = std::string(name);
+    return true;
+}
+
+// The reading side of parse(): every problem is one sentence naming the field.
+bool readInt(const nlohmann::json& j, const char* field, int& out, std::string& error) {
+    auto it = j.find(field);
+    if (it == j.end()) return true;  // a field an older file lacks keeps its default
+    if (!it->is_number_integer()) {
+        error = std::string("'") + field + "' is not a whole number";
+        return false;
+    }
+    const auto v = it->get<std::int64_t>();
+    out = static_cast<int>(std::clamp<std::int64_t>(v, 0, Settings::kMaxVolume));
+    if (v != out)
+        logf(LogLevel::Warning, kModule, "'%s' %lld is outside 0..%d; using %d", field,
+             static_cast<long long>(v), Settings::kMaxVolume, out);
+    return true;
+}
+
+}  // namespace
+
+Settings& Settings::get() {
+    static Settings settings;
+    return settings;
+}
+
+Settings::Settings() {
+    resetBindings();
+}
+
+// [Values] -------------------------------------------------------------------------------------
+
+int Settings::clampVolume(int v) {
+    return std::clamp(v, 0, kMaxVolume);
+}
+
+void Settings::setMusicVolume(int volume) {
+    if (clampVolume(volume) == musicVolume_) return;
+    musicVolume_ = clampVolume(volume);
+    changed();
+}
+
+void Settings::setEffectsVolume(int volume) {
+    if (clampVolume(volume) == effectsVolume_) return;
+    effectsVolume_ = clampVolume(volume);
+    changed();
+}
+
+void Settings::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    fullscreen_ = on;
+    changed();
+}
+
+// [Bindings] -----------------------------------------------------------------------------------
+
+std::string_view Settings::actionName(Action a) {
+    return a == Action::Count ? std::string_view() : kActionRows[at(a)].name;
+}
+
+Action Settings::actionFromName(std::string_view name) {
+    for (int k = 0; k < kActions; ++k)
+        if (sameName(kActionRows[k].name, name)) return static_cast<Action>(k);
+    return Action::Count;
+}
+
+Settings::Binding Settings::defaultBinding(Action a) {
+    if (a == Action::Count) return {};
+    return {kActionRows[at(a)].key, kActionRows[at(a)].pad};
+}
+
+const Settings::Binding& Settings::binding(Action a) const {
+    static const Binding none;
+    return a == Action::Count ? none : bindings_[at(a)];
+}
+
+bool Settings::setKey(Action a, std::string_view keyName) {
+    if (!rebind(bindings_, a, keyName, &Binding::key)) return false;
+    changed();
+    return true;
+}
+
+bool Settings::setPadButton(Action a, std::string_view buttonName) {
+    if (!rebind(bindings_, a, buttonName, &Binding::padButton)) return false;
+    changed();
+    return true;
+}
+
+Action Settings::actionForKey(std::string_view keyName) const {
+    if (keyName.empty()) return Action::Count;
+    for (int k = 0; k < kActions; ++k)
+        if (sameName(bindings_[static_cast<std::size_t>(k)].key, keyName)) return static_cast<Action>(k);
+    return Action::Count;
+}
+
+Action Settings::actionForPadButton(std::string_view buttonName) const {
+    if (buttonName.empty()) return Action::Count;
+    for (int k = 0; k < kActions; ++k)
+        if (sameName(bindings_[static_cast<std::size_t>(k)].padButton, buttonName))
+            return static_cast<Action>(k);
+    return Action::Count;
+}
+
+void Settings::resetBindings() {
+    for (int k = 0; k < kActions; ++k)
+        bindings_[static_cast<std::size_t>(k)] = defaultBinding(static_cast<Action>(k));
+    changed();
+}
+
+// [Capture] ------------------------------------------------------------------------------------
+
+void Settings::beginCapture(Action a) {
+    if (a == capture_) return;
+    capture_ = a;
+    changed();
+}
+
+void Settings::cancelCapture() {
+    beginCapture(Action::Count);
+}
+
+bool Settings::offerKey(std::string_view keyName) {
+    if (!capturing()) return false;
+    const Action a = capture_;
+    capture_ = Action::Count;
+    if (sameName(keyName, "Escape")) {
+        changed();
+        return true;
+    }
+    if (!setKey(a, keyName)) changed();
+    logf(LogLevel::Info, kModule, "%s is now on key %s", kActionRows[at(a)].name,
+         bindings_[at(a)].key.c_str());
+    return true;
+}
+
+bool Settings::offerPadButton(std::string_view buttonName) {
+    if (!capturing()) return false;
+    const Action a = capture_;
+    capture_ = Action::Count;
+    if (!setPadButton(a, buttonName)) changed();
+    logf(LogLevel::Info, kModule, "%s is now on pad button %s", kActionRows[at(a)].name,
+         bindings_[at(a)].padButton.c_str());
+    return true;
+}
+
+// [File] ---------------------------------------------------------------------------------------
+
+std::string Settings::defaultPath() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/brawler/settings.json";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config/brawler/settings.json";
+}
+
+void Settings::reset() {
+    musicVolume_ = kDefaultMusicVolume;
+    effectsVolume_ = kDefaultEffectsVolume;
+    fullscreen_ = false;
+    capture_ = Action::Count;
+    resetBindings();
+}
+
+std::string Settings::toJson() const {
+    nlohmann::ordered_json j;
+    j["version"] = kFileVersion;
+    j["musicVolume"] = musicVolume_;
+    j["effectsVolume"] = effectsVolume_;
+    j["fullscreen"] = fullscreen_;
+    nlohmann::ordered_json& b = j["bindings"];
+    for (int k = 0; k < kActions; ++k) {
+        const Binding& binding = bindings_[static_cast<std::size_t>(k)];
+        b[kActionRows[k].name] = {{"key", binding.key}, {"pad", binding.padButton}};
+    }
+    return j.dump(2) + "\n";
+}
+
+bool Settings::parse(std::string_view text, std::string& error) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "it is not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "it does not hold a JSON object";
+        return false;
+    }
+    Settings next;
+    if (!readInt(j, "musicVolume", next.musicVolume_, error) ||
+        !readInt(j, "effectsVolume", next.effectsVolume_, error))
+        return false;
+    if (auto it = j.find("fullscreen"); it != j.end()) {
+        if (!it->is_boolean()) {
+            error = "'fullscreen' is not true or false";
+            return false;
+        }
+        next.fullscreen_ = it->get<bool>();
+    }
+    if (auto it = j.find("bindings"); it != j.end()) {
+        if (!it->is_object()) {
+            error = "'bindings' is not an object";
+            return false;
+        }
+        for (const auto& [name, value] : it->items()) {
+            const Action a = actionFromName(name);
+            if (a == Action::Count) {
+                error = "'bindings' names an unknown action '" + name + "'";
+                return false;
+            }
+            if (!value.is_object()) {
+                error = "the binding of " + name + " is not an object";
+                return false;
+            }
+            for (auto [field, member] :
+                 {std::pair{"key", &Binding::key}, std::pair{"pad", &Binding::padButton}}) {
+                auto f = value.find(field);
+                if (f == value.end()) continue;
+                if (!f->is_string()) {
+                    error = "'" + std::string(field) + "' of " + name + " is not a name";
+                    return false;
+                }
+                next.bindings_[at(a)].*member = f->get<std::string>();
+            }
+        }
+    }
+    musicVolume_ = next.musicVolume_;
+    effectsVolume_ = next.effectsVolume_;
+    fullscreen_ = next.fullscreen_;
+    bindings_ = next.bindings_;
+    capture_ = Action::Count;
+    changed();
+    return true;
+}
+
+bool Settings::load(const std::string& path) {
+    path_ = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logf(LogLevel::Warning, kModule, "no settings file at %s (%s); using the default settings",
+             path.c_str(), std::strerror(errno));
+        reset();
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!parse(text.str(), error)) {
+        logf(LogLevel::Warning, kModule, "settings file %s is damaged (%s); using the default settings",
+             path.c_str(), error.c_str());
+        reset();
+        return false;
+    }
+    logf(LogLevel::Info, kModule, "settings read from %s", path.c_str());
+    return true;
+}
+
+bool Settings::save() const {
+    if (path_.empty()) {
+        logWarning(kModule, "no settings file path; the settings are not saved");
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path target(path_);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
+    const std::string text = toJson();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    // On disk before the rename, so the new name never points at an empty file after a power cut.
+    ok = ok && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    if (fd >= 0) ::close(fd);
+    if (ok && ::rename(temp.c_str(), path_.c_str()) == 0) return true;
+    logf(LogLevel::Error, kModule, "cannot write the settings file %s (%s)", path_.c_str(),
+         std::strerror(ok ? errno : writeErrno));
+    ::unlink(temp.c_str());
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// The player's settings: sound volumes, fullscreen, and which key and pad button does each of the
+// fight's actions. Kept apart from the saved progress, in a small JSON file in the user's config
+// directory, so that wiping progress never loses someone's controls.
+//
+//   [Values]   music and effects volume 0..10, fullscreen
+//   [Bindings] one key and one pad button per action, by the render module's names ("J", "X")
+//   [Capture]  a rebind in progress: the next key or pad button offered becomes the binding
+//   [File]     load (a missing or damaged file logs a warning and leaves the defaults), atomic save
+//
+// One process-wide object (get()); front ends poll revision() to apply what changed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Settings {
+  public:
+    // The actions a player can rebind. Their names are also the hotkeys of the fight's buttons.
+    enum class Action : int {
+        MoveUp,
+        MoveDown,
+        MoveLeft,
+        MoveRight,
+        Punch1,
+        Punch2,
+        Combo,
+        Shield,
+        Pause,
+        Count
+    };
+    static constexpr int kActions = static_cast<int>(Action::Count);
+    static constexpr int kMaxVolume = 10;
+    static constexpr int kDefaultMusicVolume = 8;
+    static constexpr int kDefaultEffectsVolume = 10;
+
+    struct Binding {
+        std::string key;        // "" when unbound
+        std::string padButton;  // "" when unbound
+    };
+
+    static Settings& get();
+    Settings();
+
+    // [Values] Volumes are clamped to 0..kMaxVolume.
+    int musicVolume() const { return musicVolume_; }
+    int effectsVolume() const { return effectsVolume_; }
+    bool fullscreen() const { return fullscreen_; }
+    void setMusicVolume(int volume);
+    void setEffectsVolume(int volume);
+    void setFullscreen(bool on);
+
+    // [Bindings]
+    static std::string_view actionName(Action a);         // "MoveUp" ... "Pause"; "" for Count
+    static Action actionFromName(std::string_view name);  // case-insensitive; Count when none
+    static Binding defaultBinding(Action a);
+    const Binding& binding(Action a) const;
+    // A key (or pad button) does one action: taking one from another action hands that action
+    // this one's old key, so nothing is left unbound by a rebind. False for an unknown name.
+    bool setKey(Action a, std::string_view keyName);
+    bool setPadButton(Action a, std::string_view buttonName);
+    // The action the key or pad button does, or Count. Names compare without regard to case.
+    Action actionForKey(std::string_view keyName) const;
+    Action actionForPadButton(std::string_view buttonName) const;
+    void resetBindings();
+
+    // [Capture] Escape (as a key) cancels a capture; any other key or pad button becomes the
+    // capturing action's binding. offer* return true when the capture took the input.
+    void beginCapture(Action a);
+    void cancelCapture();
+    bool capturing() const { return capture_ != Action::Count; }
+    Action captureAction() const { return capture_; }
+    bool offerKey(std::string_view keyName);
+    bool offerPadButton(std::string_view buttonName);
+
+    // [File] $XDG_CONFIG_HOME/brawler/settings.json, else ~/.config/brawler/settings.json.
+    static std::string defaultPath();
+    // Reads the file at `path` and remembers it for save(). False (defaults kept, warning logged)
+    // when it is missing or damaged; a damaged file is left for the next save to replace.
+    bool load(const std::string& path);
+    // Writes a temporary file beside the target and renames it over, so a crash mid-write never
+    // leaves half a file. False (and a log line) when it cannot be written.
+    bool save() const;
+    const std::string& path() const { return path_; }
+    // Everything back to the defaults (the path stays).
+    void reset();
+
+    // Goes up by one on every change of a value, a binding or the capture.
+    std::uint32_t revision() const { return revision_; }
+
+    // The file's text for these settings, and the reverse; parse() leaves *this untouched and
+    // sets `error` when the text is damaged.
+    std::string toJson() const;
+    bool parse(std::string_view text, std::string& error);
+
+  private:
+    void changed() { ++revision_; }
+    static int clampVolume(int v);
+
+    int musicVolume_ = kDefaultMusicVolume;
+    int effectsVolume_ = kDefaultEffectsVolume;
+    bool fullscreen_ = false;
+    std::array<Binding, kActions> bindings_;
+    Action capture_ = Action::Count;
+    std::string path_;
+    std::uint32_t revision_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "menu/SettingsMenu.h"
+
+#include <string>
+
+#include "SceneSwitches.h"
+#include "core/Log.h"
+#include "platform/Settings.h"
+
+namespace game {
+namespace {
+
+using engine::Settings;
+
+constexpr const char* kLog = "menu";
+constexpr const char* kWaiting = "press a key or button";
+constexpr const char* kUnbound = "-";
+constexpr const char* kCaptureHint = "Press the new key or pad button (Esc cancels)";
+constexpr const char* kIdleHint = "Click a control to change it";
+const engine::Vec3 kBindingColour{0.22f, 0.26f, 0.4f};
+const engine::Vec3 kCapturingColour{0.96f, 0.55f, 0.15f};
+
+std::string bindingLabel(const Settings::Binding& b) {
+    return (b.key.empty() ? kUnbound : b.key) + std::string("  /  ") +
+           (b.padButton.empty() ? kUnbound : b.padButton);
+}
+
+}  // namespace
+
+void SettingsMenu::reflect(engine::TypeBuilder<SettingsMenu>& t) {
+    t.field("SettingsPanel", &SettingsMenu::SettingsPanel);
+    t.field("ReturnPanel", &SettingsMenu::ReturnPanel);
+    t.field("MusicValue", &SettingsMenu::MusicValue);
+    t.field("EffectsValue", &SettingsMenu::EffectsValue);
+    t.field("FullscreenButton", &SettingsMenu::FullscreenButton);
+    t.field("BindingButtons", &SettingsMenu::BindingButtons);
+    t.field("Hint", &SettingsMenu::Hint);
+    t.op("Open", &SettingsMenu::Open);
+    t.op("Close", &SettingsMenu::Close);
+    t.op("MusicUp", &SettingsMenu::MusicUp);
+    t.op("MusicDown", &SettingsMenu::MusicDown);
+    t.op("EffectsUp", &SettingsMenu::EffectsUp);
+    t.op("EffectsDown", &SettingsMenu::EffectsDown);
+    t.op("ToggleFullscreen", &SettingsMenu::ToggleFullscreen);
+    t.op("Rebind", &SettingsMenu::Rebind);
+    t.op("ResetControls", &SettingsMenu::ResetControls);
+    t.op("Refresh", &SettingsMenu::Refresh);
+}
+
+void SettingsMenu::onLoaded() {
+    Refresh();
+}
+
+void SettingsMenu::update() {
+    if (Settings::get().revision() != shownRevision_) Refresh();
+}
+
+void SettingsMenu::Open() {
+    Settings::get().cancelCapture();
+    Refresh();
+    setActive(ReturnPanel, false);
+    setActive(SettingsPanel, true);
+}
+
+void SettingsMenu::Close() {
+    // A rebind left waiting would take the next key pressed in the game.
+    Settings::get().cancelCapture();
+    setActive(SettingsPanel, false);
+    setActive(ReturnPanel, true);
+}
+
+void SettingsMenu::MusicUp() {
+    Settings::get().setMusicVolume(Settings::get().musicVolume() + 1);
+    Refresh();
+}
+
+void SettingsMenu::MusicDown() {
+    Settings::get().setMusicVolume(Settings::get().musicVolume() - 1);
+    Refresh();
+}
+
+void SettingsMenu::EffectsUp() {
+    Settings::get().setEffectsVolume(Settings::get().effectsVolume() + 1);
+    Refresh();
+}
+
+void SettingsMenu::EffectsDown() {
+    Settings::get().setEffectsVolume(Settings::get().effectsVolume() - 1);
+    Refresh();
+}
+
+void SettingsMenu::ToggleFullscreen() {
+    Settings::get().setFullscreen(!Settings::get().fullscreen());
+    Refresh();
+}
+
+void SettingsMenu::Rebind(std::int32_t action) {
+    Settings& s = Settings::get();
+    if (action < 0 || action >= Settings::kActions) {
+        engine::logf(engine::LogLevel::Warning, kLog, "rebind of unknown action %d ignored", action);
+        return;
+    }
+    const auto a = static_cast<Settings::Action>(action);
+    if (s.capturing() && s.captureAction() == a) {
+        s.cancelCapture();
+    } else {
+        s.beginCapture(a);
+    }
+    Refresh();
+}
+
+void SettingsMenu::ResetControls() {
+    Settings::get().cancelCapture();
+    Settings::get().resetBindings();
+    Refresh();
+}
+
+void SettingsMenu::Refresh() {
+    const Settings& s = Settings::get();
+    shownRevision_ = s.revision();
+    if (auto* t = MusicValue.get()) t->text = std::to_string(s.musicVolume());
+    if (auto* t = EffectsValue.get()) t->text = std::to_string(s.effectsVolume());
+    if (auto* b = FullscreenButton.get()) b->label = s.fullscreen() ? "On" : "Off";
+    for (std::size_t k = 0; k < BindingButtons.size() && k < static_cast<std::size_t>(Settings::kActions);
+         ++k) {
+        auto* b = BindingButtons[k].get();
+        if (!b) continue;
+        const auto a = static_cast<Settings::Action>(k);
+        const bool waiting = s.capturing() && s.captureAction() == a;
+        b->label = waiting ? kWaiting : bindingLabel(s.binding(a));
+        b->color = waiting ? kCapturingColour : kBindingColour;
+    }
+    if (auto* t = Hint.get()) t->text = s.capturing() ? kCaptureHint : kIdleHint;
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// The settings screen, reached from the title panel and from the pause panel: music and effects
+// volume, fullscreen, and a rebind button per fight action showing its key and pad button. It
+// edits the process-wide engine::Settings; the front ends apply and save what changed, and the
+// input layer completes a rebind with the next key or pad button pressed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "reflect/Registry.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
+
+namespace game {
+
+class SettingsMenu : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> SettingsPanel;
+    // The panel the settings were opened from, shown again by Close.
+    engine::Ref<engine::GameObject> ReturnPanel;
+    engine::Ref<engine::ui::Text> MusicValue;
+    engine::Ref<engine::ui::Text> EffectsValue;
+    engine::Ref<engine::ui::Button> FullscreenButton;
+    // One per action, in the order of engine::Settings::Action.
+    std::vector<engine::Ref<engine::ui::Button>> BindingButtons;
+    engine::Ref<engine::ui::Text> Hint;
+
+    void onLoaded() override;
+    // Labels follow changes made outside this screen too: a rebind completes in the input layer.
+    void update() override;
+
+    void Open();
+    void Close();
+    void MusicUp();
+    void MusicDown();
+    void EffectsUp();
+    void EffectsDown();
+    void ToggleFullscreen();
+    // `action` is an engine::Settings::Action as a number; the same one again cancels.
+    void Rebind(std::int32_t action);
+    void ResetControls();
+    // Shows the settings as they are now.
+    void Refresh();
+
+    static void reflect(engine::TypeBuilder<SettingsMenu>& t);
+
+  private:
+    std::uint32_t shownRevision_ = 0;
+};
+
+}  // namespace game
