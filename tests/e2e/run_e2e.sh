@@ -8,7 +8,8 @@ name=$(basename "$script" .script)
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-run=("$brawler" --script "$script" --store "$work/$name.db")
+# A save file and a settings file of its own: the run never reads or changes the user's.
+run=("$brawler" --script "$script" --store "$work/$name.db" --settings "$work/$name.settings.json")
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 if [ -z "${DISPLAY:-}" ]; then
   if ! command -v xvfb-run >/dev/null 2>&1; then
