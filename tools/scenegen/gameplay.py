@@ -256,8 +256,8 @@ def controls(index):
                hotkey="Punch2", pad="Punch2", size=24),
         button("Combo", "Combo", rect([1, 1], [1, 1], [-190, -280], [-70, -170]), [(target, cc + "Combo")],
                color=RED, hotkey="Combo", pad="Combo", size=24),
-        button("Shield", "Shield (hold)", rect([1, 1], [1, 1], [-330, -280], [-210, -170]), [],
-               color=[0.25, 0.45, 0.85], hotkey="Shield", pad="Shield", size=20,
+        button("Shield", "Shield", rect([1, 1], [1, 1], [-330, -280], [-210, -170]), [],
+               color=[0.25, 0.45, 0.85], hotkey="Shield", pad="Shield", size=24,
                extra={"onPress": [{"target": target, "call": cc + "ShieldButtonON"}],
                       "onRelease": [{"target": target, "call": cc + "ShieldButtonOFF"}]}),
     ]
@@ -362,6 +362,9 @@ def canvas(titles):
         health_bar("EnemyHealth", False, "Enemy", RED),
         button("Pause", "II", rect([0.5, 0], [0.5, 0], [-32, 16], [32, 80]), [("GameManager", "GameManager.Pause")],
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
+        # What a first fight needs to know, without covering the arena.
+        text("Hint", "Walk up and punch: five blows win. Keep moving, and hold Shield to block.",
+             rect([0.5, 0], [0.5, 0], [-420, 88], [420, 114]), size=18, color=[1, 1, 1]),
     ])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
                [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
