@@ -22,6 +22,7 @@
 #include "physics/PhysicsComponents.h"
 #include "physics/PhysicsSystem.h"
 #include "render/RigModel.h"
+#include "ui/Button.h"
 #include "ui/UiConsole.h"
 #include "ui/UiSystem.h"
 #include "ui/UiTypes.h"
@@ -115,6 +116,11 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
 
     audio_ = std::move(audio);
     engine::audio::AudioService::install(audio_.get(), generatedDir() + "/sounds");
+    // Every button click is heard; the sound is loaded on the first click.
+    engine::ui::Button::clickFeedback = [] {
+        if (auto* device = engine::audio::AudioService::device())
+            device->play(engine::audio::AudioService::sound("click"), 0.6f);
+    };
 
     world_ = std::make_unique<engine::World>();
     world_->makeCurrent();

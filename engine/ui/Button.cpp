@@ -25,8 +25,13 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.op("PointerUp", &Button::pointerUp);
 }
 
+void (*Button::clickFeedback)() = nullptr;
+
 void Button::click() {
-    if (isActiveAndEnabled() && interactable) onClick.invoke();
+    if (!isActiveAndEnabled() || !interactable) return;
+    // The click is heard before its listeners run, which may load another scene.
+    if (clickFeedback) clickFeedback();
+    onClick.invoke();
 }
 
 void Button::pointerDown() {

@@ -30,6 +30,9 @@ class Button : public UiElement {
 
     static void reflect(TypeBuilder<Button>& t);
 
+    // Runs on every click that reaches the listeners (the front end plays the click sound).
+    static void (*clickFeedback)();
+
     // The operations "Click", "PointerDown" and "PointerUp".
     void click();        // onClick, when active and interactable
     void pointerDown();  // pressed look and onPress, when active and interactable
