@@ -156,6 +156,8 @@ void MenuManager::purchase(std::int32_t fighter, std::int32_t price, bool reward
     }
     showPair(pair, false);
     setActive(SelectButton, true);
+    // The coin label keeps its first-frame value, so the unlock is heard as well as seen.
+    if (auto* sound = PurchaseAudio.get()) sound->Play();
 }
 
 void MenuManager::levelsController(std::int32_t choice) {
@@ -166,6 +168,7 @@ void MenuManager::levelsController(std::int32_t choice) {
 
 void MenuManager::reflect(engine::TypeBuilder<MenuManager>& t) {
     t.field("MainMenuAudio", &MenuManager::MainMenuAudio);
+    t.field("PurchaseAudio", &MenuManager::PurchaseAudio);
     t.field("Players", &MenuManager::Players);
     t.field("MainMenuPanel", &MenuManager::MainMenuPanel);
     t.field("playerSelectionpanel", &MenuManager::playerSelectionpanel);

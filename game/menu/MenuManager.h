@@ -21,6 +21,7 @@ class MenuManager : public engine::Component {
     static std::int32_t SelectedPlayer;
 
     engine::Ref<engine::audio::SoundSource> MainMenuAudio;
+    engine::Ref<engine::audio::SoundSource> PurchaseAudio;  // the chime of an unlock (optional)
     // One fighter display per carousel index; after a carousel step only the one at `i` is active.
     std::vector<engine::Ref<engine::GameObject>> Players;
     engine::Ref<engine::GameObject> MainMenuPanel;
