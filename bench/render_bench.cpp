@@ -6,11 +6,6 @@
 //     over a few hundred frames, and the heap allocations of a steady frame.
 // Each figure is printed beside its budget; the exit status is 1 when one is over.
 //   render_bench [--frames N]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,11 +16,11 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GameProcess.h"
 #include "app/DesktopFrontEnd.h"
 #include "console/Console.h"
 #include "core/Log.h"
 
-extern char** environ;
 
 namespace {
 
@@ -48,38 +43,8 @@ double percentile(std::vector<double> v, double p) {
 
 // Milliseconds from the spawn to the `lines`-th line of output; negative when the game failed.
 double spawnUntilLines(const std::string& exe, const fs::path& script, const fs::path& store, int lines) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::string exeArg = exe, scriptArg = script.string(), storeArg = store.string();
-    std::vector<char*> argv = {exeArg.data(),    const_cast<char*>("--script"),
-                               scriptArg.data(), const_cast<char*>("--store"),
-                               storeArg.data(),  nullptr};
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    double at = -1;
-    if (spawned == 0) {
-        int seen = 0;
-        char c;
-        while (seen < lines && read(out[0], &c, 1) == 1)
-            if (c == '\n' && ++seen == lines) at = millis(Clock::now() - start);
-        while (read(out[0], &c, 1) == 1) {
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) at = -1;
-    }
-    close(out[0]);
-    return at;
+    bench::LaunchTiming t = bench::timeGameLaunch(exe, {"--script", script.string(), "--store", store.string()}, lines);
+    return t.ok ? t.toLines * 1000.0 : -1;
 }
 
 bool report(const char* what, double ms, double budgetMs) {

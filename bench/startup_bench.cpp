@@ -4,10 +4,6 @@
 // process teardown is not part of the figure; the whole run to exit is reported beside it.
 // The save file is made by a warm-up run, as on any launch after the first.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,7 +12,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "GameProcess.h"
+
 
 namespace {
 
@@ -40,45 +37,9 @@ struct Timing {
 };
 
 Timing launchOnce(const fs::path& script, const fs::path& store) {
-    Timing t;
-    int out[2];
-    if (pipe(out) != 0) return t;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    std::string scriptArg = script.string(), storeArg = store.string();
-    std::vector<char*> argv = {
-        gBrawler.data(),  const_cast<char*>("--headless"), const_cast<char*>("--script"),
-        scriptArg.data(), const_cast<char*>("--store"),    storeArg.data(),
-        nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, gBrawler.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return t;
-    }
-    int lines = 0;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) {
-        for (ssize_t k = 0; k < n; ++k)
-            if (buf[k] == '\n' && ++lines == kLinesToFirstMenuFrame)
-                t.firstMenuFrame =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    t.exit = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    t.ok = lines >= kLinesToFirstMenuFrame && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return t;
+    bench::LaunchTiming l = bench::timeGameLaunch(
+        gBrawler, {"--headless", "--script", script.string(), "--store", store.string()}, kLinesToFirstMenuFrame);
+    return Timing{l.toLines, l.toExit, l.ok};
 }
 
 struct Files {
