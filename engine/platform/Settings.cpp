@@ -295,8 +295,10 @@ bool Settings::load(const std::string& path) {
     path_ = path;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        logf(LogLevel::Warning, kModule, "no settings file at %s (%s); using the default settings",
-             path.c_str(), std::strerror(errno));
+        // No file yet is the first launch, not a problem; one that cannot be read is.
+        const int error = errno;
+        logf(error == ENOENT ? LogLevel::Info : LogLevel::Warning, kModule,
+             "no settings file at %s (%s); using the default settings", path.c_str(), std::strerror(error));
         reset();
         return false;
     }
