@@ -126,10 +126,8 @@ void Agent::loadBanner(BannerSize size, BannerPosition position) {
         position = BannerPosition::Bottom;
     }
     calls_.record(std::string("banner_load:") + word + ':' + std::to_string(static_cast<int>(position)));
-    if (!s_.initialised) {
-        logWarning(kModule, "banner load before init ignored");
-        return;
-    }
+    // Banners do not wait for initialisation: a game with its other ads switched off still shows
+    // them, and it never initialises.
     // A newer request wins; the banner on screen stays until its replacement arrives.
     s_.pendingBannerSize = size;
     s_.pendingBannerPosition = position;

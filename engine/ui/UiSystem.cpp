@@ -230,10 +230,14 @@ bool UiSystem::holdButtons(std::string_view name, bool pad, bool down) {
     // Gather first: a button's listeners may open panels whose buttons share the key.
     std::array<Ref<Button>, kMaxHeldMatches> matches{};
     int count = 0;
+    // A key presses a button only where a pointer could: one covered by a panel in front of it (the
+    // pause button under the pause panel) is left alone. Releases reach every held button.
+    if (down) layout();
     auto collect = [&](UiElement& e) {
         auto* b = dynamic_cast<Button*>(&e);
-        if (b && count < kMaxHeldMatches && sameName(pad ? b->padButton : b->hotkey, name))
-            matches[count++] = b;
+        if (!b || count >= kMaxHeldMatches || !sameName(pad ? b->padButton : b->hotkey, name)) return;
+        if (down && hitTest(b->rect().centre()).control != b) return;
+        matches[count++] = b;
     };
     for (Canvas* c : sortedCanvases()) forEachElement(c->gameObject(), collect);
     bool took = false;

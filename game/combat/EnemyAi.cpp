@@ -66,8 +66,14 @@ void EnemyAi::attack() {
     CurrentEnemyDamage = DamageRate;
     if (auto* anim = Animator.get()) anim->setBool(names::kRunningBool, false);
     if (_distance > _attackDistance) return;
-    // Every attack frame in range starts one more strike: the sequences overlap.
-    startSequence(DamageCubeco());
+    // Every attack frame in range starts one more strike: the sequences overlap. While time stands
+    // still (paused, or after the player's death) every frame would start one more that waits
+    // forever; they would all end at the same moment, so one stands for them all and nothing
+    // piles up.
+    if (world().time() != lastStrikeStart_) {
+        lastStrikeStart_ = world().time();
+        startSequence(DamageCubeco());
+    }
     FaceTowardCharacter();
     if (auto* anim = Animator.get()) {
         anim->setTrigger(names::kAttack1Trigger);

@@ -45,6 +45,7 @@ private:
     float _attackDistance = 3.f;
     float _distance = 0.f;
     std::int32_t DamageRate = 20;
+    double lastStrikeStart_ = -1.0;  // scaled time of the newest strike sequence
 };
 
 }  // namespace game

@@ -64,15 +64,9 @@ void RewardedVideoCalling::HandleShowResult() {
     // Prepare the next video before paying out this one.
     AdRequests::LoadRewarded();
     MenuManager* menu = mplayerselectionmanager.get();
-    if (coinsRewardPending) {
-        const std::int32_t credited = ProgressStore::add(ProgressStore::get(SavedEntry::Coins), kCoinsPerVideo);
-        ProgressStore::set(SavedEntry::Coins, credited);
-        // The menu's purchases store their working copy of the balance; it takes the credit too, so
-        // a purchase later in this visit charges the credited balance instead of writing the
-        // pre-credit one back over it. The coin label still shows the first-frame balance.
-        if (menu) menu->Points = credited;
-        coinsRewardPending = false;
-    }
+    // The coins credit is paid after this delivery's unlocks (see the end).
+    const bool credit = coinsRewardPending;
+    coinsRewardPending = false;
     if (fighter1RewardPending) {
         engine::logInfo(kLog, kFighter1VideoWatched);
         fighter1RewardPending = false;
@@ -94,6 +88,17 @@ void RewardedVideoCalling::HandleShowResult() {
         setActiveAt(rewardBtn, 2, false);
         if (menu) menu->Buy2();
         setActiveAt(BuyBtns, 2, false);
+    }
+    // The coins credit: the stored balance plus 100, read and written in one step. It comes after
+    // the unlocks above so that no coin is ever lost: a purchase stores the menu's working copy of
+    // the balance, and a purchase made from the pre-credit copy must not write over the credit.
+    // The unlocks judge the balance as it was before the video; the working copy takes the credit
+    // too, so a purchase later in this visit charges the credited balance. The coin label still
+    // shows the first-frame balance.
+    if (credit) {
+        ProgressStore::set(SavedEntry::Coins,
+                           ProgressStore::add(ProgressStore::get(SavedEntry::Coins), kCoinsPerVideo));
+        if (menu) menu->Points = ProgressStore::add(menu->Points, kCoinsPerVideo);
     }
 }
 

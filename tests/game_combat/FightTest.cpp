@@ -114,3 +114,27 @@ TEST_F(FightTest, AMaskedWallPullsTheCameraIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// While time stands still the enemy in range keeps attacking, but its waiting strikes do not pile
+// up (they would all end at the same moment), and they end one second after time runs again.
+TEST_F(FightTest, StrikesDoNotPileUpWhileTimeStandsStill) {
+    run("move Enemy 0 0 0");
+    run("move Fighters/Fighter0 0 0 -2");
+    run("press Canvas/Controls0/Shield");
+    run("step 5");
+    ASSERT_EQ(run("get Enemy EnemyAi.CurrentState"), "attack");
+    run("call GameManager GameManager.Pause");
+    run("step 10");
+    const std::size_t waiting = game_->world().routineCount();
+    run("step 600");
+    EXPECT_EQ(game_->world().routineCount(), waiting);
+    EXPECT_EQ(run("active Enemy/DamageCube2"), "true");
+    run("call GameManager GameManager.Resume");
+    run("run 1.05");
+    run("release Canvas/Controls0/Shield");
+    EXPECT_EQ(run("get Enemy EnemyAi.CurrentState"), "attack");
+}
+
+}  // namespace

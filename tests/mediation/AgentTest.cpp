@@ -156,13 +156,15 @@ TEST_F(AgentTest, RepeatedInitStartsOneSession) {
     EXPECT_EQ(take(), "Available:true");
 }
 
-TEST_F(AgentTest, NothingLoadsBeforeInit) {
+// Only banners load before initialisation: a game with its other ads switched off never
+// initialises, and its banners still show.
+TEST_F(AgentTest, OnlyBannersLoadBeforeInit) {
     agent.loadInterstitial();
     agent.loadBanner(BannerSize::Banner, BannerPosition::Bottom);
     run(2.0f);
     EXPECT_FALSE(agent.isInterstitialReady());
     EXPECT_FALSE(agent.isRewardedVideoAvailable());
-    EXPECT_FALSE(agent.overlay().bannerVisible);
+    EXPECT_TRUE(agent.overlay().bannerVisible);
     EXPECT_EQ(take(), "");
 }
 
