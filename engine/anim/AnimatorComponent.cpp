@@ -56,22 +56,12 @@ std::string_view AnimatorComponent::currentState() const {
 void AnimatorComponent::reflect(TypeBuilder<AnimatorComponent>& t) {
     t.field("controller", &AnimatorComponent::controller);
     t.field("speed", &AnimatorComponent::speed);
-    t.property("state", &AnimatorComponent::stateName, &AnimatorComponent::ignoreStateWrite);
+    t.readOnly("state", &AnimatorComponent::stateName);
 }
 
 void registerAnimTypes() {
     if (typeInfoSlot<AnimatorComponent>()) return;
-    const TypeInfo* info = Registry::get().add<AnimatorComponent>("Animator");
-    // The builder has no read-only form. The registry owns its descriptions mutably, so refusing
-    // writes here makes a console `set` of the state an error instead of a silent no-op: the
-    // state only changes through the controller's transitions.
-    for (FieldInfo& f : const_cast<TypeInfo*>(info)->fields) {
-        if (f.name != "state") continue;
-        f.set = [](Component&, const Value&) {
-            logWarning("anim", "Animator.state is read-only: set a parameter instead");
-            return false;
-        };
-    }
+    Registry::get().add<AnimatorComponent>("Animator");
 }
 
 }  // namespace engine::anim

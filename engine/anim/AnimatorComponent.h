@@ -42,7 +42,6 @@ class AnimatorComponent : public Component {
     bool bindIfChanged();
     bool bindIfChanged(AnimSystem* system);
     std::string stateName() const { return std::string(currentState()); }
-    void ignoreStateWrite(std::string) {}
 
     Animator animator_;
     std::string boundName_;

@@ -29,7 +29,7 @@ void SoundSource::reflect(TypeBuilder<SoundSource>& t) {
     t.field("volume", &SoundSource::volume);
     t.field("music", &SoundSource::music);
     t.field("playOnAwake", &SoundSource::playOnAwake);
-    t.field("plays", &SoundSource::plays_, Access::Private);
+    t.readOnly("plays", &SoundSource::plays, Access::Private);
     t.op("Play", &SoundSource::Play);
     t.op("Stop", &SoundSource::Stop);
 }

@@ -298,7 +298,7 @@ bool World::resolveLoad(std::string& name) {
         logError("scene", "load requested but no scenes are available");
         return false;
     }
-    if (pendingLoadIndex_ >= 0) {
+    if (loadByIndex_) {
         name = scenes_->sceneName(pendingLoadIndex_);
         if (name.empty()) {
             logf(LogLevel::Error, "scene", "no scene at build index %d", pendingLoadIndex_);
@@ -313,14 +313,14 @@ bool World::resolveLoad(std::string& name) {
 void World::requestLoad(std::string_view sceneName) {
     loadRequested_ = true;
     pendingLoad_.assign(sceneName);
-    pendingLoadIndex_ = -1;
+    loadByIndex_ = false;
 }
 
 void World::requestLoad(int buildIndex) {
     loadRequested_ = true;
     pendingLoad_.clear();
-    pendingLoadIndex_ = buildIndex < 0 ? -2 : buildIndex;
-    if (pendingLoadIndex_ == -2) pendingLoadIndex_ = 1 << 30;  // out of range: logged at the end of frame
+    loadByIndex_ = true;
+    pendingLoadIndex_ = buildIndex;  // an index out of range is logged at the end of the frame
 }
 
 bool World::loadNow(std::string_view sceneName, std::string& error) {

@@ -142,7 +142,8 @@ private:
 
     std::string activeScene_;
     std::string pendingLoad_;
-    int pendingLoadIndex_ = -1;
+    int pendingLoadIndex_ = 0;
+    bool loadByIndex_ = false;
     bool loadRequested_ = false;
 
     float deltaTime_ = 0.f;

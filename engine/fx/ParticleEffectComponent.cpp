@@ -94,23 +94,14 @@ void ParticleEffectComponent::reflect(TypeBuilder<ParticleEffectComponent>& t) {
     t.field("endColor", &C::endColor);
     t.field("gravity", &C::gravity);
     t.field("emissionRate", &C::emissionRate);
-    t.field("plays", &C::plays_, Access::Private);
+    t.readOnly("plays", &C::plays, Access::Private);
     t.op("Play", &C::Play);
     t.op("Stop", &C::Stop);
 }
 
 void registerFxTypes() {
     if (typeInfoSlot<ParticleEffectComponent>()) return;
-    const TypeInfo* info = Registry::get().add<ParticleEffectComponent>("ParticleEffect");
-    // The builder has no read-only form. The registry owns its descriptions mutably, so refusing
-    // writes here keeps a script from faking the count it checks.
-    for (FieldInfo& f : const_cast<TypeInfo*>(info)->fields) {
-        if (f.name != "plays") continue;
-        f.set = [](Component&, const Value&) {
-            logWarning("fx", "ParticleEffect.plays is read-only");
-            return false;
-        };
-    }
+    Registry::get().add<ParticleEffectComponent>("ParticleEffect");
 }
 
 }  // namespace engine::fx

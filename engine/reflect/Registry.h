@@ -20,6 +20,7 @@
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/GameObject.h"
+#include "core/Log.h"
 #include "core/Ref.h"
 #include "core/TypeInfo.h"
 #include "reflect/TemplateRef.h"
@@ -254,6 +255,24 @@ public:
             if (!C::set(x, v)) return false;
             (static_cast<T&>(c).*setter)(x);
             return true;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field the console and scenes can read but not write (a state or a counter the component
+    // keeps itself): a write is refused and logged.
+    template <class V>
+    TypeBuilder& readOnly(std::string name, V (T::*getter)() const, Access access = Access::Public) {
+        using C = detail::Codec<std::remove_cvref_t<V>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.isPublic = access == Access::Public;
+        f.kind = C::kind;
+        f.get = [getter](const Component& c) { return C::get((static_cast<const T&>(c).*getter)()); };
+        f.set = [where = info_.name + "." + f.name](Component&, const Value&) {
+            logf(LogLevel::Warning, "reflect", "%s is read-only", where.c_str());
+            return false;
         };
         info_.fields.push_back(std::move(f));
         return *this;

@@ -24,7 +24,6 @@ public:
 
     void onLoaded() override;
     void start() override;
-    void update() override {}
 
     void Punch1();
     void Punch2();

@@ -16,7 +16,6 @@ public:
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::ui::Image> healthBar;
 
-    void update() override {}
     // A listener of the fighter's OnDamage, wired in the scene.
     void _UpdatehealthBar(HealthScript* _mhealth);
 
