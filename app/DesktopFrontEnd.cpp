@@ -277,6 +277,7 @@ void DesktopFrontEnd::runInteractive() {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 int runDesktop(const Options& options) {
     DesktopFrontEnd desktop(options);
     std::string error;
@@ -288,5 +289,6 @@ int runDesktop(const Options& options) {
     }
     return desktop.run();
 }
+#endif
 
 }  // namespace app

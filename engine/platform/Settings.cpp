@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/BrowserStorage.h"
 #include "core/Log.h"
 
 namespace engine {
@@ -293,6 +294,7 @@ bool Settings::parse(std::string_view text, std::string& error) {
 
 bool Settings::load(const std::string& path) {
     path_ = path;
+    if (BrowserStorage::available()) return loadFromBrowser();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         // No file yet is the first launch, not a problem; one that cannot be read is.
@@ -315,9 +317,33 @@ bool Settings::load(const std::string& path) {
     return true;
 }
 
+// A page keeps its settings in the browser's storage, under the path's name: an item is kept when
+// written, as the renamed file is on the desktop.
+bool Settings::loadFromBrowser() {
+    std::string text, error;
+    if (!BrowserStorage::get().read(path_, text)) {
+        logf(LogLevel::Info, kModule, "no settings in browser storage '%s'; using the default settings", path_.c_str());
+        reset();
+        return false;
+    }
+    if (!parse(text, error)) {
+        logf(LogLevel::Warning, kModule, "settings in browser storage '%s' are damaged (%s); using the default settings",
+             path_.c_str(), error.c_str());
+        reset();
+        return false;
+    }
+    logf(LogLevel::Info, kModule, "settings read from browser storage '%s'", path_.c_str());
+    return true;
+}
+
 bool Settings::save() const {
     if (path_.empty()) {
         logWarning(kModule, "no settings file path; the settings are not saved");
+        return false;
+    }
+    if (BrowserStorage::available()) {
+        if (BrowserStorage::get().write(path_, toJson())) return true;
+        logf(LogLevel::Error, kModule, "the browser refused to store the settings '%s'", path_.c_str());
         return false;
     }
     std::error_code ec;

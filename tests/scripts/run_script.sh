@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one console script headless against a fresh save file and a fresh settings file (never the
 # player's own); passes when brawler exits 0.
-# Usage: run_script.sh BRAWLER SCRIPT WORKDIR
+# Usage: run_script.sh BRAWLER SCRIPT WORKDIR   (BRAWLER may be the web build's brawler.js)
 set -u
 brawler="$1"; script="$2"; work="$3"
 name=$(basename "$script" .script)
@@ -11,7 +11,10 @@ rm -f "$store" "$store-wal" "$store-shm"
 settings="$work/$name.settings.json"
 rm -f "$settings"
 out="$work/$name.out"
-"$brawler" --headless --script "$script" --store "$store" --settings "$settings" >"$out" 2>"$work/$name.err"
+run=("$brawler")
+# The web build's game is a node program.
+[[ "$brawler" == *.js ]] && run=(node "$brawler")
+"${run[@]}" --headless --script "$script" --store "$store" --settings "$settings" >"$out" 2>"$work/$name.err"
 rc=$?
 if [ $rc -ne 0 ]; then
   echo "script $name failed (exit $rc); its output, with the failing lines marked:"
