@@ -207,6 +207,8 @@ bool Settings::offerPadButton(std::string_view buttonName) {
 // [File] ---------------------------------------------------------------------------------------
 
 std::string Settings::defaultPath() {
+    // A page's settings are an item of the browser's storage, not a file.
+    if (BrowserStorage::available()) return "brawler.settings";
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::string(xdg) + "/brawler/settings.json";
     const char* home = std::getenv("HOME");
