@@ -45,7 +45,7 @@ private:
     float _attackDistance = 3.f;
     float _distance = 0.f;
     std::int32_t DamageRate = 20;
-    double lastStrikeStart_ = -1.0;  // scaled time of the newest strike sequence
+    bool striking_ = false;  // a strike sequence is waiting to switch the volumes off
 };
 
 }  // namespace game
