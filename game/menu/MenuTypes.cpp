@@ -1,5 +1,6 @@
 #include "menu/MenuTypes.h"
 
+#include "menu/FighterStats.h"
 #include "menu/MenuManager.h"
 #include "menu/RewardedVideoCalling.h"
 #include "menu/SettingsMenu.h"
@@ -15,6 +16,7 @@ void registerMenuTypes() {
     r.add<RewardedVideoCalling>("RewardedVideoCalling");
     r.add<Turntable>("Turntable");
     r.add<SettingsMenu>("SettingsMenu");
+    r.add<FighterStats>("FighterStats");
     r.addStatic("MenuManager.SelectedPlayer", [] { return Value::ofInt(MenuManager::SelectedPlayer); });
     r.addStatic("RewardedVideoCalling.RewardVideo1",
                 [] { return Value::ofBool(RewardedVideoCalling::RewardVideo1); });
