@@ -159,7 +159,10 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         game::BotPlayer::get().setEnabled(w[1] == "on");
         return "ok";
     });
-    console_->addCommand("mem", [](const engine::Console::Words&) { return peakResidentMegabytes(); });
+    console_->addCommand("mem", [](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: mem";
+        return peakResidentMegabytes();
+    });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
     registerCommands();
