@@ -155,8 +155,9 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         return "ok";
     });
     console_->addCommand("bot", [](const engine::Console::Words& w) -> std::string {
-        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "error: usage: bot on|off";
-        game::BotPlayer::get().setEnabled(w[1] == "on");
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off" && w[1] != "careful"))
+            return "error: usage: bot on|off|careful";
+        game::BotPlayer::get().setEnabled(w[1] != "off", w[1] == "careful");
         return "ok";
     });
     console_->addCommand("mem", [](const engine::Console::Words& w) -> std::string {

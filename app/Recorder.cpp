@@ -32,7 +32,7 @@ bool isOneOf(std::string_view word, std::initializer_list<std::string_view> word
 // The commands written through as typed: they change the session without being a button or an axis.
 bool shapesSession(const engine::Console::Words& w) {
     if (w.empty()) return false;
-    if (w[0] == "launch" || w[0] == "seed" || w[0] == "net") return true;
+    if (w[0] == "launch" || w[0] == "seed" || w[0] == "net" || w[0] == "load") return true;
     if (w[0] == "ads") return w.size() >= 2 && isOneOf(w[1], {"watch", "skip", "fail", "fill"});
     if (w[0] == "overlay") return w.size() >= 2 && isOneOf(w[1], {"close", "autoplay"});
     return false;

@@ -33,6 +33,8 @@ public:
     static void reflect(engine::TypeBuilder<EnemyAi>& t);
 
 private:
+    friend class LevelTuning;  // a level's enemy hits as hard as the level says
+
     void idle();
     void chase();
     void attack();

@@ -1,6 +1,7 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/CutScene.h"
+#include "flow/FightCountdown.h"
 #include "flow/CutsceneCamera.h"
 #include "flow/LoadingProgressBar.h"
 #include "flow/LoadingScript.h"
@@ -18,6 +19,7 @@ void registerFlowTypes() {
     r.add<CutsceneCamera>("CutsceneCamera");
     r.add<LoadingScript>("LoadingScript");
     r.add<LoadingProgressBar>("LoadingProgressBar");
+    r.add<FightCountdown>("FightCountdown");
 }
 
 }  // namespace game

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOption{{"--script", "/nonexistent/play.script"}, "--script"},
                     BadOption{{"--script", "/"}, "--script"}, BadOption{{"--script"}, "--script"},
                     BadOption{{"--frobnicate"}, "--frobnicate"}, BadOption{{"--width", "10"}, "--width"},
-                    BadOption{{"--height", "720px"}, "--height"}),
+                    BadOption{{"--height", "720px"}, "--height"}, BadOption{{"--display-hz", "0"}, "--display-hz"},
+                    BadOption{{"--display-hz", "60.5"}, "--display-hz"}),
     testName);
 
 }  // namespace
