@@ -224,6 +224,10 @@ const FixedCase kFixedCases[] = {
     {"SixtyHertzSkipsOneFrameInSix", std::vector<float>(12, kFrame), 1.f, "0 1 1 1 1 1 0 1 1 1 1 1"},
     {"LongFrameTwoStepsAndRemainder", {0.05f, 0.01f, 0.05f}, 1.f, "2 1 2"},
     {"ThirtyMillisecondsAlternates", {0.03f, 0.03f, 0.03f, 0.03f}, 1.f, "1 2 1 2"},
+    // 0.036 s as a float adds up to a hair under 0.18 s after five frames: still nine steps.
+    {"FloatFramesThatAddUpToWholeSteps", std::vector<float>(5, 0.036f), 1.f, "1 2 2 2 2"},
+    // The tolerance covers float rounding, not a real shortfall of half a millisecond.
+    {"HalfAMillisecondShortWaits", {0.0195f, 0.0005f}, 1.f, "0 1"},
     {"FiftyHertzOneEach", std::vector<float>(5, 0.02f), 1.f, "1 1 1 1 1"},
     {"HalfScaleHalfTheSteps", std::vector<float>(6, kFrame), 0.5f, "0 0 1 0 1 0"},
     {"ZeroScaleStops", std::vector<float>(4, kFrame), 0.f, "0 0 0 0"},
