@@ -69,7 +69,12 @@ class GlRendererTest : public ::testing::Test {
         options.hidden = true;
         options.vsync = false;
         window_ = Window::create("render test", kWidth, kHeight, error, options);
-        if (!window_) GTEST_SKIP() << "no display: " << error;
+        if (!window_) {
+            // CI must never pass by skipping: there the display is part of the test machine.
+            const char* ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true") FAIL() << "no display: " << error;
+            GTEST_SKIP() << "no display: " << error;
+        }
         renderer_ = createGlRenderer(*window_);
         ASSERT_NE(renderer_, nullptr);
     }
