@@ -116,6 +116,34 @@ constexpr const char* kSchema[] = {
     "WHEN new.checksum IS NULL BEGIN DELETE FROM progress_meta WHERE name = 'summed'; END",
 };
 
+// A byte changed in the text of one of these still parses often enough, and then acts otherwise
+// (or makes every write fail): each must read exactly as made, by this build or an older one.
+std::string schemaProblem(sqlite3* db) {
+    std::vector<std::string> known = {
+        "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+    };
+    for (const char* sql : kSchema) {
+        std::string text = sql;
+        text.erase(text.find("IF NOT EXISTS "), 14);
+        known.push_back(std::move(text));
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name, sql FROM sqlite_schema WHERE name IN ('progress', 'progress_meta', "
+                           "'progress_unchecked_update', 'progress_unchecked_insert')",
+                           -1, &s, nullptr) != SQLITE_OK)
+        return {};
+    std::string problem;
+    while (problem.empty() && sqlite3_step(s) == SQLITE_ROW) {
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        if (!sql || std::find(known.begin(), known.end(), sql) == known.end())
+            problem = std::string("the definition of ") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) +
+                      " is damaged";
+    }
+    sqlite3_finalize(s);
+    return problem;
+}
+
 // FNV-1a over the key, a separator and the value: a byte changed inside a stored entry passes
 // SQLite's own checks, not this one.
 int64_t entryChecksum(std::string_view key, int64_t value) {
@@ -291,8 +319,12 @@ Attempt openChecked(const std::string& name, int flags) {
         int readRc = readEntries(raw, a.contents);
         if (rc == SQLITE_OK) rc = readRc;
     }
-    if (isDamage(rc) || checkFound || a.contents.bad > 0) {
-        a.reason = checkFound ? check : a.contents.bad > 0 && !isDamage(rc) ? a.contents.problem : errorText(raw, rc);
+    const std::string schema = rc == SQLITE_OK ? schemaProblem(raw) : std::string();
+    if (isDamage(rc) || checkFound || a.contents.bad > 0 || !schema.empty()) {
+        a.reason = checkFound             ? check
+                   : !schema.empty()      ? schema
+                   : a.contents.bad > 0 && !isDamage(rc) ? a.contents.problem
+                                          : errorText(raw, rc);
         a.verdict = Verdict::Damaged;
         return a;
     }
