@@ -10,6 +10,7 @@
 #include "app/AdOverlay.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/SaveNotice.h"
 #include "app/SceneCollector.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -84,6 +85,7 @@ class DesktopFrontEnd {
     engine::fx::FxSystem* fx_ = nullptr;
     SceneCollector collector_;
     AdOverlay ads_;
+    SaveNotice saveNotice_;
     std::unique_ptr<DesktopInput> input_;
     std::unique_ptr<DevConsole> devConsole_;
     std::vector<engine::render::WindowEvent> events_;

@@ -80,12 +80,22 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// What a damaged header says when SQLite does not call it corrupt: a read version it does not know
-// ("unsupported file format") or a write version that makes the file read-only.
-bool isHeaderRefusal(sqlite3* db, int rc) {
-    int primary = rc & 0xff;
-    if (primary == SQLITE_READONLY) return true;
-    return primary == SQLITE_ERROR && db && std::strstr(sqlite3_errmsg(db), "unsupported file format");
+// Failures that pass by themselves: a lock held elsewhere, a full disk, a read error, no memory.
+// A file that cannot be opened at all (a folder in its place, no descriptors left) counts here too:
+// nothing about it says damage.
+bool isPassing(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::string errorText(sqlite3* db, int rc) {
@@ -314,12 +324,12 @@ Attempt openChecked(const std::string& name, int flags) {
     std::string check;
     rc = run(raw, "PRAGMA integrity_check(1)", &check);
     const bool checkFound = rc == SQLITE_OK && check != "ok";
+    const std::string schema = rc == SQLITE_OK ? schemaProblem(raw) : std::string();
     if (rc == SQLITE_OK || isDamage(rc)) {
         // Even a damaged file gives what still reads: the rebuilt file starts from it.
         int readRc = readEntries(raw, a.contents);
-        if (rc == SQLITE_OK) rc = readRc;
+        if (rc == SQLITE_OK && schema.empty()) rc = readRc;
     }
-    const std::string schema = rc == SQLITE_OK ? schemaProblem(raw) : std::string();
     if (isDamage(rc) || checkFound || a.contents.bad > 0 || !schema.empty()) {
         a.reason = checkFound             ? check
                    : !schema.empty()      ? schema
@@ -330,9 +340,9 @@ Attempt openChecked(const std::string& name, int flags) {
     }
     if (rc != SQLITE_OK) {
         a.reason = errorText(raw, rc);
-        // Not corrupt in SQLite's words, yet not readable by it: damage when the file could be
-        // rebuilt in its place.
-        if (isHeaderRefusal(raw, rc) && (flags & SQLITE_OPEN_READWRITE) && modeAllowsWriting(name)) {
+        // Not corrupt in SQLite's words, yet not readable by it (an unsupported format, a schema
+        // it cannot use): damage when the file could be rebuilt in its place.
+        if (!isPassing(rc) && (flags & SQLITE_OPEN_READWRITE) && modeAllowsWriting(name)) {
             a.verdict = Verdict::Damaged;
             return a;
         }
@@ -400,13 +410,14 @@ Attempt attemptOpen(const std::string& path) {
         why = errorText(db, rc);
         const int primary = rc & 0xff;
         if (modeAllowsWriting(path)) {
-            if (isHeaderRefusal(db, rc)) {
+            // A header that makes the file read-only or of a format SQLite does not know, a
+            // schema it cannot use: the file is damaged, not protected.
+            if (!isPassing(rc)) {
                 a.verdict = Verdict::Damaged;
                 a.reason = "it cannot be written: " + why;
                 return a;
             }
-            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
-                primary == SQLITE_IOERR || primary == SQLITE_NOMEM) {
+            if (primary != SQLITE_CANTOPEN) {
                 // A full disk or a held lock passes: the schema is made again with the first write.
                 a.reason = why;
                 return a;
