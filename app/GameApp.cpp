@@ -106,6 +106,11 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
+    engine::Settings::setNameChecks(
+        [](std::string_view name) { return engine::render::keyFromName(name) != engine::render::Key::Unknown; },
+        [](std::string_view name) {
+            return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
+        });
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath() : options_.settings);
 
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
