@@ -80,12 +80,22 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// What a damaged header says when SQLite does not call it corrupt: a read version it does not know
-// ("unsupported file format") or a write version that makes the file read-only.
-bool isHeaderRefusal(sqlite3* db, int rc) {
-    int primary = rc & 0xff;
-    if (primary == SQLITE_READONLY) return true;
-    return primary == SQLITE_ERROR && db && std::strstr(sqlite3_errmsg(db), "unsupported file format");
+// Failures that pass by themselves: a lock held elsewhere, a full disk, a read error, no memory.
+// A file that cannot be opened at all (a folder in its place, no descriptors left) counts here too:
+// nothing about it says damage.
+bool isPassing(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::string errorText(sqlite3* db, int rc) {
@@ -115,6 +125,34 @@ constexpr const char* kSchema[] = {
     "CREATE TRIGGER IF NOT EXISTS progress_unchecked_insert AFTER INSERT ON progress "
     "WHEN new.checksum IS NULL BEGIN DELETE FROM progress_meta WHERE name = 'summed'; END",
 };
+
+// A byte changed in the text of one of these still parses often enough, and then acts otherwise
+// (or makes every write fail): each must read exactly as made, by this build or an older one.
+std::string schemaProblem(sqlite3* db) {
+    std::vector<std::string> known = {
+        "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+    };
+    for (const char* sql : kSchema) {
+        std::string text = sql;
+        text.erase(text.find("IF NOT EXISTS "), 14);
+        known.push_back(std::move(text));
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name, sql FROM sqlite_schema WHERE name IN ('progress', 'progress_meta', "
+                           "'progress_unchecked_update', 'progress_unchecked_insert')",
+                           -1, &s, nullptr) != SQLITE_OK)
+        return {};
+    std::string problem;
+    while (problem.empty() && sqlite3_step(s) == SQLITE_ROW) {
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        if (!sql || std::find(known.begin(), known.end(), sql) == known.end())
+            problem = std::string("the definition of ") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) +
+                      " is damaged";
+    }
+    sqlite3_finalize(s);
+    return problem;
+}
 
 // FNV-1a over the key, a separator and the value: a byte changed inside a stored entry passes
 // SQLite's own checks, not this one.
@@ -286,21 +324,25 @@ Attempt openChecked(const std::string& name, int flags) {
     std::string check;
     rc = run(raw, "PRAGMA integrity_check(1)", &check);
     const bool checkFound = rc == SQLITE_OK && check != "ok";
+    const std::string schema = rc == SQLITE_OK ? schemaProblem(raw) : std::string();
     if (rc == SQLITE_OK || isDamage(rc)) {
         // Even a damaged file gives what still reads: the rebuilt file starts from it.
         int readRc = readEntries(raw, a.contents);
-        if (rc == SQLITE_OK) rc = readRc;
+        if (rc == SQLITE_OK && schema.empty()) rc = readRc;
     }
-    if (isDamage(rc) || checkFound || a.contents.bad > 0) {
-        a.reason = checkFound ? check : a.contents.bad > 0 && !isDamage(rc) ? a.contents.problem : errorText(raw, rc);
+    if (isDamage(rc) || checkFound || a.contents.bad > 0 || !schema.empty()) {
+        a.reason = checkFound             ? check
+                   : !schema.empty()      ? schema
+                   : a.contents.bad > 0 && !isDamage(rc) ? a.contents.problem
+                                          : errorText(raw, rc);
         a.verdict = Verdict::Damaged;
         return a;
     }
     if (rc != SQLITE_OK) {
         a.reason = errorText(raw, rc);
-        // Not corrupt in SQLite's words, yet not readable by it: damage when the file could be
-        // rebuilt in its place.
-        if (isHeaderRefusal(raw, rc) && (flags & SQLITE_OPEN_READWRITE) && modeAllowsWriting(name)) {
+        // Not corrupt in SQLite's words, yet not readable by it (an unsupported format, a schema
+        // it cannot use): damage when the file could be rebuilt in its place.
+        if (!isPassing(rc) && (flags & SQLITE_OPEN_READWRITE) && modeAllowsWriting(name)) {
             a.verdict = Verdict::Damaged;
             return a;
         }
@@ -368,13 +410,14 @@ Attempt attemptOpen(const std::string& path) {
         why = errorText(db, rc);
         const int primary = rc & 0xff;
         if (modeAllowsWriting(path)) {
-            if (isHeaderRefusal(db, rc)) {
+            // A header that makes the file read-only or of a format SQLite does not know, a
+            // schema it cannot use: the file is damaged, not protected.
+            if (!isPassing(rc)) {
                 a.verdict = Verdict::Damaged;
                 a.reason = "it cannot be written: " + why;
                 return a;
             }
-            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
-                primary == SQLITE_IOERR || primary == SQLITE_NOMEM) {
+            if (primary != SQLITE_CANTOPEN) {
                 // A full disk or a held lock passes: the schema is made again with the first write.
                 a.reason = why;
                 return a;
