@@ -344,6 +344,9 @@ def settings_panel(back_hotkey, back_pad):
                  call(key + "Up", "+", at(340, y0, 400, y1), key + "Up", size=32)]
     kids += [text("FullscreenLabel", "Fullscreen", at(500, 90, 680, 140), align="left"),
              call("Fullscreen", "Off", at(690, 90, 880, 140), "ToggleFullscreen"),
+             # The first-launch question on personalised ads, answered again here.
+             text("ConsentLabel", "Personal ads", at(500, 150, 680, 200), size=24, align="left"),
+             call("Consent", "No", at(690, 150, 880, 200), "ToggleConsent"),
              text("ControlsTitle", "Controls  (key / pad button)", rect([0, 0], [1, 0], [40, 220], [-40, 260]),
                   size=30, align="left", color=ORANGE)]
     for k, (key, label) in enumerate(ACTIONS):
@@ -362,6 +365,7 @@ def settings_menu(return_panel):
     p = "Canvas/SettingsPanel/"
     return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
             "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
+            "ConsentButton": p + "Consent",
             "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
 
 
