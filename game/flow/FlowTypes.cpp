@@ -2,6 +2,7 @@
 
 #include "flow/CutScene.h"
 #include "flow/CutsceneCamera.h"
+#include "flow/LoadingCountdown.h"
 #include "flow/LoadingProgressBar.h"
 #include "flow/LoadingScript.h"
 #include "flow/UserConsent.h"
@@ -18,6 +19,7 @@ void registerFlowTypes() {
     r.add<CutsceneCamera>("CutsceneCamera");
     r.add<LoadingScript>("LoadingScript");
     r.add<LoadingProgressBar>("LoadingProgressBar");
+    r.add<LoadingCountdown>("LoadingCountdown");
 }
 
 }  // namespace game
