@@ -221,6 +221,13 @@ def panel(name, at, children, color=NAVY, alpha=0.92, active=True):
     return o
 
 
+def notice(path, at):
+    """A line that says why a click did nothing (a store page that could not be opened)."""
+    o = text("Notice", "", at, size=20, color=[1, 0.82, 0.35])
+    o["components"].append({"type": "Notice", "label": path})
+    return o
+
+
 def centre_box(w, h):
     return rect([0.5, 0.5], [0.5, 0.5], [-w / 2, -h / 2], [w / 2, h / 2])
 
@@ -300,6 +307,7 @@ def screens():
                color=[0.3, 0.35, 0.5], size=24),
         button("Rate", "Rate us", rect([0.5, 0], [0.5, 0], [5, 320], [160, 375]), [(gm, g + "RateUs")],
                color=[0.3, 0.35, 0.5], size=24),
+        notice("Canvas/LevelCompleteScreen/Notice", rect([0, 0], [1, 0], [10, 385], [-10, 420])),
     ], active=False)
     failed = panel("LevelFailedScreen", centre_box(480, 380), [
         blocker(),
