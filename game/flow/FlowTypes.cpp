@@ -2,6 +2,7 @@
 
 #include "flow/CutScene.h"
 #include "flow/CutsceneCamera.h"
+#include "flow/IntroStage.h"
 #include "flow/LoadingCountdown.h"
 #include "flow/LoadingProgressBar.h"
 #include "flow/LoadingScript.h"
@@ -17,6 +18,7 @@ void registerFlowTypes() {
     r.add<contestDialog>("contestDialog");
     r.add<CutScene>("CutScene");
     r.add<CutsceneCamera>("CutsceneCamera");
+    r.add<IntroStage>("IntroStage");
     r.add<LoadingScript>("LoadingScript");
     r.add<LoadingProgressBar>("LoadingProgressBar");
     r.add<LoadingCountdown>("LoadingCountdown");
