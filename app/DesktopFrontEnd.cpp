@@ -163,10 +163,9 @@ void DesktopFrontEnd::draw(bool withConsole) {
     ui_->layout();
     ui_->paint(painter);
     ads_.paint(painter, viewport_);
-    if (withConsole && devConsole_->isOpen()) {
-        const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-        devConsole_->paint(painter, viewport_, seconds);
-    }
+    const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    saveNotice_.paint(painter, viewport_, game_->store(), seconds);
+    if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
     renderer_->endFrame();
 }
 
@@ -233,7 +232,7 @@ void DesktopFrontEnd::pauseOnFocusLoss() {
 }
 
 int DesktopFrontEnd::run() {
-    return scripted_ ? runScript() : (runInteractive(), game_->console().failed() ? 1 : 0);
+    return game_->finish(scripted_ ? runScript() : (runInteractive(), 0));
 }
 
 int DesktopFrontEnd::runScript() {
@@ -246,8 +245,7 @@ int DesktopFrontEnd::runScript() {
     while (pump() && runner.step()) {
     }
     // A window closed before the script ended leaves commands that never ran.
-    if (closed_) return 1;
-    return game_->console().failed() ? 1 : 0;
+    return closed_ ? 1 : 0;
 }
 
 void DesktopFrontEnd::scriptFrame(float dt) {

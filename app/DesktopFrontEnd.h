@@ -11,6 +11,7 @@
 #include "app/AdOverlay.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/SaveNotice.h"
 #include "app/SceneCollector.h"
 #include "core/FixedRateClock.h"
 #include "render/Renderer.h"
@@ -88,6 +89,7 @@ class DesktopFrontEnd {
     engine::fx::FxSystem* fx_ = nullptr;
     SceneCollector collector_;
     AdOverlay ads_;
+    SaveNotice saveNotice_;
     std::unique_ptr<DesktopInput> input_;
     std::unique_ptr<DevConsole> devConsole_;
     std::vector<engine::render::WindowEvent> events_;

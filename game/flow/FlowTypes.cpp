@@ -3,6 +3,8 @@
 #include "flow/CutScene.h"
 #include "flow/FightCountdown.h"
 #include "flow/CutsceneCamera.h"
+#include "flow/IntroStage.h"
+#include "flow/LoadingCountdown.h"
 #include "flow/LoadingProgressBar.h"
 #include "flow/LoadingScript.h"
 #include "flow/UserConsent.h"
@@ -17,9 +19,11 @@ void registerFlowTypes() {
     r.add<contestDialog>("contestDialog");
     r.add<CutScene>("CutScene");
     r.add<CutsceneCamera>("CutsceneCamera");
+    r.add<IntroStage>("IntroStage");
     r.add<LoadingScript>("LoadingScript");
     r.add<LoadingProgressBar>("LoadingProgressBar");
     r.add<FightCountdown>("FightCountdown");
+    r.add<LoadingCountdown>("LoadingCountdown");
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "menu/FighterStats.h"
 #include "menu/MenuManager.h"
+#include "menu/Notice.h"
 #include "menu/RewardedVideoCalling.h"
 #include "menu/SettingsMenu.h"
 #include "menu/Turntable.h"
@@ -17,6 +18,7 @@ void registerMenuTypes() {
     r.add<Turntable>("Turntable");
     r.add<SettingsMenu>("SettingsMenu");
     r.add<FighterStats>("FighterStats");
+    r.add<Notice>("Notice");
     r.addStatic("MenuManager.SelectedPlayer", [] { return Value::ofInt(MenuManager::SelectedPlayer); });
     r.addStatic("RewardedVideoCalling.RewardVideo1",
                 [] { return Value::ofBool(RewardedVideoCalling::RewardVideo1); });

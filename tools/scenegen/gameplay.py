@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/Gameplay.json and the ten arena layouts content/arenas/level<N>.json.
+"""Writes content/scenes/Gameplay.json, the ten arena layouts content/arenas/level<N>.json and the
+level intro content/scenes/Intro.json.
 
 The fight scene is large and regular (ten arenas, four fighters with their own controls), so it is
-generated rather than written by hand. Run it after changing a layout:
+generated rather than written by hand; the intro shows the same arenas and fighters, so it is made
+from the same tables. Run it after changing a layout:
     python3 tools/scenegen/gameplay.py
 The baked navigation meshes are made from the arena files at build time (tools/navbake).
 """
@@ -252,6 +254,13 @@ def panel(name, at, children, color=NAVY, alpha=0.92, active=True):
     return o
 
 
+def notice(path, at):
+    """A line that says why a click did nothing (a store page that could not be opened)."""
+    o = text("Notice", "", at, size=20, color=[1, 0.82, 0.35])
+    o["components"].append({"type": "Notice", "label": path})
+    return o
+
+
 def centre_box(w, h):
     return rect([0.5, 0.5], [0.5, 0.5], [-w / 2, -h / 2], [w / 2, h / 2])
 
@@ -331,6 +340,7 @@ def screens():
                color=[0.3, 0.35, 0.5], size=24),
         button("Rate", "Rate us", rect([0.5, 0], [0.5, 0], [5, 320], [160, 375]), [(gm, g + "RateUs")],
                color=[0.3, 0.35, 0.5], size=24),
+        notice("Canvas/LevelCompleteScreen/Notice", rect([0, 0], [1, 0], [10, 385], [-10, 420])),
     ], active=False)
     failed = panel("LevelFailedScreen", centre_box(480, 380), [
         blocker(),
@@ -375,6 +385,9 @@ def settings_panel(back_hotkey, back_pad):
                  call(key + "Up", "+", at(340, y0, 400, y1), key + "Up", size=32)]
     kids += [text("FullscreenLabel", "Fullscreen", at(500, 90, 680, 140), align="left"),
              call("Fullscreen", "Off", at(690, 90, 880, 140), "ToggleFullscreen"),
+             # The first-launch question on personalised ads, answered again here.
+             text("ConsentLabel", "Personal ads", at(500, 150, 680, 200), size=24, align="left"),
+             call("Consent", "No", at(690, 150, 880, 200), "ToggleConsent"),
              text("ControlsTitle", "Controls  (key / pad button)", rect([0, 0], [1, 0], [40, 220], [-40, 260]),
                   size=30, align="left", color=ORANGE)]
     for k, (key, label) in enumerate(ACTIONS):
@@ -393,6 +406,7 @@ def settings_menu(return_panel):
     p = "Canvas/SettingsPanel/"
     return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
             "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
+            "ConsentButton": p + "Consent",
             "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
 
 
@@ -415,6 +429,79 @@ def canvas(titles):
     ])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
                [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
+
+
+# The intro stages the fight to come: the arena of the selected level and the fighter picked, lit
+# and filmed by its own camera flight. Its arenas are the fight's, without colliders, navigation or the
+# level's enemy tuning.
+STAGE_ONLY = ("BoxCollider", "CapsuleCollider", "NavMeshSurface", "LevelTuning")
+
+
+def stage_copy(o):
+    o = dict(o)
+    if "components" in o:
+        kept = [c for c in o["components"] if c["type"] not in STAGE_ONLY]
+        if kept:
+            o["components"] = kept
+        else:
+            del o["components"]
+    if "children" in o:
+        o["children"] = [stage_copy(c) for c in o["children"]]
+    return o
+
+
+def stage_fighter(name, colors, position, rotation=None, active=True):
+    body, legs, skin, gloves = colors
+    o = obj(name, [{"type": "Animator", "controller": "fighter"},
+                   {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin,
+                    "gloveColor": gloves}], position=position)
+    if rotation:
+        o["rotation"] = rotation
+    if not active:
+        o["active"] = False
+    return o
+
+
+def letterbox(name, top):
+    edge = 0 if top else 1
+    at = rect([0, edge], [1, edge], [0, 0 if top else -64], [0, 64 if top else 0])
+    return obj(name, [dict({"type": "Image", "color": [0, 0, 0], "blocksPointer": False}, **at)], layer=5)
+
+
+def intro(arenas, titles):
+    caption = text("Caption", "", rect([0, 1], [1, 1], [0, -64], [0, 0]), size=30)
+    caption["layer"] = 5
+    skip = button("Skip", "Skip", rect([1, 0], [1, 0], [-180, 84], [-32, 140]),
+                  [("CutScene", "CutScene.NextScene")], color=[0.95, 0.55, 0.16], hotkey="Space", pad="Start",
+                  size=26)
+    skip["layer"] = 5
+    camera = {"type": "CutsceneCamera",
+              "times": [0, 1.3, 2.6, 3.4, 4],
+              "positions": [[3, 5.5, 10], [-8, 3.2, 5], [-7, 2.2, -5], [1.2, 1.9, -4.6], [0.6, 2.2, -5.8]],
+              "rotations": [[23.3, 196.7, 0], [12, 122, 0], [6.6, 54.5, 0], [5.1, -10.3, 0], [8.3, -5, 0]],
+              "activateAtEnd": "CutScene"}
+    stage = {"type": "IntroStage",
+             "arenas": ["Arenas/Level%d" % k for k in range(len(arenas))],
+             "fighters": ["Fighters/Fighter%d" % k for k in range(len(FIGHTERS))],
+             "titles": titles, "caption": "Canvas/Caption"}
+    return {"comment": "Generated by tools/scenegen/gameplay.py; edit that script, not this file. The level intro: "
+                       "the camera circles the selected level's arena as the picked fighter faces the enemy, then "
+                       "the CutScene object is switched on and the game moves on to the loading screen.",
+            "objects": [
+                obj("AdsManager", [{"type": "AdsController"}]),
+                obj("Light", [{"type": "Light", "color": [1, 0.93, 0.82], "ambient": [0.32, 0.34, 0.42],
+                               "sky": [0.2, 0.24, 0.38]}], rotation=[48, -35, 0]),
+                obj("Arenas", children=[stage_copy(a) for a in arenas]),
+                obj("Fighters", children=[stage_fighter("Fighter%d" % k, FIGHTERS[k], [0, 0, -2], active=False)
+                                          for k in range(len(FIGHTERS))]),
+                stage_fighter("Enemy", ENEMY_COLORS, [0, 0, 2], rotation=[0, 180, 0]),
+                obj("Stage", [stage]),
+                obj("Main Camera", [{"type": "Camera", "fieldOfView": 55}, camera],
+                    position=[3, 5.5, 10], rotation=[23.3, 196.7, 0]),
+                obj("CutScene", [{"type": "CutScene"}], active=False),
+                obj("Canvas", [{"type": "Canvas"}],
+                    [letterbox("LetterboxTop", True), letterbox("LetterboxBottom", False), caption, skip]),
+            ]}
 
 
 def main():
@@ -461,6 +548,9 @@ def main():
              ]}
     with open(os.path.join(SCENES, "Gameplay.json"), "w") as f:
         json.dump(scene, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(SCENES, "Intro.json"), "w") as f:
+        json.dump(intro(levels, titles), f, indent=1)
         f.write("\n")
 
 
