@@ -19,6 +19,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -478,10 +480,50 @@ bool setAside(const std::string& path, std::string& aside, std::string& whyNot) 
     return !ec;
 }
 
+uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
+    uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+}
+
+// What a WAL found without its database still holds. SQLite reads it beside a database file made
+// of the WAL's own newest copy of the first page, in a scratch folder (the WAL set aside stays as
+// it was); the entries that pass every check are kept.
+Entries readOrphanWal(const std::string& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    if (bytes.size() < kHeader || (bigEndian32(bytes, 0) & 0xfffffffeu) != 0x377f0682u) return {};
+    const uint32_t page = bigEndian32(bytes, 8);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return {};
+    std::string first;
+    for (std::size_t at = kHeader; at + kFrameHeader + page <= bytes.size(); at += kFrameHeader + page) {
+        if (bigEndian32(bytes, at) == 1) first = bytes.substr(at + kFrameHeader, page);
+    }
+    std::error_code ec;
+    std::string scratch = (fs::temp_directory_path(ec) / "brawler-wal-XXXXXX").string();
+    if (first.empty() || ec || !::mkdtemp(scratch.data())) return {};
+    const std::string db = scratch + "/progress.db";
+    bool written = true;
+    for (const auto& [name, content] : {std::pair<std::string, const std::string*>{db, &first}, {db + "-wal", &bytes}}) {
+        std::ofstream out(name, std::ios::binary);
+        out.write(content->data(), static_cast<std::streamsize>(content->size()));
+        written = written && static_cast<bool>(out.flush());
+    }
+    Entries found;
+    if (written) {
+        Attempt a = openChecked(db, SQLITE_OPEN_READWRITE);
+        found = std::move(a.contents.entries);
+    }
+    fs::remove_all(scratch, ec);
+    return found;
+}
+
 // SQLite deletes a WAL whose database is missing or empty, and with it whatever progress it held.
-// Such companions go aside first (an empty database file with them), and the player is told.
-// False when they could not be moved: then no file may be made at the path this session.
-bool setAsideOrphans(const std::string& path) {
+// Such companions go aside first (an empty database file with them), the player is told, and the
+// entries the WAL still holds land in `recovered`. False when they could not be moved: then no
+// file may be made at the path this session.
+bool setAsideOrphans(const std::string& path, Entries& recovered) {
     if (present(path) && sizeOf(path) > 0) return true;
     std::string found;
     for (const char* suffix : kCompanions) {
@@ -496,8 +538,9 @@ bool setAsideOrphans(const std::string& path) {
              found.c_str(), whyNot.c_str());
         return false;
     }
-    logf(LogLevel::Warning, "store", "%s had no database beside it (SQLite would delete it); set aside as %s",
-         found.c_str(), (aside + "-*").c_str());
+    if (present(aside + "-wal")) recovered = readOrphanWal(aside + "-wal");
+    logf(LogLevel::Warning, "store", "%s had no database beside it (SQLite would delete it); set aside as %s, %zu entries read from it",
+         found.c_str(), (aside + "-*").c_str(), recovered.size());
     return true;
 }
 
@@ -677,12 +720,14 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         store->setNotice("Another copy of the game is using this save: progress made here is not saved");
         return store;
     }
-    if (!setAsideOrphans(path)) return store;
+    Entries recovered;
+    if (!setAsideOrphans(path, recovered)) return store;
+    if (!recovered.empty()) store->setNotice("A save file was found incomplete and set aside: what still read was kept");
 
     Attempt a = attemptOpen(path);
     if (a.verdict == Verdict::Damaged) {
         const std::string reason = a.reason;
-        Entries recovered = std::move(a.contents.entries);
+        recovered = std::move(a.contents.entries);
         a.conn = Connection();
         std::string aside, whyNot;
         if (!setAside(path, aside, whyNot)) {
@@ -711,6 +756,8 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             store->values_ = recovered;
             return store;
         }
+    }
+    if (a.conn.get() && a.verdict == Verdict::Healthy && !recovered.empty()) {
         // The rebuilt file gets the entries that read; they are written like any other.
         store->values_ = recovered;
         store->pending_ = std::move(recovered);
