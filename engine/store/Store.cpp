@@ -556,7 +556,10 @@ class SaveLock {
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
     ~SaveLock() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ < 0) return;
+        // No process id stays behind to be named by a later message about another holder.
+        [[maybe_unused]] const int cleared = ::ftruncate(fd_, 0);
+        ::close(fd_);
     }
 
     // Unavailable when no lock file can be made (a read-only folder): nothing can be written there
@@ -566,10 +569,11 @@ class SaveLock {
         fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd_ < 0) return State::Unavailable;
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            // The holder's process id, for the other copy's message.
+            // The holder's process id, for the other copy's message (which only loses the number
+            // when it cannot be written).
             const std::string pid = std::to_string(static_cast<long long>(::getpid())) + "\n";
-            if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
-                // Only the message loses the number.
+            if (::ftruncate(fd_, 0) == 0) {
+                [[maybe_unused]] const ssize_t written = ::pwrite(fd_, pid.data(), pid.size(), 0);
             }
             return State::Held;
         }
