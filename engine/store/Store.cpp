@@ -201,7 +201,6 @@ struct Contents {
     int rows = 0;              // rows met, good or bad
     int bad = 0;               // rows that do not read as what was written
     std::string problem;       // the first bad row, in words
-    std::vector<int64_t> unchecked;  // rowids of entries without a checksum (from an older build)
 };
 
 // Reads every row of the table in storage order, without its index (which may be the damaged
@@ -245,16 +244,21 @@ int readEntries(sqlite3* db, Contents& c) {
             // Only a damaged index lets a key in twice; the later row is the later write.
             bad("entry '" + key + "' is stored twice");
         }
-        if (sumType == SQLITE_NULL) c.unchecked.push_back(sqlite3_column_int64(s, 0));
         c.entries[key] = toInt32(value);
     }
     sqlite3_finalize(s);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+void checksumFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const std::string_view key(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(args[0])));
+    sqlite3_result_int64(context, entryChecksum(key, sqlite3_value_int64(args[1])));
+}
+
 // The table as this build writes it, made or brought up to date inside one transaction; entries
-// an older build wrote get their checksums now, as they read.
-int prepareSchema(sqlite3* db, const std::vector<int64_t>& unchecked) {
+// an older build wrote (read and found whole when the file was opened) get their checksums now.
+int prepareSchema(sqlite3* db) {
     int rc = run(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return rc;
     for (const char* sql : kSchema) {
@@ -263,29 +267,16 @@ int prepareSchema(sqlite3* db, const std::vector<int64_t>& unchecked) {
     if (rc == SQLITE_OK && !hasChecksumColumn(db)) {
         rc = run(db, "ALTER TABLE progress ADD COLUMN checksum INTEGER");
     }
-    if (rc == SQLITE_OK && !unchecked.empty()) {
-        sqlite3_stmt* s = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "UPDATE progress SET checksum = ?2 WHERE rowid = ?1 AND typeof(key) = 'text' "
-                                "AND typeof(value) = 'integer'",
-                                -1, &s, nullptr);
-        sqlite3_stmt* get = nullptr;
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db, "SELECT key, value FROM progress WHERE rowid = ?1", -1, &get, nullptr);
-        for (std::size_t k = 0; rc == SQLITE_OK && k < unchecked.size(); ++k) {
-            sqlite3_bind_int64(get, 1, unchecked[k]);
-            if (sqlite3_step(get) == SQLITE_ROW) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
-                std::string_view key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(get, 0)));
-                sqlite3_bind_int64(s, 1, unchecked[k]);
-                sqlite3_bind_int64(s, 2, entryChecksum(key, sqlite3_column_int64(get, 1)));
-                rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-                sqlite3_reset(s);
-            }
-            sqlite3_reset(get);
-        }
-        sqlite3_finalize(s);
-        sqlite3_finalize(get);
+    if (rc == SQLITE_OK) {
+        // Through a function of this connection only: the file's own triggers name none, so
+        // older builds still write it.
+        rc = sqlite3_create_function(db, "brawler_checksum", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     checksumFunction, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = run(db,
+                 "UPDATE progress SET checksum = brawler_checksum(key, value) WHERE checksum IS NULL AND "
+                 "typeof(key) = 'text' AND typeof(value) = 'integer'");
     }
     if (rc == SQLITE_OK) rc = run(db, "INSERT OR REPLACE INTO progress_meta(name, value) VALUES('summed', 1)");
     if (rc == SQLITE_OK) rc = run(db, "COMMIT");
@@ -400,7 +391,7 @@ Attempt attemptOpen(const std::string& path) {
         std::string mode;
         int rc = run(db, "PRAGMA journal_mode=WAL", &mode);
         if (rc == SQLITE_OK) rc = run(db, "PRAGMA synchronous=FULL");
-        if (rc == SQLITE_OK) rc = prepareSchema(db, a.contents.unchecked);
+        if (rc == SQLITE_OK) rc = prepareSchema(db);
         if (rc == SQLITE_OK) {
             if (mode != "wal") {
                 logf(LogLevel::Warning, "store", "%s stays in journal mode %s (WAL refused)", path.c_str(),
@@ -521,15 +512,17 @@ Entries readOrphanWal(const std::string& wal) {
 
 // SQLite deletes a WAL whose database is missing or empty, and with it whatever progress it held.
 // Such companions go aside first (an empty database file with them), the player is told, and the
-// entries the WAL still holds land in `recovered`. False when they could not be moved: then no
-// file may be made at the path this session.
-bool setAsideOrphans(const std::string& path, Entries& recovered) {
+// entries the WAL still holds land in `recovered` (`moved` tells whether there was anything to move).
+// False when they could not be moved: then no file may be made at the path this session.
+bool setAsideOrphans(const std::string& path, Entries& recovered, bool& moved) {
+    moved = false;
     if (present(path) && sizeOf(path) > 0) return true;
     std::string found;
     for (const char* suffix : kCompanions) {
         if (present(path + suffix)) found += std::string(found.empty() ? "" : ", ") + path + suffix;
     }
     if (found.empty()) return true;
+    moved = true;
     std::string aside, whyNot;
     if (!setAside(path, aside, whyNot)) {
         logf(LogLevel::Error, "store",
@@ -625,7 +618,7 @@ struct Store::Database {
     int prepareWriter() {
         if (upsert) return SQLITE_OK;
         sqlite3* db = conn.get();
-        int rc = hasTable(db, "progress_meta") && hasChecksumColumn(db) ? SQLITE_OK : prepareSchema(db, {});
+        int rc = hasTable(db, "progress_meta") && hasChecksumColumn(db) ? SQLITE_OK : prepareSchema(db);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
         if (rc == SQLITE_OK)
@@ -725,8 +718,11 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         return store;
     }
     Entries recovered;
-    if (!setAsideOrphans(path, recovered)) return store;
-    if (!recovered.empty()) store->setNotice("A save file was found incomplete and set aside: what still read was kept");
+    bool orphans = false;
+    if (!setAsideOrphans(path, recovered, orphans)) return store;
+    if (orphans)
+        store->setNotice(std::string("A save file was found incomplete and set aside: ") +
+                         (recovered.empty() ? "progress starts over" : "what still read was kept"));
 
     Attempt a = attemptOpen(path);
     if (a.verdict == Verdict::Damaged) {
@@ -761,9 +757,9 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             return store;
         }
     }
-    if (a.conn.get() && a.verdict == Verdict::Healthy && !recovered.empty()) {
+    store->values_ = recovered;
+    if (a.conn.get() && a.verdict == Verdict::Healthy) {
         // The rebuilt file gets the entries that read; they are written like any other.
-        store->values_ = recovered;
         store->pending_ = std::move(recovered);
     }
 
