@@ -3,15 +3,12 @@
 //   [entries]     the table, its checksums, reading every entry and checking it
 //   [open]        classifying a file: healthy, damaged, or readable only
 //   [aside]       moving a damaged file (and its WAL companions) out of the way
-//   [lock]        one running game per save
 //   [store]       the factories, reads, writes and their retries
 #include "store/Store.h"
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +24,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "store/SaveLock.h"
 
 namespace engine {
 namespace {
@@ -536,51 +534,6 @@ bool setAsideOrphans(const std::string& path, Entries& recovered, bool& moved) {
          found.c_str(), (aside + "-*").c_str(), recovered.size());
     return true;
 }
-
-// ---- [lock] ----
-
-// One running game per save: each copy credits coins from the balance it read when its fight
-// started, so two would undo each other's wins. The kernel drops an flock with the process that
-// held it, so a copy that crashed or was killed never blocks the next start.
-class SaveLock {
-  public:
-    enum class State { Held, HeldElsewhere, Unavailable };
-    SaveLock() = default;
-    SaveLock(const SaveLock&) = delete;
-    SaveLock& operator=(const SaveLock&) = delete;
-    ~SaveLock() {
-        if (fd_ < 0) return;
-        // No process id stays behind to be named by a later message about another holder.
-        [[maybe_unused]] const int cleared = ::ftruncate(fd_, 0);
-        ::close(fd_);
-    }
-
-    // Unavailable when no lock file can be made (a read-only folder): nothing can be written there
-    // either, and SQLite's own locks still keep the file whole.
-    State take(const std::string& savePath, std::string& holder) {
-        const std::string name = savePath + ".lock";
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) return State::Unavailable;
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            // The holder's process id, for the other copy's message (which only loses the number
-            // when it cannot be written).
-            const std::string pid = std::to_string(static_cast<long long>(::getpid())) + "\n";
-            if (::ftruncate(fd_, 0) == 0) {
-                [[maybe_unused]] const ssize_t written = ::pwrite(fd_, pid.data(), pid.size(), 0);
-            }
-            return State::Held;
-        }
-        const int error = errno;
-        char text[32] = {};
-        if (::pread(fd_, text, sizeof text - 1, 0) > 0) holder = std::string(text, std::strcspn(text, "\n"));
-        ::close(fd_);
-        fd_ = -1;
-        return error == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
-    }
-
-  private:
-    int fd_ = -1;
-};
 
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
