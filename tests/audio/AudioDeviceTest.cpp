@@ -1,5 +1,6 @@
 // The contract both backends keep, run against each; the mixer runs on SDL's dummy driver and is
 // skipped where even that cannot open.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
@@ -76,7 +77,7 @@ TEST_P(AudioDeviceTest, LoadsEachNameOnceAndFindsIt) {
 }
 
 TEST_P(AudioDeviceTest, RefusesMissingAndDamagedFilesWithAWarning) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brawler_audio_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brawler_audio_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "text.wav") << "this is not audio at all, just words in a file";
     std::ofstream(dir / "empty.wav");

@@ -1,4 +1,5 @@
 // The generator itself: repeatable output, and a clear failure the build can stop on.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -35,7 +36,7 @@ TEST(Soundgen, RendersTheSameBytesEveryTime) {
 }
 
 TEST(Soundgen, ExitsWithTwoWhenItCannotWrite) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "brawler_soundgen_not_a_dir";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("brawler_soundgen_not_a_dir_" + std::to_string(::getpid()));
     std::ofstream(file) << "x";
     EXPECT_EQ(runSoundgen({}), 2);
     EXPECT_EQ(runSoundgen({"a", "b"}), 2);

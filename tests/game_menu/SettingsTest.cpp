@@ -1,5 +1,6 @@
 // The player's settings file and bindings: a round trip through the file, every way a file can be
 // unusable falling back to the defaults, keys and pad buttons to the fight's actions, and rebinds.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +19,7 @@ class SettingsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("settings-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         path = (dir / "brawler" / "settings.json").string();
         engine::clearLogLines();
