@@ -1,5 +1,4 @@
 // The generator itself: repeatable output, and a clear failure the build can stop on.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "SoundBook.h"
 

@@ -1,11 +1,11 @@
 // The fight scene played headless through the console, for what a script cannot assert: how far
 // a blow knocks a fighter (a range, not a value) and where the camera sits against a wall.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"

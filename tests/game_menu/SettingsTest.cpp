@@ -1,11 +1,11 @@
 // The player's settings file and bindings: a round trip through the file, every way a file can be
 // unusable falling back to the defaults, keys and pad buttons to the fight's actions, and rebinds.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/Log.h"
 #include "platform/Settings.h"

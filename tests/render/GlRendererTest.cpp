@@ -1,7 +1,6 @@
 // Draws into a real (hidden) window and checks the saved screenshot pixel by pixel.
 #include "render/GlRenderer.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
@@ -14,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include <unistd.h>
 
 #include "core/Log.h"
 #include "render/CameraMath.h"
