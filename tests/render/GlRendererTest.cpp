@@ -183,9 +183,9 @@ TEST_F(GlRendererTest, SteadyFramesDoNotAllocate) {
         renderer_->endFrame();
     };
     for (int i = 0; i < 3; ++i) run();  // buffers grow to the frame's size here
-    const long before = testsupport::totalAllocations();
+    const long before = testsupport::newAllocations();
     for (int i = 0; i < 5; ++i) run();
-    EXPECT_EQ(testsupport::totalAllocations() - before, 0);
+    EXPECT_EQ(testsupport::newAllocations() - before, 0);
 }
 
 }  // namespace
