@@ -66,7 +66,10 @@ std::string peakResidentMegabytes() {
 // The order here is the order systems act within each phase of a frame: bodies step before agents
 // read them, agents move before animations pose the fighters.
 struct GameApp::Systems {
-    explicit Systems(engine::World& world) : anim(world), ui(world) {}
+    explicit Systems(engine::World& world) : anim(world), ui(world) {
+        // Rects are made when asked for: by input, and by the window right before it paints.
+        ui.setLayoutEachFrame(false);
+    }
     MediationSystem mediation;
     engine::physics::PhysicsSystem physics;
     engine::nav::NavSystem nav;
