@@ -384,13 +384,13 @@ def canvas(titles):
                            **rect([0, 0], [1, 1], [0, 0], [0, 0]))], [
         health_bar("PlayerHealth", True, "You", GREEN),
         health_bar("EnemyHealth", False, "Enemy", RED),
-        # Below the banner strip (320 x 50 at the top centre), which is up whenever the fight is
-        # paused or over.
-        button("Pause", "II", rect([0.5, 0], [0.5, 0], [-32, 60], [32, 124]), [("GameManager", "GameManager.Pause")],
+        # Under the player's health bar: clear of the banner strip (320 x 50 at the top centre),
+        # which is up whenever the fight is paused or over, and of the look area.
+        button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
         # What a first fight needs to know, without covering the arena.
         text("Hint", "Walk up and punch: five blows win. Keep moving, and hold Shield to block.",
-             rect([0.5, 0], [0.5, 0], [-420, 132], [420, 158]), size=18, color=[1, 1, 1]),
+             rect([0.5, 0], [0.5, 0], [-420, 88], [420, 114]), size=18, color=[1, 1, 1]),
     ])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
                [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
