@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/AdOverlay.h"
 #include "app/Registration.h"
 
 #include <charconv>
@@ -321,11 +322,12 @@ void GameApp::registerCommands() {
                     return "none";
             }
         }
+        if (w.size() == 2 && w[1] == "covered") return bannerCovers();
         if (w.size() == 3 && w[1] == "autoplay" && (w[2] == "on" || w[2] == "off")) {
             setAdsAutoPlay(w[2] == "on");
             return "ok";
         }
-        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | autoplay on|off]";
+        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | covered | autoplay on|off]";
         if (!agent.covering()) return "error: no ad on screen";
         if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial && !agent.overlay().closeEnabled)
             return "error: the close button is not enabled yet";
@@ -338,6 +340,27 @@ int GameApp::finish(int status) {
     if (recorder_) recorder_->finish();
     if (status != 0) return status;
     return console_->failed() || (recorder_ && recorder_->failed()) ? 1 : 0;
+}
+
+// The buttons on screen that the banner strip lies over, laid out for the current window. A button
+// that a screen's blocker makes inert for now still counts: the player sees it covered.
+std::string GameApp::bannerCovers() {
+    engine::ui::UiSystem& ui = systems_->ui;
+    const engine::ui::UiRect strip = AdOverlay::banner(ui.viewport());
+    if (strip.size().x <= 0.f) return "error: no banner on screen";
+    ui.layout();
+    std::string covered;
+    for (const auto& o : world_->objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* b = o->getComponent<engine::ui::Button>();
+        if (!b || !b->enabled()) continue;
+        const engine::ui::UiRect& r = b->rect();
+        const bool overlaps = r.min.x < strip.max.x && strip.min.x < r.max.x && r.min.y < strip.max.y &&
+                              strip.min.y < r.max.y;
+        if (!overlaps) continue;
+        covered += (covered.empty() ? "" : " ") + o->path();
+    }
+    return covered.empty() ? "-" : covered;
 }
 
 bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }

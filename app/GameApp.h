@@ -60,6 +60,9 @@ public:
     static std::string generatedDir();
 
 private:
+    // The console's `overlay covered`.
+    std::string bannerCovers();
+
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
     std::unique_ptr<SaveStore> store_;

@@ -415,7 +415,9 @@ def canvas(titles):
                            **rect([0, 0], [1, 1], [0, 0], [0, 0]))], [
         health_bar("PlayerHealth", True, "You", GREEN),
         health_bar("EnemyHealth", False, "Enemy", RED),
-        button("Pause", "II", rect([0.5, 0], [0.5, 0], [-32, 16], [32, 80]), [("GameManager", "GameManager.Pause")],
+        # Under the player's health bar: clear of the banner strip (320 x 50 at the top centre),
+        # which is up whenever the fight is paused or over, and of the look area.
+        button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
         # What a first fight needs to know, without covering the arena.
         text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
