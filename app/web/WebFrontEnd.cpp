@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,8 @@
 namespace {
 
 app::DesktopFrontEnd* page = nullptr;
+// A tick later than this (a hidden tab coming back, a stall) counts as this long.
+constexpr double kMaxTickSeconds = 0.1;
 
 // The page's own parts (app/web/shell.html) hear of what the game cannot show itself.
 EM_JS(void, pageEvent, (const char* what, const char* detail), {
@@ -74,14 +77,25 @@ void DesktopFrontEnd::webFrame() {
         pageEvent("ended", "");
         return;
     }
-    // One world frame per display frame, at the fixed frame time, as the desktop steps.
-    const float dt = options_.dt;
-    input_->updateAxes(dt);
-    applyCursor();
-    frame(dt);
-    static bool first = true;
+    // As on the desktop: the world advances by the fixed frame time, as many frames as the time
+    // since the browser's last tick calls for (one per tick on a 60 Hz screen); the first tick runs
+    // one, so the first screen is there at once.
+    static double last = -1.0;
+    const double now = emscripten_get_now() / 1000.0;
+    const double elapsed = options_.displayHz > 0 ? 1.0 / options_.displayHz
+                                                  : std::min(last < 0 ? 0.0 : now - last, kMaxTickSeconds);
+    const bool first = last < 0;
+    last = now;
+    const float dt = game_->console().frameTime();
+    clock_.setStep(dt);
+    const int frames = first ? 1 : clock_.advance(elapsed);
+    for (int k = 0; k < frames && !game_->quitting(); ++k) {
+        input_->updateAxes(dt);
+        applyCursor();
+        game_->frame(dt);
+    }
+    draw();
     if (first) pageEvent("first-frame", "");
-    first = false;
 }
 
 int runDesktop(const Options& options) {
