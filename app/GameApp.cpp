@@ -124,7 +124,9 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
 
     if (options_.store.empty() && engine::BrowserStorage::available()) {
         // A page has no files that outlast it; its progress lives in the browser's storage.
-        store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
+        browserStore_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
+        // No file behind it: the save notice has nothing to report.
+        store_ = std::make_unique<SaveStore>(engine::Store::openInMemory());
     } else {
         std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
         store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
@@ -140,7 +142,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
 
     world_ = std::make_unique<engine::World>();
     world_->makeCurrent();
-    world_->setStore(store_.get());
+    world_->setStore(browserStore_ ? static_cast<engine::IntStore*>(browserStore_.get()) : store_.get());
     world_->setSceneSource(scenes_.get());
     systems_ = std::make_unique<Systems>(*world_);
     systems_->nav.setNavDir(generatedDir() + "/nav");
