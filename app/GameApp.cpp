@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/Registration.h"
+#include "app/CameraSweep.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "nav/NavComponents.h"
 #include "nav/NavSystem.h"
 #include "physics/PhysicsComponents.h"
+#include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
 #include "render/RigModel.h"
 #include "ui/Button.h"
@@ -162,6 +164,8 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     console_->addCommand("mem", [](const engine::Console::Words&) { return peakResidentMegabytes(); });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
+    engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
+    registerCameraSweepCommand(*console_, *world_);
     registerCommands();
     return true;
 }

@@ -13,7 +13,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 SCENES = os.path.join(ROOT, "content", "scenes")
 ARENAS = os.path.join(ROOT, "content", "arenas")
 
-LINE_OF_SIGHT_LAYER = 8   # walls and pillars the camera must not look through
+LINE_OF_SIGHT_LAYER = 8   # every solid of an arena: the camera never looks through one
 PLAYER_LAYER = 9
 ENEMY_LAYER = 10
 PLAYER_START = [0, 0, -2]
@@ -86,33 +86,52 @@ def mesh(primitive, color, **kw):
     return c
 
 
+# How far the follow camera keeps from every solid. The camera sits on its line-of-sight ray 0.1
+# short of the first thing the ray hits, which at a grazing angle is almost on the surface; so each
+# solid carries a shell this much larger, seen by ray casts only, and the camera stops in front of
+# the shell. It stays below a fighter's radius (0.4) less the look control's sideways sway of the
+# pivot (0.2), so the pivot itself never starts inside a shell.
+CAMERA_MARGIN = 0.14
+
+
+def solid(name, primitive, color, position, size):
+    """Every solid of an arena (floor, walls, pillars, crates) is made here, so that each one blocks
+    the follow camera's line of sight and carries the camera's shell. `size` is the full extent; a
+    cylinder (a pillar) gets the upright capsule collider it fills. Returns the solid and its shell."""
+    m = CAMERA_MARGIN
+    if primitive == "cylinder":
+        scale = [size[0], size[1] / 2, size[2]]
+        collider = {"type": "CapsuleCollider", "radius": 0.5, "height": 2}
+        # The shell's straight part covers the whole pillar; its rounded caps lie beyond the ends.
+        radius = max(size[0], size[2]) / 2 + m
+        shell_collider = {"type": "CapsuleCollider", "radius": radius, "height": size[1] + 2 * radius,
+                          "raysOnly": True}
+    else:
+        scale = list(size)
+        collider = {"type": "BoxCollider", "size": [1, 1, 1]}
+        shell_collider = {"type": "BoxCollider", "size": [v + 2 * m for v in size], "raysOnly": True}
+    return [obj(name, [mesh(primitive, color), collider], position=position, scale=scale,
+                layer=LINE_OF_SIGHT_LAYER),
+            obj(name + "Shell", [shell_collider], position=position, layer=LINE_OF_SIGHT_LAYER)]
+
+
 def arena(index):
     title, floor_color, wall_color, accent, obstacles = LEVELS[index]
     boxes = []
-    children = [
-        obj("Floor", [mesh("box", floor_color), {"type": "BoxCollider", "size": [1, 1, 1]}],
-            position=[0, -0.1, 0], scale=[2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2]),
-    ]
+    children = solid("Floor", "box", floor_color, [0, -0.1, 0], [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2])
     layout = {"floor": {"center": [0, -0.1, 0], "size": [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2]},
               "boxes": boxes}
-    # The outer walls; the camera pulls in in front of them.
+    # The outer walls.
     for k, (x, z, sx, sz) in enumerate([(0, ARENA_HALF + 0.5, 2 * ARENA_HALF + 2, 1),
                                         (0, -ARENA_HALF - 0.5, 2 * ARENA_HALF + 2, 1),
                                         (ARENA_HALF + 0.5, 0, 1, 2 * ARENA_HALF),
                                         (-ARENA_HALF - 0.5, 0, 1, 2 * ARENA_HALF)]):
-        children.append(obj("Wall%d" % k, [mesh("box", wall_color), {"type": "BoxCollider", "size": [1, 1, 1]}],
-                            position=[x, WALL_HEIGHT / 2, z], scale=[sx, WALL_HEIGHT, sz],
-                            layer=LINE_OF_SIGHT_LAYER))
+        children += solid("Wall%d" % k, "box", wall_color, [x, WALL_HEIGHT / 2, z], [sx, WALL_HEIGHT, sz])
         boxes.append({"center": [x, WALL_HEIGHT / 2, z], "size": [sx, WALL_HEIGHT, sz]})
     for k, (kind, x, z, sx, sz, h) in enumerate(obstacles):
         primitive = "cylinder" if kind == "pillar" else "box"
         color = accent if kind == "crate" else wall_color
-        scale = [sx, h / 2 if primitive == "cylinder" else h, sz]
-        collider = ({"type": "CapsuleCollider", "radius": 0.5, "height": 2} if primitive == "cylinder"
-                    else {"type": "BoxCollider", "size": [1, 1, 1]})
-        layer = LINE_OF_SIGHT_LAYER if kind in ("pillar", "wall") else 0
-        children.append(obj("%s%d" % (kind.capitalize(), k), [mesh(primitive, color), collider],
-                            position=[x, h / 2, z], scale=scale, layer=layer))
+        children += solid("%s%d" % (kind.capitalize(), k), primitive, color, [x, h / 2, z], [sx, h, sz])
         boxes.append({"center": [x, h / 2, z], "size": [sx, h, sz]})
     # A painted ring in the middle of the floor marks where the fight starts.
     children.append(obj("Ring", [mesh("cylinder", accent, castsShadow=False, alpha=0.35)],
@@ -407,7 +426,7 @@ def main():
                  obj("Sun", [{"type": "Light"}], rotation=[50, -30, 0]),
                  obj("MainCamera", [{"type": "Camera", "fieldOfView": 60},
                                     {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
-                                     "targetOffset": [0.8, 1.7, 0], "cameraDistance": 5.0}],
+                                     "targetOffset": [0, 1.7, 0], "cameraDistance": 5.0}],
                      tag="MainCamera", position=[0.8, 3.6, -8.5], rotation=[15, 0, 0]),
                  obj("Levels", children=levels),
                  obj("Fighters", children=[player(k) for k in range(4)]),
