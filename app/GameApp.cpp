@@ -291,6 +291,11 @@ void GameApp::registerCommands() {
         engine::ui::LookArea::setScripted(engine::Vec2(v[0], v[1]));
         return "ok";
     });
+    // Whether the window would draw the world as it stands now: not a scene just loaded whose first
+    // frame has not set it up yet (the window keeps its last picture then).
+    console.addCommand("view", [this](const engine::Console::Words&) -> std::string {
+        return world_->sceneStarted() ? "drawn" : "skipped";
+    });
     // The full-screen test ad as the player sees it, its close button, and whether ads wait for
     // the player (scripts and headless start with them closing by themselves).
     console.addCommand("overlay", [this](const engine::Console::Words& w) -> std::string {
