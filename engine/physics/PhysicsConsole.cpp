@@ -118,6 +118,26 @@ std::string solidsCommand(const World& world, const Console::Words& w) {
 
 void registerPhysicsConsoleCommands(Console& console, World& world) {
     console.addCommand("solids", [&world](const Console::Words& w) { return solidsCommand(world, w); });
+    console.addCommand("ground", [&console, &world](const Console::Words& w) -> std::string {
+        if (w.size() != 2) return "error: usage: ground TARGET";
+        std::string error;
+        const GameObject* target = console.findTarget(w[1], error);
+        if (!target) return "error: " + error;
+        const Vec3 p = target->position();
+        bool found = false;
+        float height = 0.f;
+        for (const Solid& s : solidsOf(world)) {
+            Vec3 low, high;
+            solidBounds(s, low, high);
+            if (p.x < low.x || p.x > high.x || p.z < low.z || p.z > high.z || high.y > p.y + 0.25f) continue;
+            if (!found || p.y - high.y < height) height = p.y - high.y;
+            found = true;
+        }
+        if (!found) return "none";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", std::abs(height) < 0.05 ? 0.0 : static_cast<double>(height));
+        return text;
+    });
     console.addCommand("clearance", [&console, &world](const Console::Words& w) -> std::string {
         float margin = 0.f;
         int frames = 0;

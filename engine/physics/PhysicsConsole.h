@@ -2,6 +2,8 @@
 //   solids                      the scene's solids (active, enabled, non-trigger colliders of objects
 //                               without a rigid body: floors, walls, pillars, crates), by path
 //   solids unmasked MASK        those whose layer is not in MASK (a layer set, bit n = layer n), or `none`
+//   ground TARGET               how high the target stands above the top of the solid under it, to
+//                               a tenth (`0.0`: standing on it), or `none` when no solid is under it
 //   clearance TARGET MARGIN [FRAMES]
 //                               runs FRAMES frames (default none) and checks, now and after each, that
 //                               the target's position lies at least MARGIN outside every solid; prints

@@ -46,6 +46,7 @@ void FightPresentation::Landed(HealthScript* struck) {
                fighter.compareTag(names::kPlayerTag) ? kHurtColour : kDamageColour);
     flash(fighter);
     shakeLeft_ = shakeSeconds;
+    shakeClock_ = 0.f;
 }
 
 void FightPresentation::Blocked(HealthScript* shielded) {
