@@ -159,8 +159,22 @@ void FightPresentation::fadePlayer() {
     const engine::Vec3 eye = cam->gameObject().position();
     const engine::Vec3 feet = player->position();
     const float along = std::clamp(eye.y - feet.y, 0.f, 1.9f);
-    const float d = glm::distance(eye, feet + engine::Vec3(0.f, along, 0.f));
-    model->alpha = d < fadeDistance ? fadedAlpha : 1.f;
+    const bool close = glm::distance(eye, feet + engine::Vec3(0.f, along, 0.f)) < fadeDistance;
+    // In the way: the sight line from the camera to the enemy's chest passes through the player's
+    // upper body, nearer than the enemy.
+    bool inTheWay = false;
+    if (engine::GameObject* enemy = world().findByTag(names::kEnemyTag)) {
+        const engine::Vec3 chest = enemy->position() + engine::Vec3(0.f, 1.3f, 0.f);
+        const engine::Vec3 sight = chest - eye;
+        const float length = glm::length(sight);
+        if (length > 1e-3f) {
+            const engine::Vec3 dir = sight / length;
+            const engine::Vec3 body = feet + engine::Vec3(0.f, 1.3f, 0.f);
+            const float t = glm::dot(body - eye, dir);
+            if (t > 0.f && t < length - 0.5f) inTheWay = glm::distance(eye + t * dir, body) < 0.5f * fadeDistance;
+        }
+    }
+    model->alpha = close ? fadedAlpha : inTheWay ? inTheWayAlpha : 1.f;
 }
 
 void FightPresentation::placeShield() {
@@ -234,6 +248,7 @@ void FightPresentation::reflect(engine::TypeBuilder<FightPresentation>& t) {
     t.field("numberRise", &FightPresentation::numberRise);
     t.field("fadeDistance", &FightPresentation::fadeDistance);
     t.field("fadedAlpha", &FightPresentation::fadedAlpha);
+    t.field("inTheWayAlpha", &FightPresentation::inTheWayAlpha);
     t.op("Landed", &FightPresentation::Landed);
     t.op("Blocked", &FightPresentation::Blocked);
     t.op("KnockedOut", &FightPresentation::KnockedOut);

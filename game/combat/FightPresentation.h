@@ -2,7 +2,7 @@
 // an order. On every landed blow (a fighter's OnDamage) a short camera shake, a flash of the struck
 // fighter and a floating damage number, all in that frame; a blow the shield stopped (a strike
 // volume's OnBlocked) a burst at the shield and "Blocked"; the player's own model fades when the
-// camera comes closer to it than a body's width; and a knockout (a fighter's OnDeath) stays in view:
+// camera comes closer to it than a body's width, and less while it hides the enemy; and a knockout (a fighter's OnDeath) stays in view:
 // a fallen enemy is left lying where it fell (its object goes a few seconds later), the camera turns
 // to show it, and while an end screen is up the fight's hint line and on-screen controls are hidden.
 #pragma once
@@ -47,6 +47,7 @@ public:
     float numberRise = 70.f;      // reference pixels over a number's life
     float fadeDistance = 0.8f;    // a body's width: closer than this the player's model fades
     float fadedAlpha = 0.3f;
+    float inTheWayAlpha = 0.45f;  // while the player's body hides the enemy from the camera
 
     void Landed(HealthScript* struck);
     void Blocked(HealthScript* shielded);
