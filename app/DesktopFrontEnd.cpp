@@ -156,6 +156,10 @@ void DesktopFrontEnd::frame(float dt) {
 }
 
 void DesktopFrontEnd::draw(bool withConsole) {
+    // A scene just loaded, before its first frame set it up, is not shown: the window keeps the
+    // last picture for that frame (a restarted fight would show no arena and no fighter).
+    if (!game_->world().sceneStarted()) return;
+    game_->bindings().labelButtons(game_->world());
     syncViewport();
     renderer_->beginFrame();
     renderer_->drawScene(collector_.collect(game_->world(), fx_));

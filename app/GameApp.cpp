@@ -2,6 +2,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/Registration.h"
+#include "app/CameraSweep.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "nav/NavComponents.h"
 #include "nav/NavSystem.h"
 #include "physics/PhysicsComponents.h"
+#include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
 #include "render/RigModel.h"
 #include "ui/Button.h"
@@ -175,6 +177,8 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
+    engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
+    registerCameraSweepCommand(*console_, *world_);
     registerCommands();
     return true;
 }
@@ -307,6 +311,11 @@ void GameApp::registerCommands() {
         }
         engine::ui::LookArea::setScripted(engine::Vec2(v[0], v[1]));
         return "ok";
+    });
+    // Whether the window would draw the world as it stands now: not a scene just loaded whose first
+    // frame has not set it up yet (the window keeps its last picture then).
+    console.addCommand("view", [this](const engine::Console::Words&) -> std::string {
+        return world_->sceneStarted() ? "drawn" : "skipped";
     });
     // The full-screen test ad as the player sees it, its close button, and whether ads wait for
     // the player (scripts and headless start with them closing by themselves).

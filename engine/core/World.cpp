@@ -144,6 +144,7 @@ void World::frame(float unscaledDt) {
 
     // First-frame callbacks of everything activated since the last frame began.
     runStarts();
+    sceneFresh_ = false;
     // Physics, movement and trigger entries, in fixed steps of scaled time.
     runFixedSteps();
     runUpdates();
@@ -341,6 +342,8 @@ bool World::loadNow(std::string_view sceneName, std::string& error) {
     for (System* s : systems_) s->sceneUnloading();
     unloadScene();
     activeScene_.assign(sceneName);
+    ++sceneLoads_;
+    sceneFresh_ = true;
     if (!scenes_->instantiate(*this, sceneName, error)) return false;
     logf(LogLevel::Debug, "scene", "loaded %s", activeScene_.c_str());
     return true;

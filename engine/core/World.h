@@ -96,6 +96,12 @@ public:
     // Loads at once (the console's `load`): kept-alive objects survive. False with error set.
     bool loadNow(std::string_view sceneName, std::string& error);
     const std::string& activeSceneName() const { return activeScene_; }
+    // False from a scene load until the first frame of the new scene ran its start callbacks: a
+    // scene in that state shows its objects as stored, before any first-frame set-up (a fight's
+    // arena and fighter are switched on then), so a front end does not draw it.
+    bool sceneStarted() const { return !sceneFresh_; }
+    // How many scenes were loaded so far.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
 
     // [Services]
     IntStore& store() const { return *store_; }
@@ -162,6 +168,8 @@ private:
     double time_ = 0.0;
     double fixedAccumulator_ = 0.0;
     bool inFixedStep_ = false;
+    bool sceneFresh_ = false;
+    std::uint64_t sceneLoads_ = 0;
     std::uint64_t frameCount_ = 0;
 };
 
