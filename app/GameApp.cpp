@@ -107,6 +107,11 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
+    engine::Settings::setNameChecks(
+        [](std::string_view name) { return engine::render::keyFromName(name) != engine::render::Key::Unknown; },
+        [](std::string_view name) {
+            return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
+        });
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath() : options_.settings);
 
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
@@ -156,11 +161,15 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         return "ok";
     });
     console_->addCommand("bot", [](const engine::Console::Words& w) -> std::string {
-        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "error: usage: bot on|off";
-        game::BotPlayer::get().setEnabled(w[1] == "on");
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off" && w[1] != "careful"))
+            return "error: usage: bot on|off|careful";
+        game::BotPlayer::get().setEnabled(w[1] != "off", w[1] == "careful");
         return "ok";
     });
-    console_->addCommand("mem", [](const engine::Console::Words&) { return peakResidentMegabytes(); });
+    console_->addCommand("mem", [](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: mem";
+        return peakResidentMegabytes();
+    });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
     registerCommands();
@@ -259,6 +268,14 @@ engine::Console::Handler deviceCommand(BindingRouter& router, Code (*fromName)(s
 void GameApp::registerCommands() {
     engine::Console& console = *console_;
     console.addCommand("settings", settingsCommand);
+    // Whether every value written is in the save file; otherwise what the player is told.
+    console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: save";
+        const engine::Store& s = store();
+        if (!s.persistent()) return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
+        if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
+        return "saved";
+    });
     console.addCommand("key", deviceCommand<engine::render::Key>(*bindings_, &engine::render::keyFromName,
                                                                  engine::render::Key::Unknown, &BindingRouter::keyDown,
                                                                  &BindingRouter::keyUp));
@@ -335,6 +352,12 @@ std::string GameApp::bannerCovers() {
         covered += (covered.empty() ? "" : " ") + o->path();
     }
     return covered.empty() ? "-" : covered;
+}
+
+int GameApp::finish(int status) {
+    if (recorder_) recorder_->finish();
+    if (status != 0) return status;
+    return console_->failed() || (recorder_ && recorder_->failed()) ? 1 : 0;
 }
 
 bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }

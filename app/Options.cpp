@@ -21,7 +21,8 @@ bool readableFile(const std::string& path) {
 
 const char* usageText() {
     return "usage: brawler [--headless] [--script FILE|-] [--store PATH] [--dt SECONDS] [--seed N]\n"
-           "               [--settings PATH] [--record FILE] [--content DIR] [--width W] [--height H]\n";
+           "               [--settings PATH] [--record FILE] [--content DIR] [--width W] [--height H]\n"
+           "               [--display-hz N]\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -77,6 +78,15 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
                 error = "--seed: bad number '" + v + "'";
                 return false;
             }
+        } else if (a == "--display-hz") {
+            if (!value(a, v)) return false;
+            int n = 0;
+            auto res = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 1 || n > 1000) {
+                error = "--display-hz: bad rate '" + v + "' (1 to 1000 frames per second)";
+                return false;
+            }
+            out.displayHz = n;
         } else if (a == "--width" || a == "--height") {
             if (!value(a, v)) return false;
             int n = 0;

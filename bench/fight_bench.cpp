@@ -45,11 +45,11 @@ void BM_FightFrame(benchmark::State& state) {
     std::uint64_t allocations = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::allocationCount();
+        const std::uint64_t before = testsupport::totalAllocations();
         const auto start = std::chrono::steady_clock::now();
         game.frame(kFrame);
         const auto end = std::chrono::steady_clock::now();
-        allocations += bench::allocationCount() - before;
+        allocations += testsupport::totalAllocations() - before;
         ++frames;
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }

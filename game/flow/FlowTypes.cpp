@@ -1,6 +1,7 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/CutScene.h"
+#include "flow/FightCountdown.h"
 #include "flow/CutsceneCamera.h"
 #include "flow/IntroStage.h"
 #include "flow/LoadingCountdown.h"
@@ -21,6 +22,7 @@ void registerFlowTypes() {
     r.add<IntroStage>("IntroStage");
     r.add<LoadingScript>("LoadingScript");
     r.add<LoadingProgressBar>("LoadingProgressBar");
+    r.add<FightCountdown>("FightCountdown");
     r.add<LoadingCountdown>("LoadingCountdown");
 }
 

@@ -69,7 +69,12 @@ class GlRendererTest : public ::testing::Test {
         options.hidden = true;
         options.vsync = false;
         window_ = Window::create("render test", kWidth, kHeight, error, options);
-        if (!window_) GTEST_SKIP() << "no display: " << error;
+        if (!window_) {
+            // CI must never pass by skipping: there the display is part of the test machine.
+            const char* ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true") FAIL() << "no display: " << error;
+            GTEST_SKIP() << "no display: " << error;
+        }
         renderer_ = createGlRenderer(*window_);
         ASSERT_NE(renderer_, nullptr);
     }
@@ -177,9 +182,9 @@ TEST_F(GlRendererTest, SteadyFramesDoNotAllocate) {
         renderer_->endFrame();
     };
     for (int i = 0; i < 3; ++i) run();  // buffers grow to the frame's size here
-    const long before = testsupport::totalAllocations();
+    const long before = testsupport::newAllocations();
     for (int i = 0; i < 5; ++i) run();
-    EXPECT_EQ(testsupport::totalAllocations() - before, 0);
+    EXPECT_EQ(testsupport::newAllocations() - before, 0);
 }
 
 }  // namespace

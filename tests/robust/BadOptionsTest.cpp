@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <unistd.h>
 
 #include "Child.h"
 
@@ -50,7 +52,27 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOption{{"--script", "/nonexistent/play.script"}, "--script"},
                     BadOption{{"--script", "/"}, "--script"}, BadOption{{"--script"}, "--script"},
                     BadOption{{"--frobnicate"}, "--frobnicate"}, BadOption{{"--width", "10"}, "--width"},
-                    BadOption{{"--height", "720px"}, "--height"}),
+                    BadOption{{"--height", "720px"}, "--height"}, BadOption{{"--display-hz", "0"}, "--display-hz"},
+                    BadOption{{"--display-hz", "60.5"}, "--display-hz"}),
     testName);
+
+}  // namespace
+
+namespace {
+
+// A settings path that is a folder is not a bad option (the game plays with the defaults), but it
+// is named for what it is.
+TEST(SettingsPathOption, AFolderIsNamedAFolder) {
+    char tmpl[] = "/tmp/brawler-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--settings", dir, "--store", dir + "/p.db"},
+                       "expect settings music = 8\n");
+    ASSERT_TRUE(game.waitFor(20)) << "still running";
+    EXPECT_EQ(game.exitStatus(), 0) << game.out() << game.err();
+    EXPECT_NE(game.err().find("settings: the settings path " + dir + " is a folder, not a file"), std::string::npos)
+        << game.err();
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace

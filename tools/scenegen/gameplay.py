@@ -18,16 +18,40 @@ ARENAS = os.path.join(ROOT, "content", "arenas")
 LINE_OF_SIGHT_LAYER = 8   # walls and pillars the camera must not look through
 PLAYER_LAYER = 9
 ENEMY_LAYER = 10
-PLAYER_START = [0, 0, -2]
+# The fighters start facing each other, farther apart than the enemy's chase range (FOLLOW_RANGE):
+# nothing happens until the player walks in.
+PLAYER_START = [0, 0, -4]
 ENEMY_START = [0, 0, 2.5]
+FOLLOW_RANGE = 5.0
+# The enemy strikes within ATTACK_DISTANCE, and its reach volume (below) touches a player anywhere
+# within it, so a player standing in range is hit by every strike. It walks up to STOPPING_DISTANCE,
+# within the player's own reach (the fist's volume ends 1.35 in front, the bodies are 0.4 wide).
+ATTACK_DISTANCE = 2.0
 # The strike pushes are fixed forces along -Z acting for one physics step: 100 on the player and
 # 3,000,000 on the enemy. These bodies turn them into a knockback of about 1.25 units for a
 # standing player (enough to leave the enemy's attack distance, so that it closes in and strikes
 # again) and about 0.6 for the enemy (visible, but short of shoving it through the player). The
 # player's high drag also stops it within a few tenths of a unit when the stick is let go, so it
 # does not skate into the enemy.
-PLAYER_MASS, PLAYER_DRAG = 0.25, 6
+PLAYER_DRAG = 6
 ENEMY_MASS, ENEMY_DRAG = 10000, 10
+
+# The four fighters play differently: walking speed, damage per blow, and mass (a heavier fighter
+# is knocked back less). The carousel in the menu shows the same numbers as bars.
+FIGHTER_STATS = [
+    # speed, damage, mass
+    (4.0, 20, 0.25),
+    (5.2, 16, 0.2),
+    (3.4, 28, 0.4),
+    (4.6, 24, 0.3),
+]
+
+# Each level's enemy, rising from level 0 to 9: walking speed, how close it comes, hit points and
+# damage per blow (the player has 100 hit points).
+def level_tuning(k):
+    return {"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k, 2),
+            "enemyStoppingDistance": round(1.4 - 0.02 * k, 2),
+            "enemyHitPoints": 60 + 20 * k, "enemyDamage": 10 + (5 * k) // 2}
 
 # Each level: floor colour, wall colour, accent colour, and its obstacles
 # (kind, x, z, sx, sz, height); the lane between the two fighters stays clear.
@@ -119,7 +143,9 @@ def arena(index):
     # A painted ring in the middle of the floor marks where the fight starts.
     children.append(obj("Ring", [mesh("cylinder", accent, castsShadow=False, alpha=0.35)],
                         position=[0, 0.01, 0.25], scale=[6, 0.005, 6]))
-    level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}], children,
+    tuning = dict({"type": "LevelTuning", "Enemy": "Enemy", "Label": "Canvas/HUD/LevelLabel", "level": index,
+                   "title": title}, **level_tuning(index))
+    level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}, tuning], children,
                 active=False)
     return level, layout, title
 
@@ -152,12 +178,14 @@ def fighter_body(tag, layer, mass, drag, colors):
 def player(index):
     name = "Fighter%d" % index
     path = "Fighters/" + name
-    comps = fighter_body("Player", PLAYER_LAYER, PLAYER_MASS, PLAYER_DRAG, FIGHTERS[index]) + [
+    speed, damage, mass = FIGHTER_STATS[index]
+    comps = fighter_body("Player", PLAYER_LAYER, mass, PLAYER_DRAG, FIGHTERS[index]) + [
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
          "OnDeath": [{"target": path, "call": "CharacterController.dead"}],
          "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}]},
-        {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2"},
-        {"type": "ThirdPersonMovement"},
+        {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2",
+         "CharacterDamage": damage},
+        {"type": "ThirdPersonMovement", "moveSpeed": speed},
     ]
     children = [strike_volume("DamageCube", 0, REACH_HEIGHT, 0.95, [0.7, 0.7, 0.8]),
                 strike_volume("DamageCube2", *OVERHEAD)]
@@ -166,15 +194,18 @@ def player(index):
 
 def enemy():
     comps = fighter_body("Enemy", ENEMY_LAYER, ENEMY_MASS, ENEMY_DRAG, ENEMY_COLORS) + [
-        {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 2.2,
+        {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 1.4,
          "updateRotation": False},
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
          "OnDeath": [{"target": "Enemy", "call": "EnemyAi.dead"}],
          "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}]},
-        {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy"},
+        {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
+         "FollowRange": FOLLOW_RANGE, "_attackDistance": ATTACK_DISTANCE},
     ]
+    # The reach volume: from just in front of the chest to past ATTACK_DISTANCE, and wide enough
+    # for a player beside it while it turns.
     children = [strike_volume("DamageCube", *OVERHEAD),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.45, [1.0, 1.0, 1.8])]
+                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.3, [1.6, 1.0, 1.7])]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
@@ -389,8 +420,14 @@ def canvas(titles):
         button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
         # What a first fight needs to know, without covering the arena.
-        text("Hint", "Walk up and punch: five blows win. Keep moving, and hold Shield to block.",
+        text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
              rect([0.5, 0], [0.5, 0], [-420, 88], [420, 114]), size=18, color=[1, 1, 1]),
+        # The level and its difficulty (written by the level's LevelTuning).
+        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 118], [420, 144]), size=20, color=[1, 0.8, 0.2]),
+        # The opening beat, over the arena; presentation only.
+        obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
+                                "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
+                          {"type": "FightCountdown"}]),
     ])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
                [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
@@ -398,7 +435,7 @@ def canvas(titles):
 
 # The intro stages the fight to come: the arena of the selected level and the fighter picked, lit
 # and filmed by its own camera flight. Its arenas are the fight's, without colliders or navigation.
-STAGE_ONLY = ("BoxCollider", "CapsuleCollider", "NavMeshSurface")
+STAGE_ONLY = ("BoxCollider", "CapsuleCollider", "NavMeshSurface", "LevelTuning")
 
 
 def stage_copy(o):
