@@ -67,7 +67,10 @@ std::string peakResidentMegabytes() {
 // The order here is the order systems act within each phase of a frame: bodies step before agents
 // read them, agents move before animations pose the fighters.
 struct GameApp::Systems {
-    explicit Systems(engine::World& world) : anim(world), ui(world) {}
+    explicit Systems(engine::World& world) : anim(world), ui(world) {
+        // Rects are made when asked for: by input, and by the window right before it paints.
+        ui.setLayoutEachFrame(false);
+    }
     MediationSystem mediation;
     engine::physics::PhysicsSystem physics;
     engine::nav::NavSystem nav;
@@ -333,6 +336,12 @@ void GameApp::registerCommands() {
     });
 }
 
+int GameApp::finish(int status) {
+    if (recorder_) recorder_->finish();
+    if (status != 0) return status;
+    return console_->failed() || (recorder_ && recorder_->failed()) ? 1 : 0;
+}
+
 // The buttons on screen that the banner strip lies over, laid out for the current window. A button
 // that a screen's blocker makes inert for now still counts: the player sees it covered.
 std::string GameApp::bannerCovers() {
@@ -352,12 +361,6 @@ std::string GameApp::bannerCovers() {
         covered += (covered.empty() ? "" : " ") + o->path();
     }
     return covered.empty() ? "-" : covered;
-}
-
-int GameApp::finish(int status) {
-    if (recorder_) recorder_->finish();
-    if (status != 0) return status;
-    return console_->failed() || (recorder_ && recorder_->failed()) ? 1 : 0;
 }
 
 bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }

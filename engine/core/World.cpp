@@ -46,6 +46,7 @@ void World::setStore(IntStore* store) { store_ = store ? store : ownStore_.get()
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    taggedDirty_ = true;
     GameObject* o = objects_.back().get();
     if (parent) o->setParentInternal(parent);
     return o;
@@ -95,8 +96,14 @@ GameObject* World::findByName(std::string_view name) const {
 
 GameObject* World::findByTag(std::string_view tag) const {
     if (tag.empty()) return nullptr;
-    for (const auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    if (taggedDirty_) {
+        tagged_.clear();
+        for (const auto& o : objects_)
+            if (!o->tag_.empty()) tagged_.push_back(o.get());
+        taggedDirty_ = false;
+    }
+    for (GameObject* o : tagged_)
+        if (o->tag_ == tag && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -384,6 +391,7 @@ void World::destroyNow(GameObject* object) {
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
         return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
     });
+    taggedDirty_ = true;
 }
 
 void World::compactLists() {

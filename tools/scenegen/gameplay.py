@@ -434,7 +434,8 @@ def canvas(titles):
 
 
 # The intro stages the fight to come: the arena of the selected level and the fighter picked, lit
-# and filmed by its own camera flight. Its arenas are the fight's, without colliders or navigation.
+# and filmed by its own camera flight. Its arenas are the fight's, without colliders, navigation or the
+# level's enemy tuning.
 STAGE_ONLY = ("BoxCollider", "CapsuleCollider", "NavMeshSurface", "LevelTuning")
 
 
