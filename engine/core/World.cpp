@@ -136,6 +136,7 @@ Component* World::findComponent(const TypeInfo* type, bool activeOnly) const {
 // [Frame] --------------------------------------------------------------------------------------
 
 void World::frame(float unscaledDt) {
+    busy_ = true;
     ++frameCount_;
     unscaledDeltaTime_ = unscaledDt;
     deltaTime_ = unscaledDt * timeScale_;
@@ -290,6 +291,7 @@ void World::endOfFrame() {
         if (auto* o = static_cast<GameObject*>(HandleTable::resolve(pendingDestroy_[k]))) destroyNow(o);
     pendingDestroy_.clear();
 
+    busy_ = false;
     if (loadRequested_) {
         loadRequested_ = false;
         std::string name;
@@ -332,11 +334,22 @@ void World::requestLoad(int buildIndex) {
 }
 
 bool World::loadNow(std::string_view sceneName, std::string& error) {
+    if (busy_) {
+        error = "a scene cannot be loaded at once inside a frame or another load (request it for the end of the frame)";
+        logf(LogLevel::Error, "scene", "load %.*s refused: %s", static_cast<int>(sceneName.size()), sceneName.data(),
+             error.c_str());
+        return false;
+    }
     if (!scenes_) {
         error = "no scenes are available";
         return false;
     }
     if (!scenes_->prepare(sceneName, error)) return false;
+    busy_ = true;
+    struct Unbusy {
+        bool& flag;
+        ~Unbusy() { flag = false; }
+    } unbusy{busy_};
     // A load made now supersedes one that was requested for the end of the frame.
     loadRequested_ = false;
     for (System* s : systems_) s->sceneUnloading();

@@ -94,6 +94,8 @@ public:
     void requestLoad(std::string_view sceneName);
     void requestLoad(int buildIndex);
     // Loads at once (the console's `load`): kept-alive objects survive. False with error set.
+    // Refused (and logged) inside a frame or a load, where it would free the running component:
+    // use requestLoad there.
     bool loadNow(std::string_view sceneName, std::string& error);
     const std::string& activeSceneName() const { return activeScene_; }
     // False from a scene load until the first frame of the new scene ran its start callbacks: a
@@ -161,6 +163,7 @@ private:
     int pendingLoadIndex_ = 0;
     bool loadByIndex_ = false;
     bool loadRequested_ = false;
+    bool busy_ = false;  // inside frame() or a load: no load at once
 
     float deltaTime_ = 0.f;
     float unscaledDeltaTime_ = 0.f;
