@@ -31,12 +31,14 @@
 #include "ui/UiTypes.h"
 #include "audio/AudioService.h"
 #include "audio/SoundSource.h"
+#include "core/BrowserStorage.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
 #include "mediation/MediationConsole.h"
 #include "platform/Platform.h"
+#include "store/BrowserStore.h"
 #include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
 #include "ui/LookArea.h"
@@ -122,8 +124,13 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
     if (!scenes_->loadBuildList(error)) return false;
 
-    std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
-    store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+    if (options_.store.empty() && engine::BrowserStorage::available()) {
+        // A page has no files that outlast it; its progress lives in the browser's storage.
+        store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
+    } else {
+        std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+        store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+    }
 
     audio_ = std::move(audio);
     engine::audio::AudioService::install(audio_.get(), generatedDir() + "/sounds");
