@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The browser build's tests: builds it (scripts/web-build.sh), then runs the console-script suite
+# under node and the page's tests in Debian's chromium (headless, WebGL2 on SwiftShader).
+# Needs the native release build (build/) for the baked content and the screenshot checker.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$SECONDS
+command -v chromium >/dev/null || {
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq chromium >/dev/null
+}
+scripts/web-build.sh
+npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+built=$SECONDS
+ctest --test-dir build-web -L "script|web" -j "$(nproc)" --output-on-failure
+echo "web-test: build $((built - started)) s, tests $((SECONDS - built)) s" >&2
