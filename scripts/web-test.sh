@@ -5,12 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
-command -v chromium >/dev/null || {
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq chromium >/dev/null
-}
 scripts/web-build.sh
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 built=$SECONDS

@@ -5,12 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port="${1:-8080}"
-command -v chromium >/dev/null || {
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq chromium >/dev/null
-}
 scripts/web-build.sh
 echo "web: open the address below in a browser (a phone on the same machine, or chromium)" >&2
 exec node tests/web/serve.mjs build-web/page "$port"
