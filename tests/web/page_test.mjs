@@ -267,13 +267,13 @@ async function keyboardCase(browser, server) {
   await page.screenshot({ path: join(work, 'fight.png') });
   shot(join(work, 'fight.png'), 'varied', 15);
   shot(join(work, 'fight.png'), 'hue', 33, 25, 67, 90, 'CC2620', 1.5);
-  // Esc pauses, and again resumes.
+  // Esc pauses; Resume, clicked, goes on.
   // Keys held for a few frames: the game may draw only a few a second here.
   const key = async name => { await page.keyboard.down(name); await page.waitForTimeout(300); await page.keyboard.up(name); await page.waitForTimeout(300); };
   await key('Escape');
   check(await waitFor(page, 'active Canvas/PausePanel', 'true', 5), 'Esc pauses the fight');
-  await key('Escape');
-  check(await waitFor(page, 'active Canvas/PausePanel', 'false', 5), 'Esc resumes it');
+  await click('Canvas/PausePanel/Resume');
+  check(await waitFor(page, 'active Canvas/PausePanel', 'false', 5), 'Resume resumes it');
   // A hidden tab pauses the fight (the browser also stops drawing it).
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
