@@ -310,6 +310,7 @@ void DesktopFrontEnd::runInteractive() {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 int runDesktop(const Options& options) {
     DesktopFrontEnd desktop(options);
     std::string error;
@@ -322,5 +323,6 @@ int runDesktop(const Options& options) {
     }
     return desktop.run();
 }
+#endif
 
 }  // namespace app

@@ -272,7 +272,7 @@ BodyId PhysicsSystem::bodyOf(const Collider& collider) const {
 
 BodyId PhysicsSystem::bodyOf(const GameObject& object) const {
     for (const auto& c : object.components())
-        if (auto* collider = dynamic_cast<const Collider*>(c.get()))
+        if (auto* collider = componentAs<Collider>(c.get()))
             if (BodyId body = bodyOf(*collider)) return body;
     return 0;
 }

@@ -46,6 +46,14 @@ bool validLayer(int layer) {
     return layer >= 0 && layer < kLayerCount;
 }
 
+// Whether the two shapes' bounds overlap where the objects are now.
+bool boundsOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+    btVector3 minA, maxA, minB, maxB;
+    a->getCollisionShape()->getAabb(a->getWorldTransform(), minA, maxA);
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), minB, maxB);
+    return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
+}
+
 // The solver's work arrays start at the size of a busy fight, so a new high in contacts does not
 // make the library grow them in the middle of one.
 struct Solver : btSequentialImpulseConstraintSolver {
@@ -481,7 +489,10 @@ void PhysicsWorld::Impl::collectTriggerEntries() {
         for (int c = 0; c < manifold->getNumContacts() && !touching; ++c) {
             touching = manifold->getContactPoint(c).getDistance() < 0.f;
         }
-        if (!touching) continue;
+        // A contact point can outlive the overlap it stood for: after a jump of position (a
+        // teleport, a respawn, the console's `move`) the library may keep it while the bodies are
+        // apart, and a body coming back would not be a fresh entry. The bounds must overlap too.
+        if (!touching || !boundsOverlap(a, b)) continue;
         if (aTrigger) tracker.addOverlap(idOf(a), idOf(b));
         if (bTrigger) tracker.addOverlap(idOf(b), idOf(a));
     }

@@ -64,8 +64,8 @@ TEST_F(ScriptProcess, GameCommandsRefuseWordsTheyDoNotTake) {
     const Line lines[] = {
         {"net maybe", "error: usage: net on|off"},
         {"net", "error: usage: net on|off"},
-        {"bot", "error: usage: bot on|off"},
-        {"bot on off", "error: usage: bot on|off"},
+        {"bot", "error: usage: bot on|off|careful"},
+        {"bot on off", "error: usage: bot on|off|careful"},
         {"joystick 2", "error: usage: joystick X Y"},
         {"joystick 2 0", "error: 2 is outside -1..1"},
         {"look x 0", "error: 'x' is not a number"},
@@ -81,7 +81,7 @@ TEST_F(ScriptProcess, GameCommandsRefuseWordsTheyDoNotTake) {
         {"pad Nope", "error: unknown pad button 'Nope'"},
         {"settings", "error: usage: settings music|effects|fullscreen|capture|path|reload | settings key|pad ACTION"},
         {"settings key Dance", "error: unknown action 'Dance'"},
-        {"overlay spin", "error: usage: overlay [close | autoplay on|off]"},
+        {"overlay spin", "error: usage: overlay [close | covered | autoplay on|off]"},
         {"overlay close", "error: no ad on screen"},
         {"mem now", "error: usage: mem"},
     };
