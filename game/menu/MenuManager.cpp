@@ -227,6 +227,8 @@ void MenuManager::refreshBalance() {
     const std::string balance = std::to_string(Points);
     if (auto* label = CoinText.get()) label->text = balance;
     if (auto* label = CarouselCoinText.get()) label->text = balance;
+    // What the shop said about the old balance no longer holds.
+    if (auto* notice = ShopNotice.get()) notice->clear();
     // A buy button the balance cannot cover stays where the carousel put it, greyed and showing
     // what is missing; a click on it still runs the purchase (a used reward button unlocks).
     for (std::size_t k = 0; k < BuyButton.size() && k < buyLooks_.size() && k < std::size(kOffers); ++k) {
