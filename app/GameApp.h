@@ -65,7 +65,7 @@ private:
 
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
-    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<engine::IntStore> store_;  // the save file, or the browser's storage in a page
     std::unique_ptr<engine::SceneLibrary> scenes_;
     std::unique_ptr<Systems> systems_;
     std::unique_ptr<engine::World> world_;
