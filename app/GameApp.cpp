@@ -129,7 +129,9 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
     } else {
         std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
-        store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+        auto file = std::make_unique<SaveStore>(engine::Store::open(storePath));
+        saveFile_ = file.get();
+        store_ = std::move(file);
     }
 
     audio_ = std::move(audio);
@@ -285,7 +287,8 @@ void GameApp::registerCommands() {
     // Whether every value written is in the save file; otherwise what the player is told.
     console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: save";
-        const engine::Store& s = store();
+        if (!store()) return "saved";  // the browser's storage keeps a write when it returns
+        const engine::Store& s = *store();
         if (!s.persistent()) return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
         return "saved";
