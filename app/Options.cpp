@@ -28,9 +28,15 @@ const char* usageText() {
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     for (int k = 1; k < argc; ++k) {
         std::string_view a = argv[k];
+        // A flag's value is the next word, unless that word is itself a flag: `--store --help`
+        // means a forgotten path, not a save file named "--help".
         auto value = [&](std::string_view name, std::string& v) {
             if (k + 1 >= argc) {
                 error = std::string(name) + " needs a value";
+                return false;
+            }
+            if (std::string_view(argv[k + 1]).rfind("--", 0) == 0) {
+                error = std::string(name) + " needs a value, not the option '" + argv[k + 1] + "'";
                 return false;
             }
             v = argv[++k];

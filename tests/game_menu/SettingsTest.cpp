@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/Log.h"
 #include "platform/Settings.h"
@@ -19,7 +20,7 @@ class SettingsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("settings-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         path = (dir / "brawler" / "settings.json").string();
         engine::clearLogLines();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include <unistd.h>
 
 #include "core/Log.h"
 #include "render/CameraMath.h"
@@ -84,7 +85,7 @@ class GlRendererTest : public ::testing::Test {
 };
 
 TEST_F(GlRendererTest, ScreenshotShowsTheLitSceneTheShadowAndTheUi) {
-    const std::string path = ::testing::TempDir() + "render_scene.png";
+    const std::string path = ::testing::TempDir() + "render_scene_" + std::to_string(::getpid()) + ".png";
     std::remove(path.c_str());
     setLogStderrEnabled(false);
     EXPECT_FALSE(renderer_->screenshot(path)) << "nothing has been drawn yet";
@@ -155,7 +156,7 @@ TEST_F(GlRendererTest, UiOnlyFrameAndTextMetricsMatchTheHeadlessRenderer) {
     }
     renderer_->ui().circle({320, 200}, 50, {1, 1, 0, 1});
     renderer_->endFrame();
-    const std::string path = ::testing::TempDir() + "render_ui.png";
+    const std::string path = ::testing::TempDir() + "render_ui_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(renderer_->screenshot(path));
     const Image image = loadPng(path);
     ASSERT_EQ(image.width, kWidth);

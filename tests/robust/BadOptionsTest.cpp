@@ -40,6 +40,12 @@ TEST_P(BadOptions, ExitTwoNamingTheFlag) {
     EXPECT_NE(game.err().find("brawler: "), std::string::npos) << game.err();
     EXPECT_NE(game.err().find(c.named), std::string::npos) << game.err();
     EXPECT_EQ(game.out(), "");
+    // Nothing was made of a flag taken for a file name.
+    for (const std::string& a : c.args) {
+        if (a.rfind("--", 0) == 0) {
+            EXPECT_FALSE(std::filesystem::exists(a)) << a;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOption{{"--script", "/"}, "--script"}, BadOption{{"--script"}, "--script"},
                     BadOption{{"--frobnicate"}, "--frobnicate"}, BadOption{{"--width", "10"}, "--width"},
                     BadOption{{"--height", "720px"}, "--height"}, BadOption{{"--display-hz", "0"}, "--display-hz"},
-                    BadOption{{"--display-hz", "60.5"}, "--display-hz"}),
+                    BadOption{{"--display-hz", "60.5"}, "--display-hz"},
+                    // A flag missing its value never takes the next flag as its value.
+                    BadOption{{"--store", "--help"}, "--store needs a value, not the option '--help'"},
+                    BadOption{{"--dt", "--seed", "3"}, "--dt needs a value"},
+                    BadOption{{"--script", "--headless"}, "--script needs a value"},
+                    BadOption{{"--settings", "--store", "x.db"}, "--settings needs a value"},
+                    BadOption{{"--record", "--content", "x"}, "--record needs a value"},
+                    BadOption{{"--content", "--width", "800"}, "--content needs a value"}),
     testName);
 
 }  // namespace
