@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/AdOverlay.h"
 #include "app/Registration.h"
 
 #include <charconv>
@@ -109,6 +110,11 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
+    engine::Settings::setNameChecks(
+        [](std::string_view name) { return engine::render::keyFromName(name) != engine::render::Key::Unknown; },
+        [](std::string_view name) {
+            return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
+        });
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath() : options_.settings);
 
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
@@ -158,11 +164,15 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         return "ok";
     });
     console_->addCommand("bot", [](const engine::Console::Words& w) -> std::string {
-        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "error: usage: bot on|off";
-        game::BotPlayer::get().setEnabled(w[1] == "on");
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off" && w[1] != "careful"))
+            return "error: usage: bot on|off|careful";
+        game::BotPlayer::get().setEnabled(w[1] != "off", w[1] == "careful");
         return "ok";
     });
-    console_->addCommand("mem", [](const engine::Console::Words&) { return peakResidentMegabytes(); });
+    console_->addCommand("mem", [](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: mem";
+        return peakResidentMegabytes();
+    });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
     registerCommands();
@@ -261,6 +271,14 @@ engine::Console::Handler deviceCommand(BindingRouter& router, Code (*fromName)(s
 void GameApp::registerCommands() {
     engine::Console& console = *console_;
     console.addCommand("settings", settingsCommand);
+    // Whether every value written is in the save file; otherwise what the player is told.
+    console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: save";
+        const engine::Store& s = store();
+        if (!s.persistent()) return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
+        if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
+        return "saved";
+    });
     console.addCommand("key", deviceCommand<engine::render::Key>(*bindings_, &engine::render::keyFromName,
                                                                  engine::render::Key::Unknown, &BindingRouter::keyDown,
                                                                  &BindingRouter::keyUp));
@@ -304,17 +322,45 @@ void GameApp::registerCommands() {
                     return "none";
             }
         }
+        if (w.size() == 2 && w[1] == "covered") return bannerCovers();
         if (w.size() == 3 && w[1] == "autoplay" && (w[2] == "on" || w[2] == "off")) {
             setAdsAutoPlay(w[2] == "on");
             return "ok";
         }
-        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | autoplay on|off]";
+        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | covered | autoplay on|off]";
         if (!agent.covering()) return "error: no ad on screen";
         if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial && !agent.overlay().closeEnabled)
             return "error: the close button is not enabled yet";
         agent.closeOverlay();
         return "ok";
     });
+}
+
+int GameApp::finish(int status) {
+    if (recorder_) recorder_->finish();
+    if (status != 0) return status;
+    return console_->failed() || (recorder_ && recorder_->failed()) ? 1 : 0;
+}
+
+// The buttons on screen that the banner strip lies over, laid out for the current window. A button
+// that a screen's blocker makes inert for now still counts: the player sees it covered.
+std::string GameApp::bannerCovers() {
+    engine::ui::UiSystem& ui = systems_->ui;
+    const engine::ui::UiRect strip = AdOverlay::banner(ui.viewport());
+    if (strip.size().x <= 0.f) return "error: no banner on screen";
+    ui.layout();
+    std::string covered;
+    for (const auto& o : world_->objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* b = o->getComponent<engine::ui::Button>();
+        if (!b || !b->enabled()) continue;
+        const engine::ui::UiRect& r = b->rect();
+        const bool overlaps = r.min.x < strip.max.x && strip.min.x < r.max.x && r.min.y < strip.max.y &&
+                              strip.min.y < r.max.y;
+        if (!overlaps) continue;
+        covered += (covered.empty() ? "" : " ") + o->path();
+    }
+    return covered.empty() ? "-" : covered;
 }
 
 bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }

@@ -30,10 +30,14 @@ public:
     void frame(float dt);
     // The console's quit or the game's Exit button.
     bool quitting() const;
+    // At the end of a run: the recording finished, and the exit status, 1 when a command failed
+    // or the recording could not be written (`status` when it is already an error).
+    int finish(int status);
 
     engine::World& world() { return *world_; }
     engine::Console& console() { return *console_; }
     engine::SceneLibrary& scenes() { return *scenes_; }
+    const engine::Store& store() const { return store_->store(); }
     struct Systems;
     Systems& systems() { return *systems_; }
     const Options& options() const { return options_; }
@@ -56,6 +60,9 @@ public:
     static std::string generatedDir();
 
 private:
+    // The console's `overlay covered`.
+    std::string bannerCovers();
+
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
     std::unique_ptr<SaveStore> store_;

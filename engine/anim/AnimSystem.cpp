@@ -4,6 +4,7 @@
 
 #include "anim/AnimatorComponent.h"
 #include "anim/ControllerLoader.h"
+#include "core/ContentName.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Ref.h"
@@ -47,8 +48,9 @@ void AnimSystem::track(AnimatorComponent& animator) {
 
 std::shared_ptr<const AnimController> AnimSystem::controller(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    const std::string path = contentDir_ + "/anim/" + std::string(name) + ".json";
-    ControllerLoadResult result = loadControllerFile(path);
+    ControllerLoadResult result;
+    if (checkContentName("animation controller", name, result.error))
+        result = loadControllerFile(contentDir_ + "/anim/" + std::string(name) + ".json");
     if (!result.ok())
         logf(LogLevel::Error, "anim", "controller '%.*s' not loaded: %s", static_cast<int>(name.size()),
              name.data(), result.error.c_str());

@@ -52,6 +52,11 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // Enable and disable come in pairs: a component that switched itself off while it loaded
+    // was never enabled, so it is not disabled either.
+    void enableNow();
+    void disableNow();
+
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     Handle handle_;
@@ -60,6 +65,7 @@ private:
     bool loaded_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool enableRan_ = false;  // got onEnable and not onDisable since
 };
 
 // Which per-frame callbacks T overrides: only those components sit in the per-frame lists.

@@ -52,19 +52,36 @@ Platform::~Platform() {
 }
 
 void Platform::reapOpeners() {
-    std::erase_if(openers_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    std::erase_if(openers_, [this](const Opener& o) {
+        int status = 0;
+        const pid_t done = waitpid(o.pid, &status, WNOHANG);
+        if (done == 0) return false;  // still running
+        if (done == o.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            logf(LogLevel::Warning, "platform", "could not open url %s (the opener gave up)", o.url.c_str());
+            failedOpens_.push_back(o.url);
+        }
+        return true;
+    });
 }
 
-void Platform::openUrl(std::string_view url) {
+bool Platform::takeOpenFailure(std::string& url) {
+    if (!openers_.empty()) reapOpeners();
+    if (failedOpens_.empty()) return false;
+    url = std::move(failedOpens_.front());
+    failedOpens_.erase(failedOpens_.begin());
+    return true;
+}
+
+bool Platform::openUrl(std::string_view url) {
     if (const char* why = refusal(url)) {
         logf(LogLevel::Warning, "platform", "refused to open url %.*s (%s)", static_cast<int>(url.size()),
              url.data(), why);
-        return;
+        return false;
     }
     lastOpenedUrl_.assign(url);
     if (!urlOpenerEnabled_) {
         logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
-        return;
+        return true;
     }
     reapOpeners();
     char program[] = "xdg-open";
@@ -74,10 +91,11 @@ void Platform::openUrl(std::string_view url) {
     if (rc != 0) {
         logf(LogLevel::Error, "platform", "cannot start xdg-open for %s (%s)", lastOpenedUrl_.c_str(),
              std::strerror(rc));
-        return;
+        return false;
     }
-    openers_.push_back(pid);
+    openers_.push_back({pid, lastOpenedUrl_});
     logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
+    return true;
 }
 
 }  // namespace engine

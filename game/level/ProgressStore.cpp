@@ -27,6 +27,7 @@ constexpr Row kRows[] = {
     {"SavedConsentAnswered", "consent_answered"},
     {"SavedDialogAnswered", "dialog_answered"},
     {"SavedAdsDisabled", "ads_disabled"},
+    {"SavedAdsConsent", "ads_consent"},
 };
 static_assert(std::size(kRows) == static_cast<std::size_t>(SavedEntry::Count));
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
@@ -17,8 +18,12 @@ class FightTest : public ::testing::Test {
     void SetUp() override {
         app::Options options;
         options.headless = true;
-        options.store = ::testing::TempDir() + "combat_fight_test.db";
+        // Names of this process's own: two runs of the suite at once must not share a save.
+        const std::string prefix = ::testing::TempDir() + "combat_fight_test_" + std::to_string(::getpid());
+        options.store = prefix + ".db";
+        options.settings = prefix + ".settings.json";
         std::remove(options.store.c_str());
+        std::remove(options.settings.c_str());
         game_ = std::make_unique<app::GameApp>(options);
         std::string error;
         ASSERT_TRUE(game_->init(engine::audio::createSilentAudio(), error)) << error;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/Gameplay.json and the ten arena layouts content/arenas/level<N>.json.
+"""Writes content/scenes/Gameplay.json, the ten arena layouts content/arenas/level<N>.json and the
+level intro content/scenes/Intro.json.
 
 The fight scene is large and regular (ten arenas, four fighters with their own controls), so it is
-generated rather than written by hand. Run it after changing a layout:
+generated rather than written by hand; the intro shows the same arenas and fighters, so it is made
+from the same tables. Run it after changing a layout:
     python3 tools/scenegen/gameplay.py
 The baked navigation meshes are made from the arena files at build time (tools/navbake).
 """
@@ -16,16 +18,40 @@ ARENAS = os.path.join(ROOT, "content", "arenas")
 LINE_OF_SIGHT_LAYER = 8   # walls and pillars the camera must not look through
 PLAYER_LAYER = 9
 ENEMY_LAYER = 10
-PLAYER_START = [0, 0, -2]
+# The fighters start facing each other, farther apart than the enemy's chase range (FOLLOW_RANGE):
+# nothing happens until the player walks in.
+PLAYER_START = [0, 0, -4]
 ENEMY_START = [0, 0, 2.5]
+FOLLOW_RANGE = 5.0
+# The enemy strikes within ATTACK_DISTANCE, and its reach volume (below) touches a player anywhere
+# within it, so a player standing in range is hit by every strike. It walks up to STOPPING_DISTANCE,
+# within the player's own reach (the fist's volume ends 1.35 in front, the bodies are 0.4 wide).
+ATTACK_DISTANCE = 2.0
 # The strike pushes are fixed forces along -Z acting for one physics step: 100 on the player and
 # 3,000,000 on the enemy. These bodies turn them into a knockback of about 1.25 units for a
 # standing player (enough to leave the enemy's attack distance, so that it closes in and strikes
 # again) and about 0.6 for the enemy (visible, but short of shoving it through the player). The
 # player's high drag also stops it within a few tenths of a unit when the stick is let go, so it
 # does not skate into the enemy.
-PLAYER_MASS, PLAYER_DRAG = 0.25, 6
+PLAYER_DRAG = 6
 ENEMY_MASS, ENEMY_DRAG = 10000, 10
+
+# The four fighters play differently: walking speed, damage per blow, and mass (a heavier fighter
+# is knocked back less). The carousel in the menu shows the same numbers as bars.
+FIGHTER_STATS = [
+    # speed, damage, mass
+    (4.0, 20, 0.25),
+    (5.2, 16, 0.2),
+    (3.4, 28, 0.4),
+    (4.6, 24, 0.3),
+]
+
+# Each level's enemy, rising from level 0 to 9: walking speed, how close it comes, hit points and
+# damage per blow (the player has 100 hit points).
+def level_tuning(k):
+    return {"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k, 2),
+            "enemyStoppingDistance": round(1.4 - 0.02 * k, 2),
+            "enemyHitPoints": 60 + 20 * k, "enemyDamage": 10 + (5 * k) // 2}
 
 # Each level: floor colour, wall colour, accent colour, and its obstacles
 # (kind, x, z, sx, sz, height); the lane between the two fighters stays clear.
@@ -117,7 +143,9 @@ def arena(index):
     # A painted ring in the middle of the floor marks where the fight starts.
     children.append(obj("Ring", [mesh("cylinder", accent, castsShadow=False, alpha=0.35)],
                         position=[0, 0.01, 0.25], scale=[6, 0.005, 6]))
-    level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}], children,
+    tuning = dict({"type": "LevelTuning", "Enemy": "Enemy", "Label": "Canvas/HUD/LevelLabel", "level": index,
+                   "title": title}, **level_tuning(index))
+    level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}, tuning], children,
                 active=False)
     return level, layout, title
 
@@ -150,12 +178,14 @@ def fighter_body(tag, layer, mass, drag, colors):
 def player(index):
     name = "Fighter%d" % index
     path = "Fighters/" + name
-    comps = fighter_body("Player", PLAYER_LAYER, PLAYER_MASS, PLAYER_DRAG, FIGHTERS[index]) + [
+    speed, damage, mass = FIGHTER_STATS[index]
+    comps = fighter_body("Player", PLAYER_LAYER, mass, PLAYER_DRAG, FIGHTERS[index]) + [
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
          "OnDeath": [{"target": path, "call": "CharacterController.dead"}],
          "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}]},
-        {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2"},
-        {"type": "ThirdPersonMovement"},
+        {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2",
+         "CharacterDamage": damage},
+        {"type": "ThirdPersonMovement", "moveSpeed": speed},
     ]
     children = [strike_volume("DamageCube", 0, REACH_HEIGHT, 0.95, [0.7, 0.7, 0.8]),
                 strike_volume("DamageCube2", *OVERHEAD)]
@@ -164,15 +194,18 @@ def player(index):
 
 def enemy():
     comps = fighter_body("Enemy", ENEMY_LAYER, ENEMY_MASS, ENEMY_DRAG, ENEMY_COLORS) + [
-        {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 2.2,
+        {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 1.4,
          "updateRotation": False},
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
          "OnDeath": [{"target": "Enemy", "call": "EnemyAi.dead"}],
          "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}]},
-        {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy"},
+        {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
+         "FollowRange": FOLLOW_RANGE, "_attackDistance": ATTACK_DISTANCE},
     ]
+    # The reach volume: from just in front of the chest to past ATTACK_DISTANCE, and wide enough
+    # for a player beside it while it turns.
     children = [strike_volume("DamageCube", *OVERHEAD),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.45, [1.0, 1.0, 1.8])]
+                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.3, [1.6, 1.0, 1.7])]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
@@ -218,6 +251,13 @@ def panel(name, at, children, color=NAVY, alpha=0.92, active=True):
     o = obj(name, [c], children)
     if not active:
         o["active"] = False
+    return o
+
+
+def notice(path, at):
+    """A line that says why a click did nothing (a store page that could not be opened)."""
+    o = text("Notice", "", at, size=20, color=[1, 0.82, 0.35])
+    o["components"].append({"type": "Notice", "label": path})
     return o
 
 
@@ -300,6 +340,7 @@ def screens():
                color=[0.3, 0.35, 0.5], size=24),
         button("Rate", "Rate us", rect([0.5, 0], [0.5, 0], [5, 320], [160, 375]), [(gm, g + "RateUs")],
                color=[0.3, 0.35, 0.5], size=24),
+        notice("Canvas/LevelCompleteScreen/Notice", rect([0, 0], [1, 0], [10, 385], [-10, 420])),
     ], active=False)
     failed = panel("LevelFailedScreen", centre_box(480, 380), [
         blocker(),
@@ -344,6 +385,9 @@ def settings_panel(back_hotkey, back_pad):
                  call(key + "Up", "+", at(340, y0, 400, y1), key + "Up", size=32)]
     kids += [text("FullscreenLabel", "Fullscreen", at(500, 90, 680, 140), align="left"),
              call("Fullscreen", "Off", at(690, 90, 880, 140), "ToggleFullscreen"),
+             # The first-launch question on personalised ads, answered again here.
+             text("ConsentLabel", "Personal ads", at(500, 150, 680, 200), size=24, align="left"),
+             call("Consent", "No", at(690, 150, 880, 200), "ToggleConsent"),
              text("ControlsTitle", "Controls  (key / pad button)", rect([0, 0], [1, 0], [40, 220], [-40, 260]),
                   size=30, align="left", color=ORANGE)]
     for k, (key, label) in enumerate(ACTIONS):
@@ -362,6 +406,7 @@ def settings_menu(return_panel):
     p = "Canvas/SettingsPanel/"
     return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
             "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
+            "ConsentButton": p + "Consent",
             "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
 
 
@@ -370,14 +415,95 @@ def canvas(titles):
                            **rect([0, 0], [1, 1], [0, 0], [0, 0]))], [
         health_bar("PlayerHealth", True, "You", GREEN),
         health_bar("EnemyHealth", False, "Enemy", RED),
-        button("Pause", "II", rect([0.5, 0], [0.5, 0], [-32, 16], [32, 80]), [("GameManager", "GameManager.Pause")],
+        # Under the player's health bar: clear of the banner strip (320 x 50 at the top centre),
+        # which is up whenever the fight is paused or over, and of the look area.
+        button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
         # What a first fight needs to know, without covering the arena.
-        text("Hint", "Walk up and punch: five blows win. Keep moving, and hold Shield to block.",
+        text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
              rect([0.5, 0], [0.5, 0], [-420, 88], [420, 114]), size=18, color=[1, 1, 1]),
+        # The level and its difficulty (written by the level's LevelTuning).
+        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 118], [420, 144]), size=20, color=[1, 0.8, 0.2]),
+        # The opening beat, over the arena; presentation only.
+        obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
+                                "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
+                          {"type": "FightCountdown"}]),
     ])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
                [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
+
+
+# The intro stages the fight to come: the arena of the selected level and the fighter picked, lit
+# and filmed by its own camera flight. Its arenas are the fight's, without colliders, navigation or the
+# level's enemy tuning.
+STAGE_ONLY = ("BoxCollider", "CapsuleCollider", "NavMeshSurface", "LevelTuning")
+
+
+def stage_copy(o):
+    o = dict(o)
+    if "components" in o:
+        kept = [c for c in o["components"] if c["type"] not in STAGE_ONLY]
+        if kept:
+            o["components"] = kept
+        else:
+            del o["components"]
+    if "children" in o:
+        o["children"] = [stage_copy(c) for c in o["children"]]
+    return o
+
+
+def stage_fighter(name, colors, position, rotation=None, active=True):
+    body, legs, skin, gloves = colors
+    o = obj(name, [{"type": "Animator", "controller": "fighter"},
+                   {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin,
+                    "gloveColor": gloves}], position=position)
+    if rotation:
+        o["rotation"] = rotation
+    if not active:
+        o["active"] = False
+    return o
+
+
+def letterbox(name, top):
+    edge = 0 if top else 1
+    at = rect([0, edge], [1, edge], [0, 0 if top else -64], [0, 64 if top else 0])
+    return obj(name, [dict({"type": "Image", "color": [0, 0, 0], "blocksPointer": False}, **at)], layer=5)
+
+
+def intro(arenas, titles):
+    caption = text("Caption", "", rect([0, 1], [1, 1], [0, -64], [0, 0]), size=30)
+    caption["layer"] = 5
+    skip = button("Skip", "Skip", rect([1, 0], [1, 0], [-180, 84], [-32, 140]),
+                  [("CutScene", "CutScene.NextScene")], color=[0.95, 0.55, 0.16], hotkey="Space", pad="Start",
+                  size=26)
+    skip["layer"] = 5
+    camera = {"type": "CutsceneCamera",
+              "times": [0, 1.3, 2.6, 3.4, 4],
+              "positions": [[3, 5.5, 10], [-8, 3.2, 5], [-7, 2.2, -5], [1.2, 1.9, -4.6], [0.6, 2.2, -5.8]],
+              "rotations": [[23.3, 196.7, 0], [12, 122, 0], [6.6, 54.5, 0], [5.1, -10.3, 0], [8.3, -5, 0]],
+              "activateAtEnd": "CutScene"}
+    stage = {"type": "IntroStage",
+             "arenas": ["Arenas/Level%d" % k for k in range(len(arenas))],
+             "fighters": ["Fighters/Fighter%d" % k for k in range(len(FIGHTERS))],
+             "titles": titles, "caption": "Canvas/Caption"}
+    return {"comment": "Generated by tools/scenegen/gameplay.py; edit that script, not this file. The level intro: "
+                       "the camera circles the selected level's arena as the picked fighter faces the enemy, then "
+                       "the CutScene object is switched on and the game moves on to the loading screen.",
+            "objects": [
+                obj("AdsManager", [{"type": "AdsController"}]),
+                obj("Light", [{"type": "Light", "color": [1, 0.93, 0.82], "ambient": [0.32, 0.34, 0.42],
+                               "sky": [0.2, 0.24, 0.38]}], rotation=[48, -35, 0]),
+                obj("Arenas", children=[stage_copy(a) for a in arenas]),
+                obj("Fighters", children=[stage_fighter("Fighter%d" % k, FIGHTERS[k], [0, 0, -2], active=False)
+                                          for k in range(len(FIGHTERS))]),
+                stage_fighter("Enemy", ENEMY_COLORS, [0, 0, 2], rotation=[0, 180, 0]),
+                obj("Stage", [stage]),
+                obj("Main Camera", [{"type": "Camera", "fieldOfView": 55}, camera],
+                    position=[3, 5.5, 10], rotation=[23.3, 196.7, 0]),
+                obj("CutScene", [{"type": "CutScene"}], active=False),
+                obj("Canvas", [{"type": "Canvas"}],
+                    [letterbox("LetterboxTop", True), letterbox("LetterboxBottom", False), caption, skip]),
+            ]}
 
 
 def main():
@@ -424,6 +550,9 @@ def main():
              ]}
     with open(os.path.join(SCENES, "Gameplay.json"), "w") as f:
         json.dump(scene, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(SCENES, "Intro.json"), "w") as f:
+        json.dump(intro(levels, titles), f, indent=1)
         f.write("\n")
 
 
