@@ -177,10 +177,14 @@ void DesktopFrontEnd::frame(float dt) {
 }
 
 void DesktopFrontEnd::draw(bool withConsole) {
+    // A scene just loaded, before its first frame set it up, is not shown: the window keeps the
+    // last picture for that frame (a restarted fight would show no arena and no fighter).
+    if (!game_->world().sceneStarted()) return;
     // The time from one picture to the next is what the automatic quality measures.
     const Clock::time_point now = Clock::now();
     syncQuality(lastDraw_ == Clock::time_point{} ? 0.0 : std::chrono::duration<double, std::milli>(now - lastDraw_).count());
     lastDraw_ = now;
+    game_->bindings().labelButtons(game_->world());
     syncViewport();
     renderer_->beginFrame();
     renderer_->drawScene(collector_.collect(game_->world(), fx_));
@@ -190,7 +194,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
     ui_->paint(painter);
     ads_.paint(painter, viewport_);
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-    saveNotice_.paint(painter, viewport_, game_->store(), seconds);
+    if (const engine::Store* s = game_->store()) saveNotice_.paint(painter, viewport_, *s, seconds);
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
     renderer_->endFrame();
 }
@@ -332,6 +336,7 @@ void DesktopFrontEnd::runInteractive() {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 int runDesktop(const Options& options) {
     DesktopFrontEnd desktop(options);
     std::string error;
@@ -344,5 +349,6 @@ int runDesktop(const Options& options) {
     }
     return desktop.run();
 }
+#endif
 
 }  // namespace app

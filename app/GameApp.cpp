@@ -2,6 +2,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/Registration.h"
+#include "app/CameraSweep.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "nav/NavComponents.h"
 #include "nav/NavSystem.h"
 #include "physics/PhysicsComponents.h"
+#include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
 #include "render/RigModel.h"
 #include "ui/Button.h"
@@ -29,12 +31,14 @@
 #include "ui/UiTypes.h"
 #include "audio/AudioService.h"
 #include "audio/SoundSource.h"
+#include "core/BrowserStorage.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
 #include "mediation/MediationConsole.h"
 #include "platform/Platform.h"
+#include "store/BrowserStore.h"
 #include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
 #include "ui/LookArea.h"
@@ -120,8 +124,15 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
     if (!scenes_->loadBuildList(error)) return false;
 
-    std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
-    store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+    if (options_.store.empty() && engine::BrowserStorage::available()) {
+        // A page has no files that outlast it; its progress lives in the browser's storage.
+        store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
+    } else {
+        std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+        auto file = std::make_unique<SaveStore>(engine::Store::open(storePath));
+        saveFile_ = file.get();
+        store_ = std::move(file);
+    }
 
     audio_ = std::move(audio);
     engine::audio::AudioService::install(audio_.get(), generatedDir() + "/sounds");
@@ -175,6 +186,8 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
+    engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
+    registerCameraSweepCommand(*console_, *world_);
     registerCommands();
     return true;
 }
@@ -275,7 +288,8 @@ void GameApp::registerCommands() {
     // Whether every value written is in the save file; otherwise what the player is told.
     console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: save";
-        const engine::Store& s = store();
+        if (!store()) return "saved";  // the browser's storage keeps a write when it returns
+        const engine::Store& s = *store();
         if (!s.persistent()) return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
         return "saved";
@@ -308,6 +322,11 @@ void GameApp::registerCommands() {
         }
         engine::ui::LookArea::setScripted(engine::Vec2(v[0], v[1]));
         return "ok";
+    });
+    // Whether the window would draw the world as it stands now: not a scene just loaded whose first
+    // frame has not set it up yet (the window keeps its last picture then).
+    console.addCommand("view", [this](const engine::Console::Words&) -> std::string {
+        return world_->sceneStarted() ? "drawn" : "skipped";
     });
     // The full-screen test ad as the player sees it, its close button, and whether ads wait for
     // the player (scripts and headless start with them closing by themselves).

@@ -39,12 +39,15 @@ void BM_FightFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // Both fighters get hit points enough for the fight to outlast the measurement.
+    // Both fighters get hit points enough for the fight to outlast the measurement: after the
+    // first frame, where the level's own tuning sets the enemy's.
     for (const char* line :
-         {"store set SavedSelectedLevel 0", "load Gameplay", "set Enemy HealthScript.MaxHitPoints 1000000",
-          "set Fighters/Fighter0 HealthScript.MaxHitPoints 1000000", "step", "bot on"})
+         {"store set SavedSelectedLevel 0", "load Gameplay", "step", "set Enemy HealthScript.MaxHitPoints 1000000",
+          "set Enemy HealthScript.HitPoints 1000000", "set Fighters/Fighter0 HealthScript.MaxHitPoints 1000000",
+          "set Fighters/Fighter0 HealthScript.HitPoints 1000000", "bot on"})
         game.console().execute(line, out);
-    // Warm-up: twenty seconds of fighting, so every pool, list and sequence slot and the physics
+    // Warm-up: twenty seconds of fighting (the bot and the enemy trading blows, the player knocked
+    // about the arena), so every pool, list, contact cache, sequence slot and the physics
     // library's work arrays are at the size of the busiest moment of a fight.
     for (int k = 0; k < kWarmUpFrames; ++k) game.frame(kFrame);
 

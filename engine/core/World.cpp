@@ -136,6 +136,7 @@ Component* World::findComponent(const TypeInfo* type, bool activeOnly) const {
 // [Frame] --------------------------------------------------------------------------------------
 
 void World::frame(float unscaledDt) {
+    busy_ = true;
     ++frameCount_;
     unscaledDeltaTime_ = unscaledDt;
     deltaTime_ = unscaledDt * timeScale_;
@@ -144,6 +145,7 @@ void World::frame(float unscaledDt) {
 
     // First-frame callbacks of everything activated since the last frame began.
     runStarts();
+    sceneFresh_ = false;
     // Physics, movement and trigger entries, in fixed steps of scaled time.
     runFixedSteps();
     runUpdates();
@@ -289,6 +291,7 @@ void World::endOfFrame() {
         if (auto* o = static_cast<GameObject*>(HandleTable::resolve(pendingDestroy_[k]))) destroyNow(o);
     pendingDestroy_.clear();
 
+    busy_ = false;
     if (loadRequested_) {
         loadRequested_ = false;
         std::string name;
@@ -331,16 +334,29 @@ void World::requestLoad(int buildIndex) {
 }
 
 bool World::loadNow(std::string_view sceneName, std::string& error) {
+    if (busy_) {
+        error = "a scene cannot be loaded at once inside a frame or another load (request it for the end of the frame)";
+        logf(LogLevel::Error, "scene", "load %.*s refused: %s", static_cast<int>(sceneName.size()), sceneName.data(),
+             error.c_str());
+        return false;
+    }
     if (!scenes_) {
         error = "no scenes are available";
         return false;
     }
     if (!scenes_->prepare(sceneName, error)) return false;
+    busy_ = true;
+    struct Unbusy {
+        bool& flag;
+        ~Unbusy() { flag = false; }
+    } unbusy{busy_};
     // A load made now supersedes one that was requested for the end of the frame.
     loadRequested_ = false;
     for (System* s : systems_) s->sceneUnloading();
     unloadScene();
     activeScene_.assign(sceneName);
+    ++sceneLoads_;
+    sceneFresh_ = true;
     if (!scenes_->instantiate(*this, sceneName, error)) return false;
     logf(LogLevel::Debug, "scene", "loaded %s", activeScene_.c_str());
     return true;

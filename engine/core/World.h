@@ -94,8 +94,16 @@ public:
     void requestLoad(std::string_view sceneName);
     void requestLoad(int buildIndex);
     // Loads at once (the console's `load`): kept-alive objects survive. False with error set.
+    // Refused (and logged) inside a frame or a load, where it would free the running component:
+    // use requestLoad there.
     bool loadNow(std::string_view sceneName, std::string& error);
     const std::string& activeSceneName() const { return activeScene_; }
+    // False from a scene load until the first frame of the new scene ran its start callbacks: a
+    // scene in that state shows its objects as stored, before any first-frame set-up (a fight's
+    // arena and fighter are switched on then), so a front end does not draw it.
+    bool sceneStarted() const { return !sceneFresh_; }
+    // How many scenes were loaded so far.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
 
     // [Services]
     IntStore& store() const { return *store_; }
@@ -155,6 +163,7 @@ private:
     int pendingLoadIndex_ = 0;
     bool loadByIndex_ = false;
     bool loadRequested_ = false;
+    bool busy_ = false;  // inside frame() or a load: no load at once
 
     float deltaTime_ = 0.f;
     float unscaledDeltaTime_ = 0.f;
@@ -162,6 +171,8 @@ private:
     double time_ = 0.0;
     double fixedAccumulator_ = 0.0;
     bool inFixedStep_ = false;
+    bool sceneFresh_ = false;
+    std::uint64_t sceneLoads_ = 0;
     std::uint64_t frameCount_ = 0;
 };
 

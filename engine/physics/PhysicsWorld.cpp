@@ -46,6 +46,14 @@ bool validLayer(int layer) {
     return layer >= 0 && layer < kLayerCount;
 }
 
+// Whether the two shapes' bounds overlap where the objects are now.
+bool boundsOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+    btVector3 minA, maxA, minB, maxB;
+    a->getCollisionShape()->getAabb(a->getWorldTransform(), minA, maxA);
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), minB, maxB);
+    return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
+}
+
 // The solver's work arrays start at the size of a busy fight, so a new high in contacts does not
 // make the library grow them in the middle of one.
 struct Solver : btSequentialImpulseConstraintSolver {
@@ -165,7 +173,7 @@ struct PhysicsWorld::Impl {
     void addToWorld(Body& body) {
         std::size_t layer = std::size_t(body.desc.layer);
         int group = int(1u << layer);
-        int mask = int(layerMasks[layer]);
+        int mask = body.desc.raysOnly ? 0 : int(layerMasks[layer]);
         // Rigid bodies must go through addRigidBody to be stepped.
         if (body.rigid != nullptr) {
             world.addRigidBody(body.rigid, group, mask);
@@ -481,7 +489,10 @@ void PhysicsWorld::Impl::collectTriggerEntries() {
         for (int c = 0; c < manifold->getNumContacts() && !touching; ++c) {
             touching = manifold->getContactPoint(c).getDistance() < 0.f;
         }
-        if (!touching) continue;
+        // A contact point can outlive the overlap it stood for: after a jump of position (a
+        // teleport, a respawn, the console's `move`) the library may keep it while the bodies are
+        // apart, and a body coming back would not be a fresh entry. The bounds must overlap too.
+        if (!touching || !boundsOverlap(a, b)) continue;
         if (aTrigger) tracker.addOverlap(idOf(a), idOf(b));
         if (bTrigger) tracker.addOverlap(idOf(b), idOf(a));
     }
@@ -561,7 +572,7 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     for (Impl::Body& body : w.bodies) {
         if (!body.live || !body.inWorld() || (body.desc.layer != a && body.desc.layer != b)) continue;
         body.object->getBroadphaseHandle()->m_collisionFilterMask =
-            int(w.layerMasks[std::size_t(body.desc.layer)]);
+            body.desc.raysOnly ? 0 : int(w.layerMasks[std::size_t(body.desc.layer)]);
         w.world.refreshBroadphaseProxy(body.object.get());
     }
 }

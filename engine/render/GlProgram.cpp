@@ -8,6 +8,7 @@
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -31,7 +32,11 @@ bool succeeded(GLuint object, GLenum status, GetIv getIv, GetLog getLog, const c
 
 GLuint compileStage(GLenum stage, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    // Sources are written once, with the desktop's version line; the platform's takes its place.
+    const std::string_view desktopVersion = gl::kSourceVersion;
+    const char* parts[] = {gl::kPlatformVersion, source};
+    if (std::string_view(source).starts_with(desktopVersion)) parts[1] = source + desktopVersion.size();
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     if (!succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
                    stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ", error)) {
@@ -52,7 +57,11 @@ std::filesystem::path cacheDir() {
 }
 
 bool binariesSupported() {
+#if BRAWLER_GLES
+    return false;  // a browser keeps no program binaries
+#else
     if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+#endif
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     return formats > 0;
@@ -114,6 +123,17 @@ void saveBinary(GLuint program, const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+int gl::contextVersion() {
+#if BRAWLER_GLES
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    return major * 10 + minor;
+#else
+    return epoxy_gl_version();
+#endif
+}
 
 GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);

@@ -42,7 +42,9 @@ TEST_P(BadOptions, ExitTwoNamingTheFlag) {
     EXPECT_EQ(game.out(), "");
     // Nothing was made of a flag taken for a file name.
     for (const std::string& a : c.args) {
-        if (a.rfind("--", 0) == 0) EXPECT_FALSE(std::filesystem::exists(a)) << a;
+        if (a.rfind("--", 0) == 0) {
+            EXPECT_FALSE(std::filesystem::exists(a)) << a;
+        }
     }
 }
 
