@@ -123,23 +123,23 @@ CAMERA_MARGIN = 0.14
 
 def solid(name, primitive, color, position, size):
     """Every solid of an arena (floor, walls, pillars, crates) is made here, so that each one blocks
-    the follow camera's line of sight and carries the camera's shell. `size` is the full extent; a
-    cylinder (a pillar) gets the upright capsule collider it fills. Returns the solid and its shell."""
+    the follow camera's line of sight and carries the camera's shell (a second collider on the same
+    object, so the two never part). `size` is the full extent; a cylinder (a pillar) gets the
+    upright capsule collider it fills. Collider sizes are in the object's scaled units."""
     m = CAMERA_MARGIN
     if primitive == "cylinder":
         scale = [size[0], size[1] / 2, size[2]]
         collider = {"type": "CapsuleCollider", "radius": 0.5, "height": 2}
         # The shell's straight part covers the whole pillar; its rounded caps lie beyond the ends.
         radius = max(size[0], size[2]) / 2 + m
-        shell_collider = {"type": "CapsuleCollider", "radius": radius, "height": size[1] + 2 * radius,
-                          "raysOnly": True}
+        shell = {"type": "CapsuleCollider", "radius": radius / max(scale[0], scale[2]),
+                 "height": (size[1] + 2 * radius) / scale[1], "raysOnly": True}
     else:
         scale = list(size)
         collider = {"type": "BoxCollider", "size": [1, 1, 1]}
-        shell_collider = {"type": "BoxCollider", "size": [v + 2 * m for v in size], "raysOnly": True}
-    return [obj(name, [mesh(primitive, color), collider], position=position, scale=scale,
-                layer=LINE_OF_SIGHT_LAYER),
-            obj(name + "Shell", [shell_collider], position=position, layer=LINE_OF_SIGHT_LAYER)]
+        shell = {"type": "BoxCollider", "size": [(v + 2 * m) / v for v in size], "raysOnly": True}
+    return [obj(name, [mesh(primitive, color), collider, shell], position=position, scale=scale,
+                layer=LINE_OF_SIGHT_LAYER)]
 
 
 def arena(index):
@@ -211,7 +211,8 @@ def presentation():
         "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
         "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
         # The end screens leave the fallen fighter in view and nothing of the fight's controls.
-        "hidden": ["Canvas/HUD/Hint"] + ["Canvas/Controls%d" % k for k in range(4)]}])
+        "hidden": ["Canvas/HUD/Hint", "Canvas/HUD/LevelLabel", "Canvas/HUD/Pause"] +
+                  ["Canvas/Controls%d" % k for k in range(4)]}])
 
 
 def fallen_enemy():
@@ -532,8 +533,7 @@ def stage_copy(o):
         else:
             del o["components"]
     if "children" in o:
-        # What only the fight's physics had (a camera shell) leaves nothing to stage.
-        o["children"] = [stage_copy(c) for c in o["children"] if stage_copy(c).keys() - {"name", "position", "layer"}]
+        o["children"] = [stage_copy(c) for c in o["children"]]
     return o
 
 
