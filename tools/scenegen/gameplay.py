@@ -477,6 +477,9 @@ def settings_panel(back_hotkey, back_pad):
         y0 = 270 + 54 * row
         kids += [text("Label" + key, label, at(x, y0, x + 160, y0 + 46), size=24, align="left"),
                  call("Rebind" + key, "", at(x + 160, y0, x + 400, y0 + 46), "Rebind", arg=k, size=20)]
+    # Graphics quality sits in the free cell beside the last binding.
+    kids += [text("GraphicsLabel", "Graphics", at(480, 486, 640, 532), size=24, align="left"),
+             call("Graphics", "Automatic", at(640, 486, 880, 532), "CycleGraphics", size=20)]
     kids += [text("Hint", "", rect([0, 0], [1, 0], [40, 550], [-40, 582]), size=20),
              call("ResetControls", "Reset controls", at(40, 592, 320, 642), "ResetControls", size=24),
              call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
@@ -487,7 +490,7 @@ def settings_menu(return_panel):
     p = "Canvas/SettingsPanel/"
     return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
             "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
-            "ConsentButton": p + "Consent",
+            "ConsentButton": p + "Consent", "GraphicsButton": p + "Graphics",
             "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
 
 
