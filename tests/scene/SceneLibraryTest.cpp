@@ -112,6 +112,16 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
         {"{ \"objects\": [ { \"name\": \"A\", \"layer\": 32 } ] }", "A: layer: expected an integer 0 to 31"},
         {"{ \"objects\": [ { \"name\": \"A\", \"colour\": 1 } ] }", "A: colour: unknown key"},
         {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }", "A: position: expected [x, y, z]"},
+        // Values that would overflow once converted, and values taken in one way only (as the console).
+        {"{ \"objects\": [\n { \"name\": \"A\", \"scale\": [1e308, 1, 1] } ] }", "Bad.json:2: A: scale: number out of range"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"rotation\": [0, 1e99, 0] } ] }", "A: rotation: number out of range"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"speed\": 1e39 } ] } ] }",
+         "A: Widget.speed: number too large for a float"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"mood\": 1 } ] } ] }",
+         "A: Widget.mood: unknown enumeration value"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"onPoke\": [ { \"target\": "
+         "\"A\", \"call\": \"Widget.Poke\", \"arg\": 1e20 } ] } ] } ] }",
+         "arg must be an integer"},
     };
     for (const Case& c : cases) {
         write("scenes/Bad.json", c.text);
