@@ -14,6 +14,7 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "fx/FxSystem.h"
+#include "Names.h"
 #include "level/GameManager.h"
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
@@ -30,7 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kModule = "app";
 constexpr const char* kTitle = "Brawler";
-constexpr const char* kFightScene = "Gameplay";
 // A displayed frame longer than this (a stall, a breakpoint) counts as this long: the world then
 // runs the clock's handful of frames and drops the rest, so nothing jumps.
 constexpr double kMaxFrameSeconds = 0.1;
@@ -224,7 +224,7 @@ void DesktopFrontEnd::routeInteractive(const WindowEvent& e) {
 void DesktopFrontEnd::pauseOnFocusLoss() {
     engine::World& world = game_->world();
     game::GameManager* manager = game::GameManager::instance.get();
-    if (world.activeSceneName() != kFightScene || !manager || world.timeScale() != 1.f) return;
+    if (world.activeSceneName() != game::names::kPostLoadingScene || !manager || world.timeScale() != 1.f) return;
     if (engine::GameObject* panel = manager->PausePannel.get(); panel && panel->activeInHierarchy()) return;
     engine::logInfo(kModule, "window lost focus: the fight pauses");
     if (Recorder* recorder = game_->recorder()) recorder->action("call @GameManager GameManager.Pause");

@@ -221,6 +221,12 @@ TEST_F(ConsoleTest, EveryCommandHasABadLineRow) {
             << "no bad-argument row for '" << name << "'";
 }
 
+// The engine's console knows no game: the game adds its own commands (bot, net ...).
+TEST_F(ConsoleTest, KnowsNoGameCommands) {
+    for (const char* game : {"bot", "net", "settings", "key", "seed", "overlay", "mem"})
+        EXPECT_FALSE(console.hasCommand(game)) << game;
+}
+
 TEST_F(ConsoleTest, StepAndRunCountFramesExactly) {
     EXPECT_EQ(run("step"), "ok");
     EXPECT_EQ(run("step 3"), "ok");
