@@ -156,6 +156,10 @@ void DesktopFrontEnd::frame(float dt) {
 }
 
 void DesktopFrontEnd::draw(bool withConsole) {
+    // A scene just loaded, before its first frame set it up, is not shown: the window keeps the
+    // last picture for that frame (a restarted fight would show no arena and no fighter).
+    if (!game_->world().sceneStarted()) return;
+    game_->bindings().labelButtons(game_->world());
     syncViewport();
     renderer_->beginFrame();
     renderer_->drawScene(collector_.collect(game_->world(), fx_));
@@ -164,7 +168,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
     ui_->paint(painter);
     ads_.paint(painter, viewport_);
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-    saveNotice_.paint(painter, viewport_, game_->store(), seconds);
+    if (const engine::Store* store = game_->store()) saveNotice_.paint(painter, viewport_, *store, seconds);
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
     renderer_->endFrame();
 }
@@ -306,6 +310,7 @@ void DesktopFrontEnd::runInteractive() {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 int runDesktop(const Options& options) {
     DesktopFrontEnd desktop(options);
     std::string error;
@@ -318,5 +323,6 @@ int runDesktop(const Options& options) {
     }
     return desktop.run();
 }
+#endif
 
 }  // namespace app

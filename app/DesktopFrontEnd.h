@@ -61,6 +61,13 @@ class DesktopFrontEnd {
     engine::render::Renderer& renderer() { return *renderer_; }
     engine::render::Window& window() { return *window_; }
 
+#ifdef __EMSCRIPTEN__
+    // In a page the browser drives the frames (app/web/WebFrontEnd.cpp): starts the game and returns
+    // at once; each display frame then runs webFrame().
+    void startPage();
+    void webFrame();
+#endif
+
   private:
     void registerCommands();
     void setAdsAutoPlay(bool on);

@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
+#include "app/AdOverlay.h"
 #include "app/Registration.h"
+#include "app/CameraSweep.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,6 +23,7 @@
 #include "nav/NavComponents.h"
 #include "nav/NavSystem.h"
 #include "physics/PhysicsComponents.h"
+#include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
 #include "render/RigModel.h"
 #include "ui/Button.h"
@@ -29,12 +32,14 @@
 #include "ui/UiTypes.h"
 #include "audio/AudioService.h"
 #include "audio/SoundSource.h"
+#include "core/BrowserStorage.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
 #include "mediation/MediationConsole.h"
 #include "platform/Platform.h"
+#include "store/BrowserStore.h"
 #include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
 #include "ui/LookArea.h"
@@ -55,7 +60,10 @@ public:
 // The order here is the order systems act within each phase of a frame: bodies step before agents
 // read them, agents move before animations pose the fighters.
 struct GameApp::Systems {
-    explicit Systems(engine::World& world) : anim(world), ui(world) {}
+    explicit Systems(engine::World& world) : anim(world), ui(world) {
+        // Rects are made when asked for: by input, and by the window right before it paints.
+        ui.setLayoutEachFrame(false);
+    }
     MediationSystem mediation;
     engine::physics::PhysicsSystem physics;
     engine::nav::NavSystem nav;
@@ -105,8 +113,13 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
     if (!scenes_->loadBuildList(error)) return false;
 
-    std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
-    store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+    if (options_.store.empty() && engine::BrowserStorage::available()) {
+        // A page has no files that outlast it; its progress lives in the browser's storage.
+        store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
+    } else {
+        std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+        store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+    }
 
     audio_ = std::move(audio);
     engine::audio::AudioService::install(audio_.get(), generatedDir() + "/sounds");
@@ -145,7 +158,9 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     console_->setStoreEntries([](std::string_view name) { return game::ProgressStore::keyOfEntryName(name); });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
+    engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
     game::registerGameConsoleCommands(*console_);
+    registerCameraSweepCommand(*console_, *world_);
     registerCommands();
     return true;
 }
@@ -189,6 +204,32 @@ void GameApp::applySettings() {
     } else if (text != savedSettings_ && s.save()) {
         savedSettings_ = std::move(text);
     }
+}
+
+// The buttons on screen that the banner strip lies over, laid out for the current window. A button
+// that a screen's blocker makes inert for now still counts: the player sees it covered.
+std::string GameApp::bannerCovers() {
+    engine::ui::UiSystem& ui = systems_->ui;
+    const engine::ui::UiRect strip = AdOverlay::banner(ui.viewport());
+    if (strip.size().x <= 0.f) return "error: no banner on screen";
+    ui.layout();
+    std::string covered;
+    for (const auto& o : world_->objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* b = o->getComponent<engine::ui::Button>();
+        if (!b || !b->enabled()) continue;
+        const engine::ui::UiRect& r = b->rect();
+        const bool overlaps = r.min.x < strip.max.x && strip.min.x < r.max.x && r.min.y < strip.max.y &&
+                              strip.min.y < r.max.y;
+        if (!overlaps) continue;
+        covered += (covered.empty() ? "" : " ") + o->path();
+    }
+    return covered.empty() ? "-" : covered;
+}
+
+const engine::Store* GameApp::store() const {
+    const auto* save = dynamic_cast<const SaveStore*>(store_.get());
+    return save ? &save->store() : nullptr;
 }
 
 bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }

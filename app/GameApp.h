@@ -37,7 +37,8 @@ public:
     engine::World& world() { return *world_; }
     engine::Console& console() { return *console_; }
     engine::SceneLibrary& scenes() { return *scenes_; }
-    const engine::Store& store() const { return store_->store(); }
+    // The save file; null when progress lives in the browser's storage.
+    const engine::Store* store() const;
     struct Systems;
     Systems& systems() { return *systems_; }
     const Options& options() const { return options_; }
@@ -60,9 +61,12 @@ public:
     static std::string generatedDir();
 
 private:
+    // The console's `overlay covered`.
+    std::string bannerCovers();
+
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
-    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<engine::IntStore> store_;  // the save file, or the browser's storage in a page
     std::unique_ptr<engine::SceneLibrary> scenes_;
     std::unique_ptr<Systems> systems_;
     std::unique_ptr<engine::World> world_;

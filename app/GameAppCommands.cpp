@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "console/Console.h"
 #include "core/Random.h"
+#include "core/World.h"
 #include "mediation/Agent.h"
 #include "platform/Settings.h"
 #include "render/InputCodes.h"
@@ -89,7 +90,8 @@ void GameApp::registerCommands() {
     // Whether every value written is in the save file; otherwise what the player is told.
     console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: save";
-        const engine::Store& s = store();
+        if (!store()) return "saved";  // the browser's storage
+        const engine::Store& s = *store();
         if (!s.persistent()) return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
         return "saved";
@@ -123,6 +125,11 @@ void GameApp::registerCommands() {
         engine::ui::LookArea::setScripted(engine::Vec2(v[0], v[1]));
         return "ok";
     });
+    // Whether the window would draw the world as it stands now: not a scene just loaded whose first
+    // frame has not set it up yet (the window keeps its last picture then).
+    console.addCommand("view", [this](const engine::Console::Words&) -> std::string {
+        return world_->sceneStarted() ? "drawn" : "skipped";
+    });
     // The full-screen test ad as the player sees it, its close button, and whether ads wait for
     // the player (scripts and headless start with them closing by themselves).
     console.addCommand("overlay", [this](const engine::Console::Words& w) -> std::string {
@@ -137,11 +144,12 @@ void GameApp::registerCommands() {
                     return "none";
             }
         }
+        if (w.size() == 2 && w[1] == "covered") return bannerCovers();
         if (w.size() == 3 && w[1] == "autoplay" && (w[2] == "on" || w[2] == "off")) {
             setAdsAutoPlay(w[2] == "on");
             return "ok";
         }
-        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | autoplay on|off]";
+        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | covered | autoplay on|off]";
         if (!agent.covering()) return "error: no ad on screen";
         if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial && !agent.overlay().closeEnabled)
             return "error: the close button is not enabled yet";

@@ -85,4 +85,41 @@ const TypeInfo*& typeInfoSlot() {
     return info;
 }
 
+// What dynamic_cast<T*> answers for components of one registered type, remembered: per-frame
+// lookups (a collider's rigid body, the UI's elements) would otherwise walk the run-time type
+// information, with its string compares, every time. A component's type is fixed for its life.
+template <class T>
+struct CastMemo {
+    static constexpr int kSize = 32;
+    const TypeInfo* types[kSize] = {};
+    bool is[kSize] = {};
+    int count = 0;
+};
+
+template <class T>
+T* componentAs(Component* c) {
+    if (c == nullptr) return nullptr;
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const TypeInfo* type = c->type();
+        if (type == nullptr) return dynamic_cast<T*>(c);
+        static CastMemo<T> memo;
+        for (int k = 0; k < memo.count; ++k)
+            if (memo.types[k] == type) return memo.is[k] ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (memo.count < CastMemo<T>::kSize) {
+            memo.types[memo.count] = type;
+            memo.is[memo.count] = t != nullptr;
+            ++memo.count;
+        }
+        return t;
+    }
+}
+
+template <class T>
+const T* componentAs(const Component* c) {
+    return componentAs<T>(const_cast<Component*>(c));
+}
+
 }  // namespace engine

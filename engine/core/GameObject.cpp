@@ -7,6 +7,11 @@
 
 namespace engine {
 
+void GameObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    world_->tagsChanged();
+}
+
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
     handle_ = HandleTable::create(this);
 }

@@ -46,6 +46,7 @@ void World::setStore(IntStore* store) { store_ = store ? store : ownStore_.get()
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    taggedDirty_ = true;
     GameObject* o = objects_.back().get();
     if (parent) o->setParentInternal(parent);
     return o;
@@ -95,8 +96,14 @@ GameObject* World::findByName(std::string_view name) const {
 
 GameObject* World::findByTag(std::string_view tag) const {
     if (tag.empty()) return nullptr;
-    for (const auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    if (taggedDirty_) {
+        tagged_.clear();
+        for (const auto& o : objects_)
+            if (!o->tag_.empty()) tagged_.push_back(o.get());
+        taggedDirty_ = false;
+    }
+    for (GameObject* o : tagged_)
+        if (o->tag_ == tag && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -138,6 +145,7 @@ void World::frame(float unscaledDt) {
 
     // First-frame callbacks of everything activated since the last frame began.
     runStarts();
+    sceneFresh_ = false;
     // Physics, movement and trigger entries, in fixed steps of scaled time.
     runFixedSteps();
     runUpdates();
@@ -347,6 +355,8 @@ bool World::loadNow(std::string_view sceneName, std::string& error) {
     for (System* s : systems_) s->sceneUnloading();
     unloadScene();
     activeScene_.assign(sceneName);
+    ++sceneLoads_;
+    sceneFresh_ = true;
     if (!scenes_->instantiate(*this, sceneName, error)) return false;
     logf(LogLevel::Debug, "scene", "loaded %s", activeScene_.c_str());
     return true;
@@ -397,6 +407,7 @@ void World::destroyNow(GameObject* object) {
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
         return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
     });
+    taggedDirty_ = true;
 }
 
 void World::compactLists() {

@@ -173,7 +173,7 @@ struct PhysicsWorld::Impl {
     void addToWorld(Body& body) {
         std::size_t layer = std::size_t(body.desc.layer);
         int group = int(1u << layer);
-        int mask = int(layerMasks[layer]);
+        int mask = body.desc.raysOnly ? 0 : int(layerMasks[layer]);
         // Rigid bodies must go through addRigidBody to be stepped.
         if (body.rigid != nullptr) {
             world.addRigidBody(body.rigid, group, mask);
@@ -572,7 +572,7 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     for (Impl::Body& body : w.bodies) {
         if (!body.live || !body.inWorld() || (body.desc.layer != a && body.desc.layer != b)) continue;
         body.object->getBroadphaseHandle()->m_collisionFilterMask =
-            int(w.layerMasks[std::size_t(body.desc.layer)]);
+            body.desc.raysOnly ? 0 : int(w.layerMasks[std::size_t(body.desc.layer)]);
         w.world.refreshBroadphaseProxy(body.object.get());
     }
 }

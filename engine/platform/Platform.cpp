@@ -1,7 +1,11 @@
 #include "platform/Platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +13,21 @@
 
 #include "core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// A page opens addresses in a new tab; a store address there is the store's web page.
+EM_JS(int, openInNewTab, (const char* url), {
+    var address = UTF8ToString(url);
+    var store = "market://details?id=";
+    if (address.toLowerCase().indexOf(store) === 0)
+        address = "https://play.google.com/store/apps/details?id=" + address.substring(store.length);
+    if (typeof window === "undefined") return 0;
+    var tab = window.open(address, "_blank", "noopener");
+    return tab === null ? 0 : 1;
+});
+
+#else
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
@@ -51,6 +69,9 @@ Platform::~Platform() {
     reapOpeners();
 }
 
+#ifdef __EMSCRIPTEN__
+void Platform::reapOpeners() {}
+#else
 void Platform::reapOpeners() {
     std::erase_if(openers_, [this](const Opener& o) {
         int status = 0;
@@ -63,6 +84,7 @@ void Platform::reapOpeners() {
         return true;
     });
 }
+#endif
 
 bool Platform::takeOpenFailure(std::string& url) {
     if (!openers_.empty()) reapOpeners();
@@ -83,6 +105,12 @@ bool Platform::openUrl(std::string_view url) {
         logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // With "noopener" a browser returns no tab even when it opened one: only the log can tell.
+    openInNewTab(lastOpenedUrl_.c_str());
+    logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
+    return true;
+#else
     reapOpeners();
     char program[] = "xdg-open";
     char* argv[] = {program, lastOpenedUrl_.data(), nullptr};
@@ -96,6 +124,7 @@ bool Platform::openUrl(std::string_view url) {
     openers_.push_back({pid, lastOpenedUrl_});
     logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
     return true;
+#endif
 }
 
 }  // namespace engine

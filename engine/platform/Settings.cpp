@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/BrowserStorage.h"
 #include "core/Log.h"
 
 namespace engine {
@@ -272,6 +273,8 @@ void Settings::setNameChecks(NameCheck isKey, NameCheck isPadButton) {
 }
 
 std::string Settings::defaultPath() {
+    // A page's settings are an item of the browser's storage, not a file.
+    if (BrowserStorage::available()) return "brawler.settings";
     // A relative value is to be ignored: it would scatter settings by working folder.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/brawler/settings.json";
@@ -363,6 +366,7 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
 
 bool Settings::load(const std::string& path) {
     path_ = path;
+    if (BrowserStorage::available()) return loadFromBrowser();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         logf(LogLevel::Warning, kModule, "the settings path %s is a folder, not a file; using the default settings",
@@ -394,9 +398,33 @@ bool Settings::load(const std::string& path) {
     return true;
 }
 
+// A page keeps its settings in the browser's storage, under the path's name: an item is kept when
+// written, as the renamed file is on the desktop.
+bool Settings::loadFromBrowser() {
+    std::string text, error;
+    if (!BrowserStorage::get().read(path_, text)) {
+        logf(LogLevel::Info, kModule, "no settings in browser storage '%s'; using the default settings", path_.c_str());
+        reset();
+        return false;
+    }
+    if (!parse(text, error)) {
+        logf(LogLevel::Warning, kModule, "settings in browser storage '%s' are damaged (%s); using the default settings",
+             path_.c_str(), error.c_str());
+        reset();
+        return false;
+    }
+    logf(LogLevel::Info, kModule, "settings read from browser storage '%s'", path_.c_str());
+    return true;
+}
+
 bool Settings::save() const {
     if (path_.empty()) {
         logWarning(kModule, "no settings file path; the settings are not saved");
+        return false;
+    }
+    if (BrowserStorage::available()) {
+        if (BrowserStorage::get().write(path_, toJson())) return true;
+        logf(LogLevel::Error, kModule, "the browser refused to store the settings '%s'", path_.c_str());
         return false;
     }
     std::error_code ec;

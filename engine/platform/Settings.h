@@ -108,6 +108,7 @@ class Settings {
 
   private:
     void changed() { ++revision_; }
+    bool loadFromBrowser();
     static int clampVolume(int v);
 
     int musicVolume_ = kDefaultMusicVolume;

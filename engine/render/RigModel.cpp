@@ -1,5 +1,7 @@
 #include "render/RigModel.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "anim/AnimatorComponent.h"
@@ -19,6 +21,10 @@ void RigModel::appendMeshes(std::vector<MeshDraw>& out) const {
     // The rig is authored facing -Z; the game's objects face +Z.
     Mat4 base = gameObject().localToWorld() * glm::rotate(Mat4(1.f), glm::pi<float>(), Vec3(0, 1, 0)) *
                 glm::scale(Mat4(1.f), Vec3(height));
+    const float lift = std::clamp(flash, 0.f, 1.f);
+    const float a = std::clamp(alpha, 0.f, 1.f);
+    const bool shadow = a >= 1.f;
+    auto tint = [&](Vec3 c) { return Vec4(glm::mix(c, Vec3(1.f), lift), a); };
     for (std::size_t i = 0; i < anim::kLimbCount; ++i) {
         const anim::RigLimb& r = rig[i];
         auto limb = static_cast<Limb>(i);
@@ -31,24 +37,24 @@ void RigModel::appendMeshes(std::vector<MeshDraw>& out) const {
         Vec3 mid = r.direction * (r.length * 0.5f);
         if (limb == Limb::Head) {
             Mat4 m = glm::translate(joint, mid + Vec3(0, 0.05f, 0)) * glm::scale(Mat4(1.f), Vec3(r.thickness * 1.25f));
-            out.push_back({Primitive::Sphere, m, Vec4(skinColor, 1.f), true});
+            out.push_back({Primitive::Sphere, m, tint(skinColor), shadow});
             continue;
         }
         if (limb == Limb::Hips || limb == Limb::Spine) {
             Mat4 m = glm::translate(joint, mid) *
                      glm::scale(Mat4(1.f), Vec3(r.thickness * 1.35f, r.length * 1.05f, r.thickness * 0.8f));
-            out.push_back({Primitive::Box, m, Vec4(limb == Limb::Hips ? legColor : color, 1.f), true});
+            out.push_back({Primitive::Box, m, tint(limb == Limb::Hips ? legColor : color), shadow});
             continue;
         }
         Mat4 m = glm::translate(joint, mid) * glm::scale(Mat4(1.f), Vec3(r.thickness, r.length * 0.5f, r.thickness));
-        out.push_back({Primitive::Capsule, m, Vec4(color, 1.f), true});
+        out.push_back({Primitive::Capsule, m, tint(color), shadow});
         Vec3 tip = r.direction * r.length;
         if (limb == Limb::LowerArmL || limb == Limb::LowerArmR) {
             Mat4 g = glm::translate(joint, tip) * glm::scale(Mat4(1.f), Vec3(0.17f));
-            out.push_back({Primitive::Sphere, g, Vec4(gloveColor, 1.f), true});
+            out.push_back({Primitive::Sphere, g, tint(gloveColor), shadow});
         } else if (limb == Limb::LowerLegL || limb == Limb::LowerLegR) {
             Mat4 b = glm::translate(joint, tip + Vec3(0, 0.03f, -0.06f)) * glm::scale(Mat4(1.f), Vec3(0.14f, 0.08f, 0.26f));
-            out.push_back({Primitive::Box, b, Vec4(legColor * 0.6f, 1.f), true});
+            out.push_back({Primitive::Box, b, tint(legColor * 0.6f), shadow});
         }
     }
 }
@@ -59,6 +65,8 @@ void RigModel::reflect(TypeBuilder<RigModel>& t) {
     t.field("skinColor", &RigModel::skinColor);
     t.field("gloveColor", &RigModel::gloveColor);
     t.field("height", &RigModel::height);
+    t.field("flash", &RigModel::flash);
+    t.field("alpha", &RigModel::alpha);
 }
 
 void registerRigModelType() { Registry::get().add<RigModel>("RigModel"); }

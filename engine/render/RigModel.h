@@ -17,6 +17,10 @@ public:
     Vec3 skinColor{0.9f, 0.72f, 0.58f};
     Vec3 gloveColor{0.9f, 0.9f, 0.9f};
     float height = 1.f;  // uniform scale of the rig (1: about 1.9 units tall)
+    // How far every colour is lifted towards white (0..1): a struck fighter's flash.
+    float flash = 0.f;
+    // Below 1 the model is drawn see-through, without a shadow (a camera that came too close).
+    float alpha = 1.f;
 
     // Appends this model's meshes for the current pose.
     void appendMeshes(std::vector<MeshDraw>& out) const;

@@ -3,15 +3,12 @@
 //   [entries]     the table, its checksums, reading every entry and checking it
 //   [open]        classifying a file: healthy, damaged, or readable only
 //   [aside]       moving a damaged file (and its WAL companions) out of the way
-//   [lock]        one running game per save
 //   [store]       the factories, reads, writes and their retries
 #include "store/Store.h"
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +16,15 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/Log.h"
+#include "store/SaveLock.h"
 
 namespace engine {
 namespace {
@@ -199,7 +199,6 @@ struct Contents {
     int rows = 0;              // rows met, good or bad
     int bad = 0;               // rows that do not read as what was written
     std::string problem;       // the first bad row, in words
-    std::vector<int64_t> unchecked;  // rowids of entries without a checksum (from an older build)
 };
 
 // Reads every row of the table in storage order, without its index (which may be the damaged
@@ -243,16 +242,21 @@ int readEntries(sqlite3* db, Contents& c) {
             // Only a damaged index lets a key in twice; the later row is the later write.
             bad("entry '" + key + "' is stored twice");
         }
-        if (sumType == SQLITE_NULL) c.unchecked.push_back(sqlite3_column_int64(s, 0));
         c.entries[key] = toInt32(value);
     }
     sqlite3_finalize(s);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+void checksumFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const std::string_view key(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(args[0])));
+    sqlite3_result_int64(context, entryChecksum(key, sqlite3_value_int64(args[1])));
+}
+
 // The table as this build writes it, made or brought up to date inside one transaction; entries
-// an older build wrote get their checksums now, as they read.
-int prepareSchema(sqlite3* db, const std::vector<int64_t>& unchecked) {
+// an older build wrote (read and found whole when the file was opened) get their checksums now.
+int prepareSchema(sqlite3* db) {
     int rc = run(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return rc;
     for (const char* sql : kSchema) {
@@ -261,29 +265,16 @@ int prepareSchema(sqlite3* db, const std::vector<int64_t>& unchecked) {
     if (rc == SQLITE_OK && !hasChecksumColumn(db)) {
         rc = run(db, "ALTER TABLE progress ADD COLUMN checksum INTEGER");
     }
-    if (rc == SQLITE_OK && !unchecked.empty()) {
-        sqlite3_stmt* s = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "UPDATE progress SET checksum = ?2 WHERE rowid = ?1 AND typeof(key) = 'text' "
-                                "AND typeof(value) = 'integer'",
-                                -1, &s, nullptr);
-        sqlite3_stmt* get = nullptr;
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db, "SELECT key, value FROM progress WHERE rowid = ?1", -1, &get, nullptr);
-        for (std::size_t k = 0; rc == SQLITE_OK && k < unchecked.size(); ++k) {
-            sqlite3_bind_int64(get, 1, unchecked[k]);
-            if (sqlite3_step(get) == SQLITE_ROW) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
-                std::string_view key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(get, 0)));
-                sqlite3_bind_int64(s, 1, unchecked[k]);
-                sqlite3_bind_int64(s, 2, entryChecksum(key, sqlite3_column_int64(get, 1)));
-                rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-                sqlite3_reset(s);
-            }
-            sqlite3_reset(get);
-        }
-        sqlite3_finalize(s);
-        sqlite3_finalize(get);
+    if (rc == SQLITE_OK) {
+        // Through a function of this connection only: the file's own triggers name none, so
+        // older builds still write it.
+        rc = sqlite3_create_function(db, "brawler_checksum", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     checksumFunction, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = run(db,
+                 "UPDATE progress SET checksum = brawler_checksum(key, value) WHERE checksum IS NULL AND "
+                 "typeof(key) = 'text' AND typeof(value) = 'integer'");
     }
     if (rc == SQLITE_OK) rc = run(db, "INSERT OR REPLACE INTO progress_meta(name, value) VALUES('summed', 1)");
     if (rc == SQLITE_OK) rc = run(db, "COMMIT");
@@ -398,7 +389,7 @@ Attempt attemptOpen(const std::string& path) {
         std::string mode;
         int rc = run(db, "PRAGMA journal_mode=WAL", &mode);
         if (rc == SQLITE_OK) rc = run(db, "PRAGMA synchronous=FULL");
-        if (rc == SQLITE_OK) rc = prepareSchema(db, a.contents.unchecked);
+        if (rc == SQLITE_OK) rc = prepareSchema(db);
         if (rc == SQLITE_OK) {
             if (mode != "wal") {
                 logf(LogLevel::Warning, "store", "%s stays in journal mode %s (WAL refused)", path.c_str(),
@@ -478,16 +469,58 @@ bool setAside(const std::string& path, std::string& aside, std::string& whyNot) 
     return !ec;
 }
 
+uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
+    uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+}
+
+// What a WAL found without its database still holds. SQLite reads it beside a database file made
+// of the WAL's own newest copy of the first page, in a scratch folder (the WAL set aside stays as
+// it was); the entries that pass every check are kept.
+Entries readOrphanWal(const std::string& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    if (bytes.size() < kHeader || (bigEndian32(bytes, 0) & 0xfffffffeu) != 0x377f0682u) return {};
+    const uint32_t page = bigEndian32(bytes, 8);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return {};
+    std::string first;
+    for (std::size_t at = kHeader; at + kFrameHeader + page <= bytes.size(); at += kFrameHeader + page) {
+        if (bigEndian32(bytes, at) == 1) first = bytes.substr(at + kFrameHeader, page);
+    }
+    std::error_code ec;
+    std::string scratch = (fs::temp_directory_path(ec) / "brawler-wal-XXXXXX").string();
+    if (first.empty() || ec || !::mkdtemp(scratch.data())) return {};
+    const std::string db = scratch + "/progress.db";
+    bool written = true;
+    for (const auto& [name, content] : {std::pair<std::string, const std::string*>{db, &first}, {db + "-wal", &bytes}}) {
+        std::ofstream out(name, std::ios::binary);
+        out.write(content->data(), static_cast<std::streamsize>(content->size()));
+        written = written && static_cast<bool>(out.flush());
+    }
+    Entries found;
+    if (written) {
+        Attempt a = openChecked(db, SQLITE_OPEN_READWRITE);
+        found = std::move(a.contents.entries);
+    }
+    fs::remove_all(scratch, ec);
+    return found;
+}
+
 // SQLite deletes a WAL whose database is missing or empty, and with it whatever progress it held.
-// Such companions go aside first (an empty database file with them), and the player is told.
+// Such companions go aside first (an empty database file with them), the player is told, and the
+// entries the WAL still holds land in `recovered` (`moved` tells whether there was anything to move).
 // False when they could not be moved: then no file may be made at the path this session.
-bool setAsideOrphans(const std::string& path) {
+bool setAsideOrphans(const std::string& path, Entries& recovered, bool& moved) {
+    moved = false;
     if (present(path) && sizeOf(path) > 0) return true;
     std::string found;
     for (const char* suffix : kCompanions) {
         if (present(path + suffix)) found += std::string(found.empty() ? "" : ", ") + path + suffix;
     }
     if (found.empty()) return true;
+    moved = true;
     std::string aside, whyNot;
     if (!setAside(path, aside, whyNot)) {
         logf(LogLevel::Error, "store",
@@ -496,51 +529,11 @@ bool setAsideOrphans(const std::string& path) {
              found.c_str(), whyNot.c_str());
         return false;
     }
-    logf(LogLevel::Warning, "store", "%s had no database beside it (SQLite would delete it); set aside as %s",
-         found.c_str(), (aside + "-*").c_str());
+    if (present(aside + "-wal")) recovered = readOrphanWal(aside + "-wal");
+    logf(LogLevel::Warning, "store", "%s had no database beside it (SQLite would delete it); set aside as %s, %zu entries read from it",
+         found.c_str(), (aside + "-*").c_str(), recovered.size());
     return true;
 }
-
-// ---- [lock] ----
-
-// One running game per save: each copy credits coins from the balance it read when its fight
-// started, so two would undo each other's wins. The kernel drops an flock with the process that
-// held it, so a copy that crashed or was killed never blocks the next start.
-class SaveLock {
-  public:
-    enum class State { Held, HeldElsewhere, Unavailable };
-    SaveLock() = default;
-    SaveLock(const SaveLock&) = delete;
-    SaveLock& operator=(const SaveLock&) = delete;
-    ~SaveLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    // Unavailable when no lock file can be made (a read-only folder): nothing can be written there
-    // either, and SQLite's own locks still keep the file whole.
-    State take(const std::string& savePath, std::string& holder) {
-        const std::string name = savePath + ".lock";
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) return State::Unavailable;
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            // The holder's process id, for the other copy's message.
-            const std::string pid = std::to_string(static_cast<long long>(::getpid())) + "\n";
-            if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
-                // Only the message loses the number.
-            }
-            return State::Held;
-        }
-        const int error = errno;
-        char text[32] = {};
-        if (::pread(fd_, text, sizeof text - 1, 0) > 0) holder = std::string(text, std::strcspn(text, "\n"));
-        ::close(fd_);
-        fd_ = -1;
-        return error == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
-    }
-
-  private:
-    int fd_ = -1;
-};
 
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -578,7 +571,7 @@ struct Store::Database {
     int prepareWriter() {
         if (upsert) return SQLITE_OK;
         sqlite3* db = conn.get();
-        int rc = hasTable(db, "progress_meta") && hasChecksumColumn(db) ? SQLITE_OK : prepareSchema(db, {});
+        int rc = hasTable(db, "progress_meta") && hasChecksumColumn(db) ? SQLITE_OK : prepareSchema(db);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
         if (rc == SQLITE_OK)
@@ -677,12 +670,17 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         store->setNotice("Another copy of the game is using this save: progress made here is not saved");
         return store;
     }
-    if (!setAsideOrphans(path)) return store;
+    Entries recovered;
+    bool orphans = false;
+    if (!setAsideOrphans(path, recovered, orphans)) return store;
+    if (orphans)
+        store->setNotice(std::string("A save file was found incomplete and set aside: ") +
+                         (recovered.empty() ? "progress starts over" : "what still read was kept"));
 
     Attempt a = attemptOpen(path);
     if (a.verdict == Verdict::Damaged) {
         const std::string reason = a.reason;
-        Entries recovered = std::move(a.contents.entries);
+        recovered = std::move(a.contents.entries);
         a.conn = Connection();
         std::string aside, whyNot;
         if (!setAside(path, aside, whyNot)) {
@@ -711,8 +709,10 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             store->values_ = recovered;
             return store;
         }
+    }
+    store->values_ = recovered;
+    if (a.conn.get() && a.verdict == Verdict::Healthy) {
         // The rebuilt file gets the entries that read; they are written like any other.
-        store->values_ = recovered;
         store->pending_ = std::move(recovered);
     }
 

@@ -1,5 +1,6 @@
 #include "menu/MenuTypes.h"
 
+#include "menu/FighterStats.h"
 #include "menu/MenuManager.h"
 #include "menu/Notice.h"
 #include "menu/RewardedVideoCalling.h"
@@ -16,6 +17,7 @@ void registerMenuTypes() {
     r.add<RewardedVideoCalling>("RewardedVideoCalling");
     r.add<Turntable>("Turntable");
     r.add<SettingsMenu>("SettingsMenu");
+    r.add<FighterStats>("FighterStats");
     r.add<Notice>("Notice");
     r.addStatic("MenuManager.SelectedPlayer", [] { return Value::ofInt(MenuManager::SelectedPlayer); });
     r.addStatic("RewardedVideoCalling.RewardVideo1",

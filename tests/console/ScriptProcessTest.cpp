@@ -81,7 +81,7 @@ TEST_F(ScriptProcess, GameCommandsRefuseWordsTheyDoNotTake) {
         {"pad Nope", "error: unknown pad button 'Nope'"},
         {"settings", "error: usage: settings music|effects|fullscreen|capture|path|reload | settings key|pad ACTION"},
         {"settings key Dance", "error: unknown action 'Dance'"},
-        {"overlay spin", "error: usage: overlay [close | autoplay on|off]"},
+        {"overlay spin", "error: usage: overlay [close | covered | autoplay on|off]"},
         {"overlay close", "error: no ad on screen"},
         {"mem now", "error: usage: mem"},
     };

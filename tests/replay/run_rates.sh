@@ -3,7 +3,9 @@
 # while the display runs at 30, 60 and 144 pictures per second (--display-hz): every playback must
 # end as the recorded session did (the fight, every saved entry, the progress writes in order),
 # because the world always advances in frames of the fixed frame time, whatever the display does.
-# Usage: run_rates.sh BRAWLER SESSION OUTCOME WORKDIR. Exits 77 (skipped) when no display opens.
+# Runs on the display it is given (CTest starts one with tests/support/with_display.sh).
+# Usage: run_rates.sh BRAWLER SESSION OUTCOME WORKDIR. Exits 77 (skipped) when no window can be
+# opened, 1 instead when CI=true.
 set -u
 brawler="$1"; session="$2"; outcome="$3"; work="$4"
 rm -rf "$work"
@@ -29,18 +31,15 @@ results original.out >original.results
 [ "$(grep -c '^health: ' original.results)" -ge 2 ] || { echo "the session landed too few blows to compare"; exit 1; }
 { grep -v '^quit$' recorded.script; cat "$outcome"; } >replay.script
 
-window=("$brawler")
-if [ -z "${DISPLAY:-}" ]; then
-  if ! command -v xvfb-run >/dev/null 2>&1; then echo "skipped: no display and no xvfb-run"; exit 77; fi
-  window=(xvfb-run -a -s "-screen 0 640x480x24" "$brawler")
-fi
 status=0
 for hz in 30 60 144; do
-  "${window[@]}" --display-hz "$hz" --width 320 --height 320 --script replay.script --store "$work/at$hz.db" \
+  "$brawler" --display-hz "$hz" --width 320 --height 320 --script replay.script --store "$work/at$hz.db" \
     --settings "$work/settings.json" >"at$hz.out" 2>"at$hz.err"
   rc=$?
-  if grep -qE "cannot start video|cannot open window|cannot create OpenGL|xvfb-run: error" "at$hz.err"; then
-    echo "skipped: no display could be opened"; tail -n 5 "at$hz.err"; exit 77
+  if grep -qE "cannot start video|cannot open window|cannot create OpenGL" "at$hz.err"; then
+    echo "no window could be opened on display '${DISPLAY:-}'"; tail -n 5 "at$hz.err"
+    [ "${CI:-}" = true ] && exit 1
+    exit 77
   fi
   if [ $rc -ne 0 ]; then echo "the replay at $hz Hz failed (exit $rc)"; tail -n 20 "at$hz.err"; status=1; continue; fi
   results "at$hz.out" >"at$hz.results"

@@ -2,14 +2,17 @@
 # Runs one console script headless against a fresh save file and a fresh settings file (never the
 # player's own) in a folder of its own, so that two runs of the suite at once never share a file;
 # passes when brawler exits 0. A failing run's folder is kept.
-# Usage: run_script.sh BRAWLER SCRIPT WORKDIR
+# Usage: run_script.sh BRAWLER SCRIPT WORKDIR   (BRAWLER may be the web build's brawler.js)
 set -u
 brawler="$1"; script="$2"; work="$3"
 name=$(basename "$script" .script)
 mkdir -p "$work"
 run=$(mktemp -d "$work/$name.XXXXXX") || exit 1
 out="$run/$name.out"
-"$brawler" --headless --script "$script" --store "$run/$name.db" --settings "$run/$name.settings.json" \
+game=("$brawler")
+# The web build's game is a node program.
+[[ "$brawler" == *.js ]] && game=(node "$brawler")
+"${game[@]}" --headless --script "$script" --store "$run/$name.db" --settings "$run/$name.settings.json" \
   >"$out" 2>"$run/$name.err"
 rc=$?
 if [ $rc -ne 0 ]; then

@@ -140,7 +140,7 @@ TEST_F(StoreFaultTest, ReadOnlyHeaderInAFileThatCannotBeWrittenIsNotDamage) {
     EXPECT_TRUE(setAsideFiles(dir_, "progress.db").empty());
 }
 
-TEST_F(StoreFaultTest, WalWithoutItsDatabaseIsSetAsideNotDeleted) {
+TEST_F(StoreFaultTest, WalWithoutItsDatabaseIsSetAsideAndReadNotDeleted) {
     // Never closed: the progress lives only in the WAL.
     runKilledChild([&] { Store::open(path_).release()->setInt("coins", 77); });
     const std::string wal = readBytes(path_ + "-wal");
@@ -152,6 +152,10 @@ TEST_F(StoreFaultTest, WalWithoutItsDatabaseIsSetAsideNotDeleted) {
     EXPECT_TRUE(s->persistent());
     EXPECT_NE(log.find("store: " + path_ + "-wal"), std::string::npos) << log;
     EXPECT_NE(log.find("had no database beside it"), std::string::npos) << log;
+    EXPECT_NE(log.find(", 1 entries read from it"), std::string::npos) << log;
+    EXPECT_EQ(s->getInt("coins"), 77) << "what the WAL held is carried into the new file";
+    s.reset();
+    EXPECT_EQ(Store::open(path_)->getInt("coins"), 77);
     bool kept = false;
     for (const auto& e : fs::directory_iterator(dir_)) {
         const std::string f = e.path().filename().string();

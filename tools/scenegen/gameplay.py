@@ -9,13 +9,14 @@ from the same tables. Run it after changing a layout:
 The baked navigation meshes are made from the arena files at build time (tools/navbake).
 """
 import json
+import math
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "content", "scenes")
 ARENAS = os.path.join(ROOT, "content", "arenas")
 
-LINE_OF_SIGHT_LAYER = 8   # walls and pillars the camera must not look through
+LINE_OF_SIGHT_LAYER = 8   # every solid of an arena: the camera never looks through one
 PLAYER_LAYER = 9
 ENEMY_LAYER = 10
 # The fighters start facing each other, farther apart than the enemy's chase range (FOLLOW_RANGE):
@@ -112,33 +113,52 @@ def mesh(primitive, color, **kw):
     return c
 
 
+# How far the follow camera keeps from every solid. The camera sits on its line-of-sight ray 0.1
+# short of the first thing the ray hits, which at a grazing angle is almost on the surface; so each
+# solid carries a shell this much larger, seen by ray casts only, and the camera stops in front of
+# the shell. It stays below a fighter's radius (0.4) less the look control's sideways sway of the
+# pivot (0.2), so the pivot itself never starts inside a shell.
+CAMERA_MARGIN = 0.14
+
+
+def solid(name, primitive, color, position, size):
+    """Every solid of an arena (floor, walls, pillars, crates) is made here, so that each one blocks
+    the follow camera's line of sight and carries the camera's shell. `size` is the full extent; a
+    cylinder (a pillar) gets the upright capsule collider it fills. Returns the solid and its shell."""
+    m = CAMERA_MARGIN
+    if primitive == "cylinder":
+        scale = [size[0], size[1] / 2, size[2]]
+        collider = {"type": "CapsuleCollider", "radius": 0.5, "height": 2}
+        # The shell's straight part covers the whole pillar; its rounded caps lie beyond the ends.
+        radius = max(size[0], size[2]) / 2 + m
+        shell_collider = {"type": "CapsuleCollider", "radius": radius, "height": size[1] + 2 * radius,
+                          "raysOnly": True}
+    else:
+        scale = list(size)
+        collider = {"type": "BoxCollider", "size": [1, 1, 1]}
+        shell_collider = {"type": "BoxCollider", "size": [v + 2 * m for v in size], "raysOnly": True}
+    return [obj(name, [mesh(primitive, color), collider], position=position, scale=scale,
+                layer=LINE_OF_SIGHT_LAYER),
+            obj(name + "Shell", [shell_collider], position=position, layer=LINE_OF_SIGHT_LAYER)]
+
+
 def arena(index):
     title, floor_color, wall_color, accent, obstacles = LEVELS[index]
     boxes = []
-    children = [
-        obj("Floor", [mesh("box", floor_color), {"type": "BoxCollider", "size": [1, 1, 1]}],
-            position=[0, -0.1, 0], scale=[2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2]),
-    ]
+    children = solid("Floor", "box", floor_color, [0, -0.1, 0], [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2])
     layout = {"floor": {"center": [0, -0.1, 0], "size": [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2]},
               "boxes": boxes}
-    # The outer walls; the camera pulls in in front of them.
+    # The outer walls.
     for k, (x, z, sx, sz) in enumerate([(0, ARENA_HALF + 0.5, 2 * ARENA_HALF + 2, 1),
                                         (0, -ARENA_HALF - 0.5, 2 * ARENA_HALF + 2, 1),
                                         (ARENA_HALF + 0.5, 0, 1, 2 * ARENA_HALF),
                                         (-ARENA_HALF - 0.5, 0, 1, 2 * ARENA_HALF)]):
-        children.append(obj("Wall%d" % k, [mesh("box", wall_color), {"type": "BoxCollider", "size": [1, 1, 1]}],
-                            position=[x, WALL_HEIGHT / 2, z], scale=[sx, WALL_HEIGHT, sz],
-                            layer=LINE_OF_SIGHT_LAYER))
+        children += solid("Wall%d" % k, "box", wall_color, [x, WALL_HEIGHT / 2, z], [sx, WALL_HEIGHT, sz])
         boxes.append({"center": [x, WALL_HEIGHT / 2, z], "size": [sx, WALL_HEIGHT, sz]})
     for k, (kind, x, z, sx, sz, h) in enumerate(obstacles):
         primitive = "cylinder" if kind == "pillar" else "box"
         color = accent if kind == "crate" else wall_color
-        scale = [sx, h / 2 if primitive == "cylinder" else h, sz]
-        collider = ({"type": "CapsuleCollider", "radius": 0.5, "height": 2} if primitive == "cylinder"
-                    else {"type": "BoxCollider", "size": [1, 1, 1]})
-        layer = LINE_OF_SIGHT_LAYER if kind in ("pillar", "wall") else 0
-        children.append(obj("%s%d" % (kind.capitalize(), k), [mesh(primitive, color), collider],
-                            position=[x, h / 2, z], scale=scale, layer=layer))
+        children += solid("%s%d" % (kind.capitalize(), k), primitive, color, [x, h / 2, z], [sx, h, sz])
         boxes.append({"center": [x, h / 2, z], "size": [sx, h, sz]})
     # A painted ring in the middle of the floor marks where the fight starts.
     children.append(obj("Ring", [mesh("cylinder", accent, castsShadow=False, alpha=0.35)],
@@ -150,8 +170,12 @@ def arena(index):
     return level, layout, title
 
 
-def strike_volume(name, x, y, z, size):
-    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": size}, {"type": "HealthBullet"}],
+def strike_volume(name, x, y, z, size, blocked=False):
+    bullet = {"type": "HealthBullet"}
+    if blocked:
+        # A blow the player's shield stopped shows as one.
+        bullet["OnBlocked"] = [{"target": "Presentation", "call": "FightPresentation.Blocked"}]
+    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": size}, bullet],
                position=[x, y, z], active=False)
 
 
@@ -175,6 +199,29 @@ def fighter_body(tag, layer, mass, drag, colors):
     ]
 
 
+# Every landed blow shows: the camera shakes, the struck fighter flashes, its damage floats up.
+LANDED = {"target": "Presentation", "call": "FightPresentation.Landed"}
+NUMBER_LABELS = 6
+
+
+def presentation():
+    return obj("Presentation", [{
+        "type": "FightPresentation", "camera": "MainCamera",
+        "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)],
+        "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
+        "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
+        # The end screens leave the fallen fighter in view and nothing of the fight's controls.
+        "hidden": ["Canvas/HUD/Hint"] + ["Canvas/Controls%d" % k for k in range(4)]}])
+
+
+def fallen_enemy():
+    """The enemy's stand-in: it falls where the enemy fell and stays after the enemy's object goes."""
+    body, legs, skin, gloves = ENEMY_COLORS
+    return obj("FallenEnemy", [{"type": "Animator", "controller": "fighter"},
+                               {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin,
+                                "gloveColor": gloves}], active=False)
+
+
 def player(index):
     name = "Fighter%d" % index
     path = "Fighters/" + name
@@ -182,7 +229,7 @@ def player(index):
     comps = fighter_body("Player", PLAYER_LAYER, mass, PLAYER_DRAG, FIGHTERS[index]) + [
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
          "OnDeath": [{"target": path, "call": "CharacterController.dead"}],
-         "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}]},
+         "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2",
          "CharacterDamage": damage},
         {"type": "ThirdPersonMovement", "moveSpeed": speed},
@@ -197,16 +244,38 @@ def enemy():
         {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 1.4,
          "updateRotation": False},
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
-         "OnDeath": [{"target": "Enemy", "call": "EnemyAi.dead"}],
-         "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}]},
+         "OnDeath": [{"target": "Enemy", "call": "EnemyAi.dead"},
+                     {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
+         "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
          "FollowRange": FOLLOW_RANGE, "_attackDistance": ATTACK_DISTANCE},
     ]
     # The reach volume: from just in front of the chest to past ATTACK_DISTANCE, and wide enough
     # for a player beside it while it turns.
-    children = [strike_volume("DamageCube", *OVERHEAD),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.3, [1.6, 1.0, 1.7])]
+    children = [strike_volume("DamageCube", *OVERHEAD, blocked=True),
+                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.3, [1.6, 1.0, 1.7], blocked=True)]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
+
+
+# The follow camera looks over the fighter's head from straight behind: a pivot above the head and a
+# downward pitch show the enemy beyond the fighter, and with no sideways offset the camera stays on
+# its line-of-sight ray (an offset would carry it sideways into a wall the ray passed by). The near
+# plane is close (the camera may stop a shell's width from a wall). The scene starts the camera
+# where following the fighter at its spawn puts it, with the damped angles and pivot already there,
+# so nothing swings or drops when the camera finds the fighter a second in.
+CAMERA_PITCH, CAMERA_DISTANCE, PIVOT_HEIGHT = 22.0, 5.0, 2.3
+
+
+def follow_camera():
+    back = CAMERA_DISTANCE - 0.1
+    start = [PLAYER_START[0], PLAYER_START[1] + PIVOT_HEIGHT + back * math.sin(math.radians(CAMERA_PITCH)),
+             PLAYER_START[2] - back * math.cos(math.radians(CAMERA_PITCH))]
+    return obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.05},
+                              {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
+                               "targetOffset": [0, PIVOT_HEIGHT, 0], "cameraDistance": CAMERA_DISTANCE,
+                               "ySmooth": CAMERA_PITCH, "pivotOffset": [0, PIVOT_HEIGHT, 0],
+                               "currentDistance": CAMERA_DISTANCE}],
+               tag="MainCamera", position=[round(v, 4) for v in start], rotation=[CAMERA_PITCH, 0, 0])
 
 
 # --- UI -------------------------------------------------------------------------------------------
@@ -263,6 +332,11 @@ def notice(path, at):
 
 def centre_box(w, h):
     return rect([0.5, 0.5], [0.5, 0.5], [-w / 2, -h / 2], [w / 2, h / 2])
+
+
+def side_box(w, h):
+    """An end screen at the right, so the fallen fighter stays in view beside it."""
+    return rect([1, 0.5], [1, 0.5], [-w - 48, -h / 2], [-48, h / 2])
 
 
 def health_bar(name, left, label, color):
@@ -328,13 +402,19 @@ def screens():
         button("Home", "Main menu", rect([0.5, 0], [0.5, 0], [-150, 360], [150, 420]), [(gm, g + "Home")],
                color=[0.3, 0.35, 0.5]),
     ], active=False)
-    complete = panel("LevelCompleteScreen", centre_box(520, 460), [
+    complete = panel("LevelCompleteScreen", side_box(520, 460), [
         blocker(),
         text("Title", "Victory!", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=52, color=[1, 0.8, 0.2]),
         text("Reward", "+100 coins", rect([0, 0], [1, 0], [0, 95], [0, 135]), size=30),
+        # The first win of the last level: a banner over the screen, once.
+        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -150], [20, -20]), [
+            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 8], [0, 70]), size=54, color=[1, 0.82, 0.2]),
+            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 72], [0, 112]), size=26),
+        ], color=[0.45, 0.12, 0.5], alpha=0.95), active=False),
         button("NextLevel", "Next level", rect([0.5, 0], [0.5, 0], [-160, 160], [160, 230]),
                [(gm, g + "NextLevel")], color=GREEN, hotkey="Enter", pad="A"),
-        button("Restart", "Play again", rect([0.5, 0], [0.5, 0], [-160, 250], [160, 305]), [(gm, g + "Restart")],
+        # After a win the restart plays the level that follows (the win advanced the selection).
+        button("Restart", "Play next now", rect([0.5, 0], [0.5, 0], [-160, 250], [160, 305]), [(gm, g + "Restart")],
                color=[0.3, 0.35, 0.5]),
         button("Home", "Main menu", rect([0.5, 0], [0.5, 0], [-160, 320], [-5, 375]), [(gm, g + "Home")],
                color=[0.3, 0.35, 0.5], size=24),
@@ -342,7 +422,7 @@ def screens():
                color=[0.3, 0.35, 0.5], size=24),
         notice("Canvas/LevelCompleteScreen/Notice", rect([0, 0], [1, 0], [10, 385], [-10, 420])),
     ], active=False)
-    failed = panel("LevelFailedScreen", centre_box(480, 380), [
+    failed = panel("LevelFailedScreen", side_box(480, 380), [
         blocker(),
         text("Title", "Knocked out", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=48, color=[1, 0.35, 0.3]),
         button("Restart", "Try again", rect([0.5, 0], [0.5, 0], [-150, 150], [150, 220]), [(gm, g + "Restart")],
@@ -415,7 +495,9 @@ def canvas(titles):
                            **rect([0, 0], [1, 1], [0, 0], [0, 0]))], [
         health_bar("PlayerHealth", True, "You", GREEN),
         health_bar("EnemyHealth", False, "Enemy", RED),
-        button("Pause", "II", rect([0.5, 0], [0.5, 0], [-32, 16], [32, 80]), [("GameManager", "GameManager.Pause")],
+        # Under the player's health bar: clear of the banner strip (320 x 50 at the top centre),
+        # which is up whenever the fight is paused or over, and of the look area.
+        button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
         # What a first fight needs to know, without covering the arena.
         text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
@@ -426,14 +508,16 @@ def canvas(titles):
         obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
                                 "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
                           {"type": "FightCountdown"}]),
-    ])
+    ] + [dict(text("Number%d" % k, "", rect([0, 0], [0, 0], [0, 0], [180, 44]), size=40), active=False)
+         for k in range(NUMBER_LABELS)])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
                [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
 
 
 # The intro stages the fight to come: the arena of the selected level and the fighter picked, lit
-# and filmed by its own camera flight. Its arenas are the fight's, without colliders or navigation.
-STAGE_ONLY = ("BoxCollider", "CapsuleCollider", "NavMeshSurface")
+# and filmed by its own camera flight. Its arenas are the fight's, without colliders, navigation or the
+# level's enemy tuning.
+STAGE_ONLY = ("BoxCollider", "CapsuleCollider", "NavMeshSurface", "LevelTuning")
 
 
 def stage_copy(o):
@@ -445,7 +529,8 @@ def stage_copy(o):
         else:
             del o["components"]
     if "children" in o:
-        o["children"] = [stage_copy(c) for c in o["children"]]
+        # What only the fight's physics had (a camera shell) leaves nothing to stage.
+        o["children"] = [stage_copy(c) for c in o["children"] if stage_copy(c).keys() - {"name", "position", "layer"}]
     return o
 
 
@@ -519,7 +604,8 @@ def main():
           "Gameplay_Music": "Music", "AhhSound": "Cry",
           "Players": ["Fighters/Fighter%d" % k for k in range(4)],
           "PlayerUI": ["Canvas/Controls%d" % k for k in range(4)],
-          "levels": ["Levels/Level%d" % k for k in range(len(LEVELS))]}
+          "levels": ["Levels/Level%d" % k for k in range(len(LEVELS))],
+          "ChampionBanner": "Canvas/LevelCompleteScreen/Champion"}
     scene = {"comment": "Generated by tools/scenegen/gameplay.py; edit that script, not this file.",
              "objects": [
                  # The ads controller starts first, so that the level's first ad load reaches it.
@@ -528,13 +614,15 @@ def main():
                  obj("Music", [{"type": "SoundSource", "clip": "fight_music", "music": True, "volume": 0.6}]),
                  obj("Cry", [{"type": "SoundSource", "clip": "cry"}]),
                  obj("Sun", [{"type": "Light"}], rotation=[50, -30, 0]),
-                 obj("MainCamera", [{"type": "Camera", "fieldOfView": 60},
-                                    {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
-                                     "targetOffset": [0.8, 1.7, 0], "cameraDistance": 5.0}],
-                     tag="MainCamera", position=[0.8, 3.6, -8.5], rotation=[15, 0, 0]),
+                 follow_camera(),
                  obj("Levels", children=levels),
                  obj("Fighters", children=[player(k) for k in range(4)]),
                  enemy(),
+                 fallen_enemy(),
+                 # A see-through disc the height of a torso, upright and facing out of the fighter.
+                 obj("ShieldGlow", [mesh("cylinder", [0.35, 0.65, 1.0], alpha=0.45, castsShadow=False,
+                                         size=[1.0, 0.02, 1.25], rotation=[90, 0, 0])], active=False),
+                 presentation(),
                  obj("HitEffects", children=[
                      obj("EnemyHit", [{"type": "ParticleEffect", "burstCount": 26, "lifetime": 0.45, "startSpeed": 4,
                                        "spread": 70, "startSize": 0.14, "endSize": 0.0,
@@ -542,6 +630,9 @@ def main():
                      obj("PlayerHit", [{"type": "ParticleEffect", "burstCount": 22, "lifetime": 0.45, "startSpeed": 3.5,
                                         "spread": 70, "startSize": 0.13, "endSize": 0.0,
                                         "startColor": [1, 0.3, 0.3], "endColor": [0.6, 0.05, 0.05]}], active=False),
+                     obj("Block", [{"type": "ParticleEffect", "burstCount": 30, "lifetime": 0.35, "startSpeed": 3,
+                                    "spread": 180, "startSize": 0.12, "endSize": 0.02, "gravity": 0,
+                                    "startColor": [0.6, 0.85, 1], "endColor": [0.2, 0.4, 1]}], active=False),
                  ]),
                  canvas(titles),
              ]}
