@@ -114,6 +114,11 @@ def mesh(primitive, color, **kw):
     return c
 
 
+# A fighter's body: an upright capsule standing on the ground. The camera margin below, the reach
+# of the strikes and the spawn spacing are measured against it.
+FIGHTER_RADIUS = 0.4
+FIGHTER_HEIGHT = 1.8
+
 # How far the follow camera keeps from every solid. The camera sits on its line-of-sight ray 0.1
 # short of the first thing the ray hits, which at a grazing angle is almost on the surface; so each
 # solid carries a shell this much larger, seen by ray casts only, and the camera stops in front of
@@ -193,7 +198,8 @@ def fighter_body(tag, layer, mass, drag, colors):
     return [
         {"type": "Rigidbody", "mass": mass, "drag": drag,
          "freezeRotationX": True, "freezeRotationY": tag == "Enemy", "freezeRotationZ": True},
-        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+        {"type": "CapsuleCollider", "radius": FIGHTER_RADIUS, "height": FIGHTER_HEIGHT,
+         "center": [0, FIGHTER_HEIGHT / 2, 0]},
         {"type": "Animator", "controller": "fighter"},
         {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin, "gloveColor": gloves},
         {"type": "SoundSource", "clip": "punch", "volume": 0.9},
