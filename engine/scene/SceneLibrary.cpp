@@ -593,6 +593,19 @@ GameObject* SceneLibrary::spawn(World& world, std::string_view templateName, Vec
     }
     std::vector<GameObject*> roots = build(world, *a);
     GameObject* root = roots.front();
+    // Objects are found by path from the first root of that name: a root named otherwise than its
+    // template that takes the name of an object already there (a relay, a manager) would leave
+    // every lookup of it ambiguous. (Copies of one template, named after it, are many on purpose.)
+    for (const auto& o : world.objects())
+        if (root->name() != templateName && o.get() != root && !o->parent() && !o->destroyRequested() &&
+            o->name() == root->name()) {
+            logf(LogLevel::Warning, "scene",
+                 "spawn %.*s: its root '%s' takes the name of an object already in the scene; a lookup of "
+                 "'%s' by path finds the first of them",
+                 static_cast<int>(templateName.size()), templateName.data(), root->name().c_str(),
+                 root->name().c_str());
+            break;
+        }
     root->localPosition = position;
     root->localRotation = rotation;
     world.awakenAll(roots);

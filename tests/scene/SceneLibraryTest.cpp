@@ -136,6 +136,28 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
     }
 }
 
+// A copy of a template whose root has the name of an object of the scene (one found by path) is
+// reported: every lookup of that path would find the first of the two.
+TEST_F(SceneFiles, TemplateRootNamedLikeASceneObjectIsReported) {
+    write("templates/Relay.json", "{ \"objects\": [ { \"name\": \"C\" } ] }");
+    write("templates/Spark.json", "{ \"objects\": [ { \"name\": \"Spark\" } ] }");
+    SceneLibrary lib(dir.string());
+    std::string err;
+    ASSERT_TRUE(lib.loadBuildList(err)) << err;
+    World world;
+    world.setSceneSource(&lib);
+    ASSERT_TRUE(world.loadNow("Good", err)) << err;
+    setLogStderrEnabled(false);
+    clearLogLines();
+    // Copies of one template, named after it, are many on purpose.
+    ASSERT_NE(world.spawn("Spark", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f)), nullptr);
+    ASSERT_NE(world.spawn("Spark", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f)), nullptr);
+    EXPECT_EQ(takeLogLines(), "-");
+    ASSERT_NE(world.spawn("Relay", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f)), nullptr);
+    EXPECT_NE(takeLogLines().find("spawn Relay: its root 'C' takes the name of an object already in the scene"),
+              std::string::npos);
+}
+
 TEST_F(SceneFiles, BadLoadKeepsTheCurrentScene) {
     write("scenes/Bad.json", "{ \"objects\": [ { \"name\": \"X\", \"components\": [ { \"type\": \"Nope\" } ] } ] }");
     SceneLibrary lib(dir.string());
