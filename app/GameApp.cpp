@@ -118,7 +118,9 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
     } else {
         std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
-        store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+        auto file = std::make_unique<SaveStore>(engine::Store::open(storePath));
+        saveFile_ = file.get();
+        store_ = std::move(file);
     }
 
     audio_ = std::move(audio);
@@ -225,11 +227,6 @@ std::string GameApp::bannerCovers() {
         covered += (covered.empty() ? "" : " ") + o->path();
     }
     return covered.empty() ? "-" : covered;
-}
-
-const engine::Store* GameApp::store() const {
-    const auto* save = dynamic_cast<const SaveStore*>(store_.get());
-    return save ? &save->store() : nullptr;
 }
 
 bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }

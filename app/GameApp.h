@@ -37,8 +37,8 @@ public:
     engine::World& world() { return *world_; }
     engine::Console& console() { return *console_; }
     engine::SceneLibrary& scenes() { return *scenes_; }
-    // The save file; null when progress lives in the browser's storage.
-    const engine::Store* store() const;
+    // The save file, or null where progress lives in the browser's storage.
+    const engine::Store* store() const { return saveFile_ ? &saveFile_->store() : nullptr; }
     struct Systems;
     Systems& systems() { return *systems_; }
     const Options& options() const { return options_; }
@@ -67,6 +67,7 @@ private:
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
     std::unique_ptr<engine::IntStore> store_;  // the save file, or the browser's storage in a page
+    SaveStore* saveFile_ = nullptr;             // store_ when it is the save file
     std::unique_ptr<engine::SceneLibrary> scenes_;
     std::unique_ptr<Systems> systems_;
     std::unique_ptr<engine::World> world_;

@@ -38,11 +38,12 @@ std::string settingsCommand(const engine::Console::Words& w) {
     using engine::Settings;
     Settings& s = Settings::get();
     const std::string usage =
-        "error: usage: settings music|effects|fullscreen|capture|path|reload | settings key|pad ACTION";
+        "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad ACTION";
     if (w.size() == 2) {
         if (w[1] == "music") return std::to_string(s.musicVolume());
         if (w[1] == "effects") return std::to_string(s.effectsVolume());
         if (w[1] == "fullscreen") return s.fullscreen() ? "true" : "false";
+        if (w[1] == "graphics") return std::string(Settings::graphicsName(s.graphics()));
         if (w[1] == "capture") return s.capturing() ? std::string(Settings::actionName(s.captureAction())) : "-";
         if (w[1] == "path") return s.path();
         if (w[1] == "reload") {
@@ -90,7 +91,7 @@ void GameApp::registerCommands() {
     // Whether every value written is in the save file; otherwise what the player is told.
     console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: save";
-        if (!store()) return "saved";  // the browser's storage
+        if (!store()) return "saved";  // the browser's storage keeps a write when it returns
         const engine::Store& s = *store();
         if (!s.persistent()) return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
