@@ -24,10 +24,10 @@ ENEMY_LAYER = 10
 PLAYER_START = [0, 0, -4]
 ENEMY_START = [0, 0, 2.5]
 FOLLOW_RANGE = 5.0
-# The enemy strikes within ATTACK_DISTANCE, and its reach volume (below) touches a player anywhere
-# within it, so a player standing in range is hit by every strike. It walks up to STOPPING_DISTANCE,
-# within the player's own reach (the fist's volume ends 1.35 in front, the bodies are 0.4 wide).
-ATTACK_DISTANCE = 2.0
+# The enemy strikes within its attack distance (3, its own default), and its reach volume (below)
+# touches a player anywhere within it, so a player standing in range is hit by every strike. Its
+# agent walks up closer than that, within the player's own reach (the fist's volume ends 1.35 in
+# front, the bodies are 0.4 wide): the player has to come in to hit it.
 # The strike pushes are fixed forces along -Z acting for one physics step: 100 on the player and
 # 3,000,000 on the enemy. These bodies turn them into a knockback of about 1.25 units for a
 # standing player (enough to leave the enemy's attack distance, so that it closes in and strikes
@@ -249,12 +249,12 @@ def enemy():
                      {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
          "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
-         "FollowRange": FOLLOW_RANGE, "_attackDistance": ATTACK_DISTANCE},
+         "FollowRange": FOLLOW_RANGE},
     ]
-    # The reach volume: from just in front of the chest to past ATTACK_DISTANCE, and wide enough
-    # for a player beside it while it turns.
+    # The reach volume: from just in front of the chest to 2.65, so that it touches a player body
+    # anywhere within the attack distance, and wide enough for a player beside it while it turns.
     children = [strike_volume("DamageCube", *OVERHEAD, blocked=True),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.3, [1.6, 1.0, 1.7], blocked=True)]
+                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.55, [1.6, 1.0, 2.2], blocked=True)]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
