@@ -236,7 +236,8 @@ def player(index):
     speed, damage, mass = FIGHTER_STATS[index]
     comps = fighter_body("Player", PLAYER_LAYER, mass, PLAYER_DRAG, FIGHTERS[index]) + [
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
-         "OnDeath": [{"target": path, "call": "CharacterController.dead"}],
+         "OnDeath": [{"target": path, "call": "CharacterController.dead"},
+                     {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
          "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2",
          "CharacterDamage": damage},
@@ -415,9 +416,9 @@ def screens():
         text("Title", "Victory!", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=52, color=[1, 0.8, 0.2]),
         text("Reward", "+100 coins", rect([0, 0], [1, 0], [0, 95], [0, 135]), size=30),
         # The first win of the last level: a banner over the screen, once.
-        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -150], [20, -20]), [
-            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 8], [0, 70]), size=54, color=[1, 0.82, 0.2]),
-            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 72], [0, 112]), size=26),
+        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -116], [20, -10]), [
+            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 4], [0, 60]), size=48, color=[1, 0.82, 0.2]),
+            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 60], [0, 96]), size=24),
         ], color=[0.45, 0.12, 0.5], alpha=0.95), active=False),
         button("NextLevel", "Next level", rect([0.5, 0], [0.5, 0], [-160, 160], [160, 230]),
                [(gm, g + "NextLevel")], color=GREEN, hotkey="Enter", pad="A"),
