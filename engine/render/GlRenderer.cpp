@@ -1,8 +1,12 @@
 // [map] buffers and targets | scene passes (shadow, lit meshes, particles) | UI and present | screenshot
 //
-// Every frame is drawn into offscreen framebuffers (multisampled scene, then a resolved single-sample
-// image that also takes the UI), then copied to the window. That keeps screenshots and hidden test
-// windows working the same as a visible one.
+// A frame with multisampling is drawn into offscreen framebuffers (multisampled scene, then a
+// resolved single-sample image that also takes the UI), then copied to the window; the resolved
+// image is what screenshots save. Without multisampling nothing needs an offscreen buffer, and the
+// frame is drawn straight into the window, unless the next frame is to be kept for a screenshot.
+//
+// Meshes are drawn in slots of one primitive at one detail level; a draw path for other kinds of
+// mesh (skinned fighters) sits beside the primitive slots in the same passes.
 #include "render/GlRenderer.h"
 
 #include "render/GlApi.h"
@@ -29,7 +33,24 @@ constexpr int kShadowMapSize = 2048;
 // Half the width of the square the shadow map covers around what the camera looks at.
 constexpr float kShadowRadius = 22.f;
 constexpr float kShadowLightDistance = 60.f;
-constexpr int kWantedSamples = 4;
+constexpr int kDetailLevels = PrimitiveMesh::kDetailLevels;
+constexpr int kSlotCount = kPrimitiveCount * kDetailLevels;
+// Round primitives at least this tall on screen (in pixels) keep full detail; the middle level
+// down to the second threshold; smaller ones get the coarsest.
+constexpr float kFullDetailPixels = 160.f;
+constexpr float kMiddleDetailPixels = 48.f;
+
+// The lit pass's fragment shader, with its shadow lookup chosen by the preset.
+std::string meshFragment(ShadowQuality shadow) {
+    std::string source = shaders::kMeshFragment;
+    const char* taps = shadow == ShadowQuality::Soft ? "9" : shadow == ShadowQuality::Hard ? "1" : "0";
+    source.insert(source.find('\n') + 1, std::string("#define SHADOW_TAPS ") + taps + "\n");
+    return source;
+}
+
+bool isRound(Primitive p) {
+    return p == Primitive::Sphere || p == Primitive::Capsule || p == Primitive::Cylinder;
+}
 
 struct MeshInstance {
     Mat4 model;
@@ -73,11 +94,15 @@ class GlRenderer final : public Renderer {
     void endFrame() override;
     bool screenshot(const std::string& pngPath) override;
     Vec2 viewportSize() const override { return window_.size(); }
+    std::string deviceName() const override { return device_; }
+    void keepNextFrame() override { keepNext_ = true; }
 
   private:
     bool createTargets(int width, int height);
     void destroyTargets();
-    void createPrimitive(Primitive primitive);
+    void createPrimitive(Primitive primitive, int detail);
+    int detailFor(const MeshDraw& draw, const FrameData& frame) const;
+    GlProgram& meshProgram() { return meshPrograms_[static_cast<std::size_t>(active_.shadow)]; }
     void pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first);
     void collect(const FrameData& frame);
     Mat4 shadowMatrix(const FrameData& frame) const;
@@ -86,8 +111,11 @@ class GlRenderer final : public Renderer {
     void particlePass(const FrameData& frame, const Mat4& viewProj);
 
     Window& window_;
-    GlProgram meshProgram_, shadowProgram_, particleProgram_;
-    std::array<PrimitiveBuffers, kPrimitiveCount> primitives_;
+    // One lit program per shadow quality (soft, hard, none), indexed by ShadowQuality.
+    std::array<GlProgram, 3> meshPrograms_;
+    GlProgram shadowProgram_, particleProgram_;
+    // Slot primitive * kDetailLevels + detail.
+    std::array<PrimitiveBuffers, kSlotCount> primitives_;
     GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
     std::size_t particleCapacity_ = 0;
     std::vector<ParticleInstance> particles_;
@@ -105,6 +133,11 @@ class GlRenderer final : public Renderer {
 
     Vec4 clearColor_{0.f, 0.f, 0.f, 1.f};
     bool inFrame_ = false, sceneDrawn_ = false, hasFinishedFrame_ = false;
+    // The quality this frame is drawn at (the wanted one is taken at beginFrame), and whether it goes
+    // straight into the window.
+    RenderQuality active_;
+    bool direct_ = false, keepNext_ = false;
+    std::string device_;
 };
 
 // ---------------------------------------------------------------- buffers and targets
@@ -136,17 +169,23 @@ bool GlRenderer::init() {
              gl::kNeededVersion / 10, gl::kNeededVersion % 10, version / 10, version % 10);
         return false;
     }
+    device_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     logf(LogLevel::Info, "render", "OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+         device_.c_str());
 
     std::string error;
-    if (!meshProgram_.build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-        !particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) {
+    bool built = shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) &&
+                 particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error);
+    for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob})
+        built = built && meshPrograms_[static_cast<std::size_t>(q)].build(shaders::kMeshVertex,
+                                                                           meshFragment(q).c_str(), error);
+    if (!built) {
         logf(LogLevel::Error, "render", "shader: %s", error.c_str());
         return false;
     }
-    for (int i = 0; i < kPrimitiveCount; ++i) createPrimitive(static_cast<Primitive>(i));
+    for (int i = 0; i < kPrimitiveCount; ++i)
+        for (int d = 0; d < kDetailLevels; ++d) createPrimitive(static_cast<Primitive>(i), d);
+    active_ = quality_;
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleCorners_);
@@ -213,7 +252,7 @@ bool GlRenderer::createTargets(int width, int height) {
     height_ = std::max(height, 1);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    for (samples_ = std::min(kWantedSamples, static_cast<int>(maxSamples));; samples_ = 0) {
+    for (samples_ = std::min(active_.samples, static_cast<int>(maxSamples));; samples_ = 0) {
         glGenFramebuffers(1, &sceneFbo_);
         glGenRenderbuffers(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
@@ -253,9 +292,9 @@ void GlRenderer::destroyTargets() {
     sceneFbo_ = resolvedFbo_ = sceneColor_ = sceneDepth_ = resolvedColor_ = 0;
 }
 
-void GlRenderer::createPrimitive(Primitive primitive) {
-    PrimitiveBuffers& p = primitives_[static_cast<std::size_t>(primitive)];
-    const PrimitiveMesh mesh = PrimitiveMesh::build(primitive);
+void GlRenderer::createPrimitive(Primitive primitive, int detail) {
+    PrimitiveBuffers& p = primitives_[static_cast<std::size_t>(primitive) * kDetailLevels + static_cast<std::size_t>(detail)];
+    const PrimitiveMesh mesh = PrimitiveMesh::build(primitive, detail);
     p.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glGenVertexArrays(1, &p.vao);
     glGenBuffers(1, &p.vertexBuffer);
@@ -302,9 +341,12 @@ void GlRenderer::pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first)
 void GlRenderer::beginFrame() {
     window_.makeCurrent();
     const Vec2 drawable = window_.drawableSize();
-    if (static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
+    const bool samplesChanged = quality_.samples != active_.samples;
+    active_ = quality_;
+    if (samplesChanged || static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
         createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     }
+    direct_ = samples_ == 0 && !keepNext_;
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     const Vec2 size = window_.size();
@@ -319,13 +361,26 @@ void GlRenderer::beginFrame() {
     sceneDrawn_ = false;
 }
 
+// The detail level for a round primitive by its height on screen: its largest scaled axis seen
+// from its distance, as a share of the viewport's height.
+int GlRenderer::detailFor(const MeshDraw& draw, const FrameData& frame) const {
+    if (!active_.detailBySize || !isRound(draw.primitive)) return 0;
+    const float size = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])) * 2.f,
+                                 glm::length(Vec3(draw.model[2]))});
+    const float distance = std::max(glm::length(Vec3(draw.model[3]) - frame.camera.position), 0.01f);
+    const float halfFov = glm::radians(std::clamp(frame.camera.fovY, 1.f, 179.f)) * 0.5f;
+    const float pixels = size / (2.f * distance * std::tan(halfFov)) * static_cast<float>(height_);
+    return pixels >= kFullDetailPixels ? 0 : pixels >= kMiddleDetailPixels ? 1 : 2;
+}
+
 void GlRenderer::collect(const FrameData& frame) {
     for (PrimitiveBuffers& p : primitives_) {
         for (auto& bucket : p.buckets) bucket.clear();
     }
     for (const MeshDraw& draw : frame.meshes) {
-        const auto index = static_cast<std::size_t>(draw.primitive);
-        if (index >= primitives_.size()) continue;
+        const auto primitive = static_cast<std::size_t>(draw.primitive);
+        if (primitive >= static_cast<std::size_t>(kPrimitiveCount)) continue;
+        const std::size_t index = primitive * kDetailLevels + static_cast<std::size_t>(detailFor(draw, frame));
         const glm::mat3 linear(draw.model);
         // A zero scale (a popped-out object) has no inverse; its normals do not matter then.
         const float det = glm::determinant(linear);
@@ -394,19 +449,20 @@ void GlRenderer::shadowPass(const Mat4& lightViewProj) {
 }
 
 void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
-    meshProgram_.use();
-    GlProgram::set(meshProgram_.uniform("uViewProj"), viewProj);
-    GlProgram::set(meshProgram_.uniform("uLightViewProj"), lightViewProj);
-    GlProgram::set(meshProgram_.uniform("uCameraPos"), frame.camera.position);
+    GlProgram& program = meshProgram();
+    program.use();
+    GlProgram::set(program.uniform("uViewProj"), viewProj);
+    GlProgram::set(program.uniform("uLightViewProj"), lightViewProj);
+    GlProgram::set(program.uniform("uCameraPos"), frame.camera.position);
     const Vec3 dir = frame.light.direction;
-    GlProgram::set(meshProgram_.uniform("uLightDir"),
+    GlProgram::set(program.uniform("uLightDir"),
                    glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0));
-    GlProgram::set(meshProgram_.uniform("uLightColor"), frame.light.color);
-    GlProgram::set(meshProgram_.uniform("uAmbient"), frame.light.ambient);
-    GlProgram::set(meshProgram_.uniform("uFogColor"), Vec3(frame.light.clearColor));
-    GlProgram::set(meshProgram_.uniform("uFogRange"), Vec2(frame.light.fogStart, frame.light.fogEnd));
-    GlProgram::set(meshProgram_.uniform("uShadowTexel"), 1.f / kShadowMapSize);
-    GlProgram::set(meshProgram_.uniform("uShadowMap"), 0);
+    GlProgram::set(program.uniform("uLightColor"), frame.light.color);
+    GlProgram::set(program.uniform("uAmbient"), frame.light.ambient);
+    GlProgram::set(program.uniform("uFogColor"), Vec3(frame.light.clearColor));
+    GlProgram::set(program.uniform("uFogRange"), Vec2(frame.light.fogStart, frame.light.fogEnd));
+    GlProgram::set(program.uniform("uShadowTexel"), 1.f / kShadowMapSize);
+    GlProgram::set(program.uniform("uShadowMap"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
 
@@ -469,10 +525,10 @@ void GlRenderer::drawScene(const FrameData& frame) {
     }
     collect(frame);
     const Mat4 lightViewProj = shadowMatrix(frame);
-    shadowPass(lightViewProj);
+    if (active_.shadow != ShadowQuality::Blob) shadowPass(lightViewProj);
 
     clearColor_ = frame.light.clearColor;
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : sceneFbo_);
     glViewport(0, 0, width_, height_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.f);
     glDepthMask(GL_TRUE);
@@ -491,9 +547,20 @@ void GlRenderer::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     if (!sceneDrawn_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : sceneFbo_);
+        glViewport(0, 0, width_, height_);
         glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (direct_) {
+        ImGui::Render();
+        painter_.setTarget(nullptr, &fonts_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        // Nothing of this frame is kept: a screenshot asks for the next one with keepNextFrame().
+        hasFinishedFrame_ = false;
+        window_.swapBuffers();
+        return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo_);
@@ -509,6 +576,7 @@ void GlRenderer::endFrame() {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFinishedFrame_ = true;
+    keepNext_ = false;
     window_.swapBuffers();
 }
 

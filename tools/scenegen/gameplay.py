@@ -11,6 +11,7 @@ The baked navigation meshes are made from the arena files at build time (tools/n
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -24,10 +25,10 @@ ENEMY_LAYER = 10
 PLAYER_START = [0, 0, -4]
 ENEMY_START = [0, 0, 2.5]
 FOLLOW_RANGE = 5.0
-# The enemy strikes within ATTACK_DISTANCE, and its reach volume (below) touches a player anywhere
-# within it, so a player standing in range is hit by every strike. It walks up to STOPPING_DISTANCE,
-# within the player's own reach (the fist's volume ends 1.35 in front, the bodies are 0.4 wide).
-ATTACK_DISTANCE = 2.0
+# The enemy strikes within its attack distance (3, its own default), and its reach volume (below)
+# touches a player anywhere within it, so a player standing in range is hit by every strike. Its
+# agent walks up closer than that, within the player's own reach (the fist's volume ends 1.35 in
+# front, the bodies are 0.4 wide): the player has to come in to hit it.
 # The strike pushes are fixed forces along -Z acting for one physics step: 100 on the player and
 # 3,000,000 on the enemy. These bodies turn them into a knockback of about 1.25 units for a
 # standing player (enough to leave the enemy's attack distance, so that it closes in and strikes
@@ -113,6 +114,11 @@ def mesh(primitive, color, **kw):
     return c
 
 
+# A fighter's body: an upright capsule standing on the ground. The camera margin below, the reach
+# of the strikes and the spawn spacing are measured against it.
+FIGHTER_RADIUS = 0.4
+FIGHTER_HEIGHT = 1.8
+
 # How far the follow camera keeps from every solid. The camera sits on its line-of-sight ray 0.1
 # short of the first thing the ray hits, which at a grazing angle is almost on the surface; so each
 # solid carries a shell this much larger, seen by ray casts only, and the camera stops in front of
@@ -123,23 +129,23 @@ CAMERA_MARGIN = 0.14
 
 def solid(name, primitive, color, position, size):
     """Every solid of an arena (floor, walls, pillars, crates) is made here, so that each one blocks
-    the follow camera's line of sight and carries the camera's shell. `size` is the full extent; a
-    cylinder (a pillar) gets the upright capsule collider it fills. Returns the solid and its shell."""
+    the follow camera's line of sight and carries the camera's shell (a second collider on the same
+    object, so the two never part). `size` is the full extent; a cylinder (a pillar) gets the
+    upright capsule collider it fills. Collider sizes are in the object's scaled units."""
     m = CAMERA_MARGIN
     if primitive == "cylinder":
         scale = [size[0], size[1] / 2, size[2]]
         collider = {"type": "CapsuleCollider", "radius": 0.5, "height": 2}
         # The shell's straight part covers the whole pillar; its rounded caps lie beyond the ends.
         radius = max(size[0], size[2]) / 2 + m
-        shell_collider = {"type": "CapsuleCollider", "radius": radius, "height": size[1] + 2 * radius,
-                          "raysOnly": True}
+        shell = {"type": "CapsuleCollider", "radius": radius / max(scale[0], scale[2]),
+                 "height": (size[1] + 2 * radius) / scale[1], "raysOnly": True}
     else:
         scale = list(size)
         collider = {"type": "BoxCollider", "size": [1, 1, 1]}
-        shell_collider = {"type": "BoxCollider", "size": [v + 2 * m for v in size], "raysOnly": True}
-    return [obj(name, [mesh(primitive, color), collider], position=position, scale=scale,
-                layer=LINE_OF_SIGHT_LAYER),
-            obj(name + "Shell", [shell_collider], position=position, layer=LINE_OF_SIGHT_LAYER)]
+        shell = {"type": "BoxCollider", "size": [(v + 2 * m) / v for v in size], "raysOnly": True}
+    return [obj(name, [mesh(primitive, color), collider, shell], position=position, scale=scale,
+                layer=LINE_OF_SIGHT_LAYER)]
 
 
 def arena(index):
@@ -192,7 +198,8 @@ def fighter_body(tag, layer, mass, drag, colors):
     return [
         {"type": "Rigidbody", "mass": mass, "drag": drag,
          "freezeRotationX": True, "freezeRotationY": tag == "Enemy", "freezeRotationZ": True},
-        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+        {"type": "CapsuleCollider", "radius": FIGHTER_RADIUS, "height": FIGHTER_HEIGHT,
+         "center": [0, FIGHTER_HEIGHT / 2, 0]},
         {"type": "Animator", "controller": "fighter"},
         {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin, "gloveColor": gloves},
         {"type": "SoundSource", "clip": "punch", "volume": 0.9},
@@ -211,7 +218,8 @@ def presentation():
         "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
         "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
         # The end screens leave the fallen fighter in view and nothing of the fight's controls.
-        "hidden": ["Canvas/HUD/Hint"] + ["Canvas/Controls%d" % k for k in range(4)]}])
+        "hidden": ["Canvas/HUD/Hint", "Canvas/HUD/LevelLabel", "Canvas/HUD/Pause"] +
+                  ["Canvas/Controls%d" % k for k in range(4)]}])
 
 
 def fallen_enemy():
@@ -228,7 +236,8 @@ def player(index):
     speed, damage, mass = FIGHTER_STATS[index]
     comps = fighter_body("Player", PLAYER_LAYER, mass, PLAYER_DRAG, FIGHTERS[index]) + [
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
-         "OnDeath": [{"target": path, "call": "CharacterController.dead"}],
+         "OnDeath": [{"target": path, "call": "CharacterController.dead"},
+                     {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
          "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2",
          "CharacterDamage": damage},
@@ -248,12 +257,12 @@ def enemy():
                      {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
          "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
-         "FollowRange": FOLLOW_RANGE, "_attackDistance": ATTACK_DISTANCE},
+         "FollowRange": FOLLOW_RANGE},
     ]
-    # The reach volume: from just in front of the chest to past ATTACK_DISTANCE, and wide enough
-    # for a player beside it while it turns.
+    # The reach volume: from just in front of the chest to 2.65, so that it touches a player body
+    # anywhere within the attack distance, and wide enough for a player beside it while it turns.
     children = [strike_volume("DamageCube", *OVERHEAD, blocked=True),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.3, [1.6, 1.0, 1.7], blocked=True)]
+                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.55, [1.6, 1.0, 2.2], blocked=True)]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
@@ -407,9 +416,9 @@ def screens():
         text("Title", "Victory!", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=52, color=[1, 0.8, 0.2]),
         text("Reward", "+100 coins", rect([0, 0], [1, 0], [0, 95], [0, 135]), size=30),
         # The first win of the last level: a banner over the screen, once.
-        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -150], [20, -20]), [
-            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 8], [0, 70]), size=54, color=[1, 0.82, 0.2]),
-            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 72], [0, 112]), size=26),
+        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -116], [20, -10]), [
+            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 4], [0, 60]), size=48, color=[1, 0.82, 0.2]),
+            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 60], [0, 96]), size=24),
         ], color=[0.45, 0.12, 0.5], alpha=0.95), active=False),
         button("NextLevel", "Next level", rect([0.5, 0], [0.5, 0], [-160, 160], [160, 230]),
                [(gm, g + "NextLevel")], color=GREEN, hotkey="Enter", pad="A"),
@@ -476,6 +485,9 @@ def settings_panel(back_hotkey, back_pad):
         y0 = 270 + 54 * row
         kids += [text("Label" + key, label, at(x, y0, x + 160, y0 + 46), size=24, align="left"),
                  call("Rebind" + key, "", at(x + 160, y0, x + 400, y0 + 46), "Rebind", arg=k, size=20)]
+    # Graphics quality sits in the free cell beside the last binding.
+    kids += [text("GraphicsLabel", "Graphics", at(480, 486, 640, 532), size=24, align="left"),
+             call("Graphics", "Automatic", at(640, 486, 880, 532), "CycleGraphics", size=20)]
     kids += [text("Hint", "", rect([0, 0], [1, 0], [40, 550], [-40, 582]), size=20),
              call("ResetControls", "Reset controls", at(40, 592, 320, 642), "ResetControls", size=24),
              call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
@@ -486,7 +498,7 @@ def settings_menu(return_panel):
     p = "Canvas/SettingsPanel/"
     return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
             "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
-            "ConsentButton": p + "Consent",
+            "ConsentButton": p + "Consent", "GraphicsButton": p + "Graphics",
             "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
 
 
@@ -529,8 +541,7 @@ def stage_copy(o):
         else:
             del o["components"]
     if "children" in o:
-        # What only the fight's physics had (a camera shell) leaves nothing to stage.
-        o["children"] = [stage_copy(c) for c in o["children"] if stage_copy(c).keys() - {"name", "position", "layer"}]
+        o["children"] = [stage_copy(c) for c in o["children"]]
     return o
 
 
@@ -588,16 +599,19 @@ def intro(arenas, titles):
             ]}
 
 
-def main():
-    os.makedirs(ARENAS, exist_ok=True)
+def text_of(value):
+    return json.dumps(value, indent=1) + "\n"
+
+
+def outputs():
+    """Every generated file, by path, with the text it must hold."""
+    files = {}
     levels, titles = [], []
     for k in range(len(LEVELS)):
         level, layout, title = arena(k)
         levels.append(level)
         titles.append(title)
-        with open(os.path.join(ARENAS, "level%d.json" % k), "w") as f:
-            json.dump(layout, f, indent=1)
-            f.write("\n")
+        files[os.path.join(ARENAS, "level%d.json" % k)] = text_of(layout)
     gm = {"type": "GameManager",
           "LevelCompleteScreen": "Canvas/LevelCompleteScreen", "LevelFailedScreen": "Canvas/LevelFailedScreen",
           "PausePannel": "Canvas/PausePanel", "_gameManager": "GameManager",
@@ -636,12 +650,33 @@ def main():
                  ]),
                  canvas(titles),
              ]}
-    with open(os.path.join(SCENES, "Gameplay.json"), "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    with open(os.path.join(SCENES, "Intro.json"), "w") as f:
-        json.dump(intro(levels, titles), f, indent=1)
-        f.write("\n")
+    files[os.path.join(SCENES, "Gameplay.json")] = text_of(scene)
+    files[os.path.join(SCENES, "Intro.json")] = text_of(intro(levels, titles))
+    return files
+
+
+def main():
+    # --check: only tell whether the files in the tree are what this script makes (the test
+    # command runs it, so an edit here without a regeneration fails the suite).
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for path, text in outputs().items():
+        try:
+            with open(path) as f:
+                current = f.read()
+        except OSError:
+            current = None
+        if current == text:
+            continue
+        if check:
+            stale.append(os.path.relpath(path))
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+    if stale:
+        print("generated files out of date (run tools/scenegen/gameplay.py): " + " ".join(stale), file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":
