@@ -2,6 +2,7 @@
 // scene object and the headless build can drop the whole description on the floor.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "core/Math.h"
@@ -19,6 +20,19 @@ struct MeshDraw {
     // Alpha below 1 draws blended after the opaque pass; such meshes do not cast shadows.
     Vec4 color{1.f};
     bool castsShadow = true;
+};
+
+struct SkinnedMesh;
+inline constexpr std::size_t kSkinBones = 11;
+
+// A skinned mesh in a pose: bones[i] carries a bind-pose vertex of limb i to model space, `model`
+// carries model space to the world. The renderer picks the mesh's level of detail from its size on
+// screen (height: world units from its feet to the top of its head).
+struct SkinnedDraw {
+    const SkinnedMesh* mesh = nullptr;
+    Mat4 model{1.f};
+    std::array<Mat4, kSkinBones> bones{};
+    float height = 1.9f;
 };
 
 // A camera-facing soft round sprite; size is its diameter in world units.
@@ -50,6 +64,7 @@ struct FrameData {
     Light light;
     std::span<const MeshDraw> meshes;
     std::span<const ParticleDraw> particles;
+    std::span<const SkinnedDraw> skinned;
 };
 
 }  // namespace engine::render

@@ -19,6 +19,7 @@
 #include "render/CameraMath.h"
 #include "render/GlProgram.h"
 #include "render/GlShaders.h"
+#include "render/GlSkinnedMeshes.h"
 #include "render/ImGuiPainter.h"
 #include "render/PrimitiveMesh.h"
 
@@ -81,12 +82,15 @@ class GlRenderer final : public Renderer {
     void pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first);
     void collect(const FrameData& frame);
     Mat4 shadowMatrix(const FrameData& frame) const;
-    void shadowPass(const Mat4& lightViewProj);
+    void shadowPass(const FrameData& frame, const Mat4& lightViewProj);
+    void setSceneUniforms(const GlProgram& program, const FrameData& frame, const Mat4& viewProj,
+                          const Mat4& lightViewProj);
     void meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj);
     void particlePass(const FrameData& frame, const Mat4& viewProj);
 
     Window& window_;
     GlProgram meshProgram_, shadowProgram_, particleProgram_;
+    GlSkinnedMeshes skinned_;
     std::array<PrimitiveBuffers, kPrimitiveCount> primitives_;
     GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
     std::size_t particleCapacity_ = 0;
@@ -142,7 +146,8 @@ bool GlRenderer::init() {
     std::string error;
     if (!meshProgram_.build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-        !particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error)) {
+        !particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+        !skinned_.init(error)) {
         logf(LogLevel::Error, "render", "shader: %s", error.c_str());
         return false;
     }
@@ -369,7 +374,7 @@ Mat4 GlRenderer::shadowMatrix(const FrameData& frame) const {
     return proj * view;
 }
 
-void GlRenderer::shadowPass(const Mat4& lightViewProj) {
+void GlRenderer::shadowPass(const FrameData& frame, const Mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -390,22 +395,29 @@ void GlRenderer::shadowPass(const Mat4& lightViewProj) {
         glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(casters.size()));
     }
+    skinned_.drawShadows(frame.skinned, lightViewProj);
+}
+
+// The lit primitives and the skinned fighters share the fragment shader and so its uniforms.
+void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& frame, const Mat4& viewProj,
+                                  const Mat4& lightViewProj) {
+    program.use();
+    GlProgram::set(program.uniform("uViewProj"), viewProj);
+    GlProgram::set(program.uniform("uLightViewProj"), lightViewProj);
+    GlProgram::set(program.uniform("uCameraPos"), frame.camera.position);
+    const Vec3 dir = frame.light.direction;
+    GlProgram::set(program.uniform("uLightDir"), glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0));
+    GlProgram::set(program.uniform("uLightColor"), frame.light.color);
+    GlProgram::set(program.uniform("uAmbient"), frame.light.ambient);
+    GlProgram::set(program.uniform("uFogColor"), Vec3(frame.light.clearColor));
+    GlProgram::set(program.uniform("uFogRange"), Vec2(frame.light.fogStart, frame.light.fogEnd));
+    GlProgram::set(program.uniform("uShadowTexel"), 1.f / kShadowMapSize);
+    GlProgram::set(program.uniform("uShadowMap"), 0);
 }
 
 void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
-    meshProgram_.use();
-    GlProgram::set(meshProgram_.uniform("uViewProj"), viewProj);
-    GlProgram::set(meshProgram_.uniform("uLightViewProj"), lightViewProj);
-    GlProgram::set(meshProgram_.uniform("uCameraPos"), frame.camera.position);
-    const Vec3 dir = frame.light.direction;
-    GlProgram::set(meshProgram_.uniform("uLightDir"),
-                   glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0));
-    GlProgram::set(meshProgram_.uniform("uLightColor"), frame.light.color);
-    GlProgram::set(meshProgram_.uniform("uAmbient"), frame.light.ambient);
-    GlProgram::set(meshProgram_.uniform("uFogColor"), Vec3(frame.light.clearColor));
-    GlProgram::set(meshProgram_.uniform("uFogRange"), Vec2(frame.light.fogStart, frame.light.fogEnd));
-    GlProgram::set(meshProgram_.uniform("uShadowTexel"), 1.f / kShadowMapSize);
-    GlProgram::set(meshProgram_.uniform("uShadowMap"), 0);
+    if (!frame.skinned.empty()) setSceneUniforms(skinned_.litProgram(), frame, viewProj, lightViewProj);
+    setSceneUniforms(meshProgram_, frame, viewProj, lightViewProj);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
 
@@ -433,6 +445,12 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
             pointInstanceAttributes(p, first);
             glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
+        }
+        // The fighters are opaque: drawn with the opaque pass, before anything blends over them.
+        if (!blended && !frame.skinned.empty()) {
+            skinned_.litProgram().use();
+            skinned_.drawLit(frame.skinned);
+            meshProgram_.use();
         }
     }
     glDepthMask(GL_TRUE);
@@ -467,8 +485,9 @@ void GlRenderer::drawScene(const FrameData& frame) {
         return;
     }
     collect(frame);
+    skinned_.chooseLods(frame.skinned, frame.camera, static_cast<float>(height_));
     const Mat4 lightViewProj = shadowMatrix(frame);
-    shadowPass(lightViewProj);
+    shadowPass(frame, lightViewProj);
 
     clearColor_ = frame.light.clearColor;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);

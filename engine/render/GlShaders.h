@@ -114,3 +114,49 @@ void main() {
 )";
 
 }  // namespace engine::render::shaders
+
+namespace engine::render::shaders {
+
+// Skinned fighters: each vertex blends up to four bone matrices (the pose over the bind pose), then the
+// draw's model matrix. Feeds the same fragment shader as the primitives.
+inline constexpr const char* kSkinnedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uBones[11];
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLightClip;
+void main() {
+    mat4 skin = uBones[aJoints.x] * aWeights.x + uBones[aJoints.y] * aWeights.y +
+                uBones[aJoints.z] * aWeights.z + uBones[aJoints.w] * aWeights.w;
+    vec4 world = uModel * (skin * vec4(aPosition, 1.0));
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * (mat3(skin) * aNormal);
+    vColor = vec4(aColor.rgb, 1.0);
+    vLightClip = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kSkinnedShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uBones[11];
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 skin = uBones[aJoints.x] * aWeights.x + uBones[aJoints.y] * aWeights.y +
+                uBones[aJoints.z] * aWeights.z + uBones[aJoints.w] * aWeights.w;
+    gl_Position = uLightViewProj * uModel * (skin * vec4(aPosition, 1.0));
+}
+)";
+
+}  // namespace engine::render::shaders

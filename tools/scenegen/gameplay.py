@@ -57,14 +57,9 @@ LEVELS = [
       ("wall", 0, -9, 6, 0.6, 2)]),
 ]
 
-FIGHTERS = [
-    # body, legs, skin, gloves
-    ([0.8, 0.15, 0.12], [0.12, 0.12, 0.14], [0.92, 0.74, 0.6], [0.95, 0.95, 0.95]),
-    ([0.15, 0.35, 0.85], [0.1, 0.15, 0.35], [0.85, 0.66, 0.5], [0.95, 0.8, 0.2]),
-    ([0.15, 0.65, 0.3], [0.12, 0.25, 0.12], [0.6, 0.45, 0.33], [0.2, 0.2, 0.2]),
-    ([0.9, 0.72, 0.15], [0.35, 0.12, 0.45], [0.95, 0.8, 0.68], [0.55, 0.15, 0.7]),
-]
-ENEMY_COLORS = ([0.2, 0.2, 0.22], [0.45, 0.08, 0.08], [0.7, 0.55, 0.45], [0.9, 0.15, 0.1])
+# Each fighter's body is described in content/fighters/<mesh>.json; tools/meshgen builds the meshes.
+FIGHTERS = ["boxer", "wrestler", "kickboxer", "masked"]
+ENEMY_MESH = "brute"
 
 ARENA_HALF = 11.0
 WALL_HEIGHT = 3.0
@@ -135,14 +130,13 @@ REACH_HEIGHT = 1.2
 OVERHEAD = (0, 2.35, 0.3, [0.5, 0.2, 0.5])
 
 
-def fighter_body(tag, layer, mass, drag, colors):
-    body, legs, skin, gloves = colors
+def fighter_body(tag, layer, mass, drag, mesh):
     return [
         {"type": "Rigidbody", "mass": mass, "drag": drag,
          "freezeRotationX": True, "freezeRotationY": tag == "Enemy", "freezeRotationZ": True},
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
         {"type": "Animator", "controller": "fighter"},
-        {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin, "gloveColor": gloves},
+        {"type": "SkinnedModel", "mesh": mesh},
         {"type": "SoundSource", "clip": "punch", "volume": 0.9},
     ]
 
@@ -163,7 +157,7 @@ def player(index):
 
 
 def enemy():
-    comps = fighter_body("Enemy", ENEMY_LAYER, ENEMY_MASS, ENEMY_DRAG, ENEMY_COLORS) + [
+    comps = fighter_body("Enemy", ENEMY_LAYER, ENEMY_MASS, ENEMY_DRAG, ENEMY_MESH) + [
         {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 2.2,
          "updateRotation": False},
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",

@@ -1,0 +1,51 @@
+// Private to the render module: the GL side of skinned fighters. Uploads each mesh's levels of detail
+// on first sight and draws them with the skinning shaders, into the shadow map and the lit pass.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "render/FrameData.h"
+#include "render/GlProgram.h"
+
+namespace engine::render {
+
+struct SkinnedMeshLod;
+
+class GlSkinnedMeshes {
+  public:
+    GlSkinnedMeshes() = default;
+    ~GlSkinnedMeshes();
+    GlSkinnedMeshes(const GlSkinnedMeshes&) = delete;
+    GlSkinnedMeshes& operator=(const GlSkinnedMeshes&) = delete;
+
+    bool init(std::string& error);
+    // The lit program; the renderer sets its lighting uniforms as for the primitives.
+    GlProgram& litProgram() { return lit_; }
+    // The level of each draw, chosen once a frame so the shadow and the body agree.
+    void chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera, float viewportHeight);
+    void drawShadows(std::span<const SkinnedDraw> draws, const Mat4& lightViewProj);
+    // Expects the lit program in use with its uniforms set.
+    void drawLit(std::span<const SkinnedDraw> draws);
+    // Triangles the last drawLit() submitted.
+    std::size_t litTriangles() const { return litTriangles_; }
+
+  private:
+    struct Buffers {
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    const Buffers& buffers(const SkinnedMeshLod& lod);
+    void draw(std::span<const SkinnedDraw> draws, const GlProgram& program);
+
+    GlProgram lit_, shadow_;
+    std::unordered_map<const SkinnedMeshLod*, Buffers> uploaded_;
+    std::array<std::size_t, 8> lods_{};
+    std::size_t litTriangles_ = 0;
+};
+
+}  // namespace engine::render
