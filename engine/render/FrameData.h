@@ -14,12 +14,19 @@ namespace engine::render {
 enum class Primitive { Box, Capsule, Sphere, Cylinder, Plane };
 inline constexpr int kPrimitiveCount = 5;
 
+// A procedural surface pattern in the mesh's second colour, laid out in world units on the plane the
+// surface faces most (floors in x-z, walls upright): an arena's floorboards, tiles or bricks.
+enum class Pattern { None, Checker, Tiles, Planks, Bricks, Stripes, Noise };
+
 struct MeshDraw {
     Primitive primitive = Primitive::Box;
     Mat4 model{1.f};
     // Alpha below 1 draws blended after the opaque pass; such meshes do not cast shadows.
     Vec4 color{1.f};
     bool castsShadow = true;
+    Pattern pattern = Pattern::None;
+    Vec3 patternColor{0.f};
+    float patternScale = 1.f;  // world units of one tile, board, brick or stripe
 };
 
 struct SkinnedMesh;

@@ -36,8 +36,10 @@ struct MeshInstance {
     Mat4 model;
     glm::mat3 normal;
     Vec4 color;
+    Vec4 pattern;  // second colour, pattern kind
+    float patternScale;
 };
-static_assert(sizeof(MeshInstance) == 29 * sizeof(float), "instance layout must be tightly packed");
+static_assert(sizeof(MeshInstance) == 34 * sizeof(float), "instance layout must be tightly packed");
 
 struct ParticleInstance {
     Vec4 centreSize;
@@ -278,7 +280,7 @@ void GlRenderer::createPrimitive(Primitive primitive) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                  GL_STATIC_DRAW);
-    for (GLuint a = 2; a <= 9; ++a) {
+    for (GLuint a = 2; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -299,6 +301,8 @@ void GlRenderer::pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first)
                               at(offsetof(MeshInstance, normal) + column * sizeof(Vec3)));
     }
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, pattern)));
+    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, patternScale)));
 }
 
 // ---------------------------------------------------------------- scene passes
@@ -337,7 +341,9 @@ void GlRenderer::collect(const FrameData& frame) {
         const Bucket bucket = draw.color.a < 0.999f ? Transparent
                               : draw.castsShadow    ? OpaqueCaster
                                                     : OpaqueOther;
-        primitives_[index].buckets[bucket].push_back({draw.model, normal, draw.color});
+        primitives_[index].buckets[bucket].push_back(
+            {draw.model, normal, draw.color, Vec4(draw.patternColor, static_cast<float>(draw.pattern)),
+             std::max(draw.patternScale, 1e-3f)});
     }
     for (PrimitiveBuffers& p : primitives_) {
         std::size_t total = 0;

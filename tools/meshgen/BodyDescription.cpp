@@ -417,10 +417,12 @@ class Builder {
             }
             const float shaft = s == "high" ? 0.35f : s == "boots" ? 0.62f : 0.86f;
             add(box(foot(lower) + Vec3(0, 0.002f, -0.004f), Vec3(0.055f, 0.045f, 0.128f), 0.035f), lower, Foot, c, 0.01f);
-            add(capsule(sk_.at(lower, shaft), sk_.at(lower, 0.96f), 0.066f * legs_, 0.056f), lower, Foot, c, 0.015f);
+            // High boots sit over trousers.
+            const float r = s == "high" ? 0.08f : 0.066f;
+            add(capsule(sk_.at(lower, shaft), sk_.at(lower, 0.96f), r * legs_, 0.058f * legs_), lower, Foot, c, 0.015f);
             if (item_.contains("trim")) {
                 const int trim = itemColour("trim");
-                paint(capsule(sk_.at(lower, shaft), sk_.at(lower, shaft + 0.05f), 0.12f, 0.12f), Foot, trim);
+                paint(cylinder(sk_.at(lower, shaft + 0.03f), Vec3(0.12f, 0.018f, 0.12f), sk_.toLocal(lower)), Foot, trim);
             }
         }
     }
