@@ -55,10 +55,10 @@ std::array<Mat4, kLimbCount> limbTransforms(const Pose& pose) {
 const Pose& bindPose() {
     static const Pose pose = [] {
         Pose p;
-        p[Limb::UpperArmL] = {0.0f, 0.0f, -38.0f};
-        p[Limb::UpperArmR] = {0.0f, 0.0f, 38.0f};
-        p[Limb::UpperLegL] = {0.0f, 0.0f, -4.0f};
-        p[Limb::UpperLegR] = {0.0f, 0.0f, 4.0f};
+        p[Limb::UpperArmL] = {0.0f, 0.0f, -55.0f};
+        p[Limb::UpperArmR] = {0.0f, 0.0f, 55.0f};
+        p[Limb::UpperLegL] = {0.0f, 0.0f, -14.0f};
+        p[Limb::UpperLegR] = {0.0f, 0.0f, 14.0f};
         return p;
     }();
     return pose;

@@ -52,7 +52,8 @@ void setWeights(SkinnedVertex& v, const BodyShape& body, const Bones& bones, Vec
         const bool near = i == owner || bones.parent[owner] == static_cast<Limb>(i) ||
                           bones.parent[i] == ownerLimb;
         if (!near) continue;
-        const float d = std::max(bones.reach(i, p, body.limbRadius[i]), 0.006f);
+        // The floor sets how far a joint blends: a few centimetres either side of it.
+        const float d = std::max(bones.reach(i, p, body.limbRadius[i]), 0.03f);
         w[i] = 1.f / (d * d * d * d);
     }
     std::array<std::size_t, kLimbCount> order{};

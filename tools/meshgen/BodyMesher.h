@@ -26,7 +26,7 @@ struct LodSettings {
 
 // The levels every fighter gets, finest first: the close-up one for the menu and the player's own
 // fighter, a coarser one for a fighter small on screen.
-inline constexpr std::array<LodSettings, 2> kMeshLevels{{{0.045f, 10}, {0.08f, 6}}};
+inline constexpr std::array<LodSettings, 2> kMeshLevels{{{0.052f, 10}, {0.09f, 6}}};
 
 MeshLod meshBody(const BodyShape& body, const LodSettings& settings);
 
