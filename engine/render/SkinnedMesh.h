@@ -52,7 +52,7 @@ struct CameraView;
 
 // The level of detail to draw: the finest while the figure stands at least kFineLodPixels tall on a
 // screen `viewportHeight` pixels high, the next one below that, and so on (halving).
-inline constexpr float kFineLodPixels = 220.f;
+inline constexpr float kFineLodPixels = 150.f;
 std::size_t chooseLod(const SkinnedMesh& mesh, Vec3 worldPosition, float worldHeight, const CameraView& camera,
                       float viewportHeight);
 
