@@ -17,9 +17,12 @@
 
 namespace {
 
-// One game for the whole run: types register once per process.
+// One game for the whole run: types register once per process. main() destroys it before the
+// engine's own statics go at exit, since tearing down its world still reaches them.
+std::unique_ptr<app::GameApp> instance;
+
 app::GameApp& game() {
-    static std::unique_ptr<app::GameApp> instance = [] {
+    if (!instance) instance = [] {
         engine::setLogStderrEnabled(false);
         app::Options o;
         o.headless = true;
@@ -71,4 +74,11 @@ BENCHMARK(BM_GameplayLoad)->Iterations(1)->Repetitions(20)->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    instance.reset();
+    return 0;
+}
