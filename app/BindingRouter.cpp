@@ -1,5 +1,8 @@
 #include "app/BindingRouter.h"
 
+#include "core/GameObject.h"
+#include "core/World.h"
+#include "ui/Button.h"
 #include "ui/UiSystem.h"
 
 namespace app {
@@ -53,6 +56,29 @@ void BindingRouter::padUp(PadButton button) {
     Action& a = padAction_[static_cast<std::size_t>(code)];
     if (a != Action::Count) ui_.padButtonUp(Settings::actionName(a));
     a = Action::Count;
+}
+
+void BindingRouter::labelButtons(const engine::World& world) {
+    if (labelled_ && labelledRevision_ == settings_.revision() && labelledScene_ == world.sceneLoads()) return;
+    labelled_ = true;
+    labelledRevision_ = settings_.revision();
+    labelledScene_ = world.sceneLoads();
+    for (const auto& object : world.objects())
+        for (const auto& component : object->components()) {
+            auto* button = dynamic_cast<engine::ui::Button*>(component.get());
+            if (!button || button->hotkey.empty()) continue;
+            // The fight's buttons name an action; the dialogs' name the key itself.
+            std::string key = button->hotkey, pad = button->padButton;
+            const Action a = Settings::actionFromName(button->hotkey);
+            if (a != Action::Count) {
+                key = settings_.binding(a).key;
+                pad = settings_.binding(a).padButton;
+            }
+            if (key == "Escape") key = "Esc";
+            std::string hint = key;
+            if (!pad.empty()) hint += (hint.empty() ? "" : " / ") + pad;
+            button->keyHint = hint;
+        }
 }
 
 }  // namespace app

@@ -9,6 +9,9 @@
 #include "platform/Settings.h"
 #include "render/InputCodes.h"
 
+namespace engine {
+class World;
+}
 namespace engine::ui {
 class UiSystem;
 }
@@ -27,6 +30,11 @@ class BindingRouter {
 
     engine::Settings& settings() { return settings_; }
 
+    // Writes on every button with a hotkey the key and pad button that press it now (the keyHint
+    // line), when the bindings changed or another scene was loaded since the last call; otherwise
+    // does nothing. The desktop calls it before drawing.
+    void labelButtons(const engine::World& world);
+
   private:
     using Action = engine::Settings::Action;
     static constexpr int kKeys = static_cast<int>(engine::render::Key::Count);
@@ -37,6 +45,9 @@ class BindingRouter {
     // The action each held input pressed, so a rebind while it is held still lets go of it.
     std::array<Action, kKeys> keyAction_;
     std::array<Action, kPadButtons> padAction_;
+    std::uint32_t labelledRevision_ = 0;
+    std::uint64_t labelledScene_ = 0;
+    bool labelled_ = false;
 };
 
 }  // namespace app

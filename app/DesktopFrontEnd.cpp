@@ -31,8 +31,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kModule = "app";
 constexpr const char* kTitle = "Brawler";
 constexpr const char* kFightScene = "Gameplay";
-// A frame longer than this (a stall, a breakpoint) is played as this long, so nothing jumps.
-constexpr float kMaxFrameSeconds = 0.1f;
+// A displayed frame longer than this (a stall, a breakpoint) counts as this long: the world then
+// runs the clock's handful of frames and drops the rest, so nothing jumps.
+constexpr double kMaxFrameSeconds = 0.1;
 // Where vsync does nothing (some virtual displays) frames are still not drawn faster than this.
 constexpr auto kMinFrameTime = std::chrono::microseconds(4000);
 
@@ -87,11 +88,7 @@ bool DesktopFrontEnd::init(std::string& error, const DesktopSettings& settings) 
     input_ = std::make_unique<DesktopInput>(*ui_, ads_, &game_->bindings());
     devConsole_ = std::make_unique<DevConsole>(game_->console());
     registerCommands();
-    game_->console().setFrameRunner([this](float dt) {
-        // A script's frames keep the window alive; the player's input plays no part in them.
-        if (scripted_) pump();
-        frame(dt);
-    });
+    game_->console().setFrameRunner([this](float dt) { scriptFrame(dt); });
 
     // On a desktop somebody is there to watch an ad and press its close button; a script plays
     // ads as headless does, so the same script gives the same session in both.
@@ -159,6 +156,10 @@ void DesktopFrontEnd::frame(float dt) {
 }
 
 void DesktopFrontEnd::draw(bool withConsole) {
+    // A scene just loaded, before its first frame set it up, is not shown: the window keeps the
+    // last picture for that frame (a restarted fight would show no arena and no fighter).
+    if (!game_->world().sceneStarted()) return;
+    game_->bindings().labelButtons(game_->world());
     syncViewport();
     renderer_->beginFrame();
     renderer_->drawScene(collector_.collect(game_->world(), fx_));
@@ -166,10 +167,9 @@ void DesktopFrontEnd::draw(bool withConsole) {
     ui_->layout();
     ui_->paint(painter);
     ads_.paint(painter, viewport_);
-    if (withConsole && devConsole_->isOpen()) {
-        const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-        devConsole_->paint(painter, viewport_, seconds);
-    }
+    const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    if (const engine::Store* s = game_->store()) saveNotice_.paint(painter, viewport_, *s, seconds);
+    if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
     renderer_->endFrame();
 }
 
@@ -236,7 +236,7 @@ void DesktopFrontEnd::pauseOnFocusLoss() {
 }
 
 int DesktopFrontEnd::run() {
-    return scripted_ ? runScript() : (runInteractive(), game_->console().failed() ? 1 : 0);
+    return game_->finish(scripted_ ? runScript() : (runInteractive(), 0));
 }
 
 int DesktopFrontEnd::runScript() {
@@ -249,8 +249,28 @@ int DesktopFrontEnd::runScript() {
     while (pump() && runner.step()) {
     }
     // A window closed before the script ended leaves commands that never ran.
-    if (closed_) return 1;
-    return game_->console().failed() ? 1 : 0;
+    return closed_ ? 1 : 0;
+}
+
+void DesktopFrontEnd::scriptFrame(float dt) {
+    if (options_.displayHz <= 0) {
+        // A script's frames keep the window alive; the player's input plays no part in them.
+        if (scripted_) pump();
+        frame(dt);
+        return;
+    }
+    // Paced as a player's session is: each picture of a display at the given rate runs the world
+    // frames its time adds up to (none on some pictures of a fast display, which then show the
+    // same state again); the script's commands fall between world frames as they were recorded.
+    clock_.setStep(dt);
+    while (dueFrames_ == 0) {
+        if (scripted_) pump();
+        dueFrames_ = clock_.advance(1.0 / options_.displayHz);
+        if (dueFrames_ == 0 && !closed_) draw();
+    }
+    --dueFrames_;
+    game_->frame(dt);
+    if (dueFrames_ == 0 && !closed_) draw();
 }
 
 void DesktopFrontEnd::runInteractive() {
@@ -259,34 +279,50 @@ void DesktopFrontEnd::runInteractive() {
     if (recorder) recorder->begin(game_->sessionStart());
     game_->console().execute("launch", out);
     if (out != "ok") engine::logf(engine::LogLevel::Error, kModule, "launch: %s", out.c_str());
+    // The world always advances by the fixed frame time, as many frames as real time calls for,
+    // so a fight plays out the same at 30, 60 or 144 pictures per second; the picture shows the
+    // latest state. The very first picture runs one frame, so the menu is there at once.
     auto last = Clock::now();
     bool first = true;
     while (pump() && !game_->quitting()) {
         const auto now = Clock::now();
-        // A recorded session runs at the fixed frame time, so the replay's frames are the same.
-        const float dt = recorder || first ? options_.dt
-                                           : std::clamp(std::chrono::duration<float>(now - last).count(), 0.f,
-                                                        kMaxFrameSeconds);
+        const double elapsed = options_.displayHz > 0 ? 1.0 / options_.displayHz
+                                                      : std::min(std::chrono::duration<double>(now - last).count(),
+                                                                 kMaxFrameSeconds);
         last = now;
-        input_->updateAxes(dt);
-        applyCursor();
-        frame(dt);
+        const float dt = game_->console().frameTime();
+        clock_.setStep(dt);
+        const int frames = first ? 1 : clock_.advance(elapsed);
         first = false;
+        for (int k = 0; k < frames && !game_->quitting(); ++k) {
+            input_->updateAxes(dt);
+            applyCursor();
+            game_->frame(dt);
+        }
+        if (!closed_) draw();
+        // A forced rate is kept by the clock on the wall as well, so a player sees it.
+        const auto minimum = options_.displayHz > 0
+                                 ? std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(1.0 / options_.displayHz))
+                                 : Clock::duration(kMinFrameTime);
         const auto spent = Clock::now() - now;
-        if (spent < kMinFrameTime) std::this_thread::sleep_for(kMinFrameTime - spent);
+        if (spent < minimum) std::this_thread::sleep_for(minimum - spent);
     }
 }
 
+#ifndef __EMSCRIPTEN__
 int runDesktop(const Options& options) {
     DesktopFrontEnd desktop(options);
     std::string error;
     DesktopSettings settings;
-    settings.vsync = options.script.empty();
+    // A forced display rate is paced by the loop, not by the monitor.
+    settings.vsync = options.script.empty() && options.displayHz == 0;
     if (!desktop.init(error, settings)) {
         std::fprintf(stderr, "brawler: %s\n", error.c_str());
         return desktop.failureStatus();
     }
     return desktop.run();
 }
+#endif
 
 }  // namespace app

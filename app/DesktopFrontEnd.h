@@ -1,6 +1,7 @@
 // The windowed game: an SDL window with the OpenGL renderer, mixer sound, and mouse, touch,
-// keyboard and gamepad on the same input layer the headless build scripts. With --script the
-// window draws every frame of the script at the fixed frame time.
+// keyboard and gamepad on the same input layer the headless build scripts. The world always runs in
+// frames of the fixed frame time (engine::FixedRateClock); with --script the window draws every
+// frame of the script, or, with --display-hz, the pictures a display of that rate would show.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,9 @@
 #include "app/AdOverlay.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/SaveNotice.h"
 #include "app/SceneCollector.h"
+#include "core/FixedRateClock.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 
@@ -58,6 +61,13 @@ class DesktopFrontEnd {
     engine::render::Renderer& renderer() { return *renderer_; }
     engine::render::Window& window() { return *window_; }
 
+#ifdef __EMSCRIPTEN__
+    // In a page the browser drives the frames (app/web/WebFrontEnd.cpp): starts the game and returns
+    // at once; each display frame then runs webFrame().
+    void startPage();
+    void webFrame();
+#endif
+
   private:
     void registerCommands();
     void setAdsAutoPlay(bool on);
@@ -69,6 +79,8 @@ class DesktopFrontEnd {
     void syncViewport();
     int runScript();
     void runInteractive();
+    // One world frame of a script; with --display-hz, paced by a display of that rate.
+    void scriptFrame(float dt);
 
     Options options_;
     bool scripted_ = false;
@@ -84,10 +96,13 @@ class DesktopFrontEnd {
     engine::fx::FxSystem* fx_ = nullptr;
     SceneCollector collector_;
     AdOverlay ads_;
+    SaveNotice saveNotice_;
     std::unique_ptr<DesktopInput> input_;
     std::unique_ptr<DevConsole> devConsole_;
     std::vector<engine::render::WindowEvent> events_;
     engine::Vec2 viewport_{0.f};
+    engine::FixedRateClock clock_;
+    int dueFrames_ = 0;  // world frames the current picture still runs (scripts with --display-hz)
 };
 
 // What main() calls without --headless.

@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
+#include "app/AdOverlay.h"
 #include "app/Registration.h"
+#include "app/CameraSweep.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "nav/NavComponents.h"
 #include "nav/NavSystem.h"
 #include "physics/PhysicsComponents.h"
+#include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
 #include "render/SkinnedMesh.h"
 #include "ui/Button.h"
@@ -28,12 +31,14 @@
 #include "ui/UiTypes.h"
 #include "audio/AudioService.h"
 #include "audio/SoundSource.h"
+#include "core/BrowserStorage.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
 #include "mediation/MediationConsole.h"
 #include "platform/Platform.h"
+#include "store/BrowserStore.h"
 #include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
 #include "ui/LookArea.h"
@@ -66,7 +71,10 @@ std::string peakResidentMegabytes() {
 // The order here is the order systems act within each phase of a frame: bodies step before agents
 // read them, agents move before animations pose the fighters.
 struct GameApp::Systems {
-    explicit Systems(engine::World& world) : anim(world), ui(world) {}
+    explicit Systems(engine::World& world) : anim(world), ui(world) {
+        // Rects are made when asked for: by input, and by the window right before it paints.
+        ui.setLayoutEachFrame(false);
+    }
     MediationSystem mediation;
     engine::physics::PhysicsSystem physics;
     engine::nav::NavSystem nav;
@@ -106,13 +114,25 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
+    engine::Settings::setNameChecks(
+        [](std::string_view name) { return engine::render::keyFromName(name) != engine::render::Key::Unknown; },
+        [](std::string_view name) {
+            return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
+        });
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath() : options_.settings);
 
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
     if (!scenes_->loadBuildList(error)) return false;
 
-    std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
-    store_ = std::make_unique<SaveStore>(engine::Store::open(storePath));
+    if (options_.store.empty() && engine::BrowserStorage::available()) {
+        // A page has no files that outlast it; its progress lives in the browser's storage.
+        store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
+    } else {
+        std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+        auto file = std::make_unique<SaveStore>(engine::Store::open(storePath));
+        saveFile_ = file.get();
+        store_ = std::move(file);
+    }
 
     audio_ = std::move(audio);
     engine::audio::AudioService::install(audio_.get(), generatedDir() + "/sounds");
@@ -156,13 +176,19 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         return "ok";
     });
     console_->addCommand("bot", [](const engine::Console::Words& w) -> std::string {
-        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "error: usage: bot on|off";
-        game::BotPlayer::get().setEnabled(w[1] == "on");
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off" && w[1] != "careful"))
+            return "error: usage: bot on|off|careful";
+        game::BotPlayer::get().setEnabled(w[1] != "off", w[1] == "careful");
         return "ok";
     });
-    console_->addCommand("mem", [](const engine::Console::Words&) { return peakResidentMegabytes(); });
+    console_->addCommand("mem", [](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: mem";
+        return peakResidentMegabytes();
+    });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
+    engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
+    registerCameraSweepCommand(*console_, *world_);
     registerCommands();
     return true;
 }
@@ -259,6 +285,15 @@ engine::Console::Handler deviceCommand(BindingRouter& router, Code (*fromName)(s
 void GameApp::registerCommands() {
     engine::Console& console = *console_;
     console.addCommand("settings", settingsCommand);
+    // Whether every value written is in the save file; otherwise what the player is told.
+    console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: save";
+        if (!store()) return "saved";  // the browser's storage keeps a write when it returns
+        const engine::Store& s = *store();
+        if (!s.persistent()) return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
+        if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
+        return "saved";
+    });
     console.addCommand("key", deviceCommand<engine::render::Key>(*bindings_, &engine::render::keyFromName,
                                                                  engine::render::Key::Unknown, &BindingRouter::keyDown,
                                                                  &BindingRouter::keyUp));
@@ -288,6 +323,11 @@ void GameApp::registerCommands() {
         engine::ui::LookArea::setScripted(engine::Vec2(v[0], v[1]));
         return "ok";
     });
+    // Whether the window would draw the world as it stands now: not a scene just loaded whose first
+    // frame has not set it up yet (the window keeps its last picture then).
+    console.addCommand("view", [this](const engine::Console::Words&) -> std::string {
+        return world_->sceneStarted() ? "drawn" : "skipped";
+    });
     // The full-screen test ad as the player sees it, its close button, and whether ads wait for
     // the player (scripts and headless start with them closing by themselves).
     console.addCommand("overlay", [this](const engine::Console::Words& w) -> std::string {
@@ -302,17 +342,45 @@ void GameApp::registerCommands() {
                     return "none";
             }
         }
+        if (w.size() == 2 && w[1] == "covered") return bannerCovers();
         if (w.size() == 3 && w[1] == "autoplay" && (w[2] == "on" || w[2] == "off")) {
             setAdsAutoPlay(w[2] == "on");
             return "ok";
         }
-        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | autoplay on|off]";
+        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | covered | autoplay on|off]";
         if (!agent.covering()) return "error: no ad on screen";
         if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial && !agent.overlay().closeEnabled)
             return "error: the close button is not enabled yet";
         agent.closeOverlay();
         return "ok";
     });
+}
+
+int GameApp::finish(int status) {
+    if (recorder_) recorder_->finish();
+    if (status != 0) return status;
+    return console_->failed() || (recorder_ && recorder_->failed()) ? 1 : 0;
+}
+
+// The buttons on screen that the banner strip lies over, laid out for the current window. A button
+// that a screen's blocker makes inert for now still counts: the player sees it covered.
+std::string GameApp::bannerCovers() {
+    engine::ui::UiSystem& ui = systems_->ui;
+    const engine::ui::UiRect strip = AdOverlay::banner(ui.viewport());
+    if (strip.size().x <= 0.f) return "error: no banner on screen";
+    ui.layout();
+    std::string covered;
+    for (const auto& o : world_->objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* b = o->getComponent<engine::ui::Button>();
+        if (!b || !b->enabled()) continue;
+        const engine::ui::UiRect& r = b->rect();
+        const bool overlaps = r.min.x < strip.max.x && strip.min.x < r.max.x && r.min.y < strip.max.y &&
+                              strip.min.y < r.max.y;
+        if (!overlaps) continue;
+        covered += (covered.empty() ? "" : " ") + o->path();
+    }
+    return covered.empty() ? "-" : covered;
 }
 
 bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }

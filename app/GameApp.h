@@ -30,10 +30,15 @@ public:
     void frame(float dt);
     // The console's quit or the game's Exit button.
     bool quitting() const;
+    // At the end of a run: the recording finished, and the exit status, 1 when a command failed
+    // or the recording could not be written (`status` when it is already an error).
+    int finish(int status);
 
     engine::World& world() { return *world_; }
     engine::Console& console() { return *console_; }
     engine::SceneLibrary& scenes() { return *scenes_; }
+    // The save file, or null where progress lives in the browser's storage.
+    const engine::Store* store() const { return saveFile_ ? &saveFile_->store() : nullptr; }
     struct Systems;
     Systems& systems() { return *systems_; }
     const Options& options() const { return options_; }
@@ -56,9 +61,13 @@ public:
     static std::string generatedDir();
 
 private:
+    // The console's `overlay covered`.
+    std::string bannerCovers();
+
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
-    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<engine::IntStore> store_;  // the save file, or the browser's storage in a page
+    SaveStore* saveFile_ = nullptr;             // store_ when it is the save file
     std::unique_ptr<engine::SceneLibrary> scenes_;
     std::unique_ptr<Systems> systems_;
     std::unique_ptr<engine::World> world_;

@@ -55,7 +55,7 @@ int runHeadless(GameApp& app) {
         }
         while (runner.step()) {
         }
-        return app.console().failed() ? 1 : 0;
+        return app.finish(0);
     }
     // An interactive prompt: the same commands, typed.
     bool tty = isatty(STDIN_FILENO);
@@ -66,7 +66,7 @@ int runHeadless(GameApp& app) {
         // Flushed per answer: a program driving the prompt through a pipe waits for each line.
         if (app.console().execute(line, out)) std::printf("%s\n", out.c_str()), std::fflush(stdout);
     }
-    return app.console().failed() ? 1 : 0;
+    return app.finish(0);
 }
 
 }  // namespace app

@@ -21,15 +21,22 @@ bool readableFile(const std::string& path) {
 
 const char* usageText() {
     return "usage: brawler [--headless] [--script FILE|-] [--store PATH] [--dt SECONDS] [--seed N]\n"
-           "               [--settings PATH] [--record FILE] [--content DIR] [--width W] [--height H]\n";
+           "               [--settings PATH] [--record FILE] [--content DIR] [--width W] [--height H]\n"
+           "               [--display-hz N]\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     for (int k = 1; k < argc; ++k) {
         std::string_view a = argv[k];
+        // A flag's value is the next word, unless that word is itself a flag: `--store --help`
+        // means a forgotten path, not a save file named "--help".
         auto value = [&](std::string_view name, std::string& v) {
             if (k + 1 >= argc) {
                 error = std::string(name) + " needs a value";
+                return false;
+            }
+            if (std::string_view(argv[k + 1]).rfind("--", 0) == 0) {
+                error = std::string(name) + " needs a value, not the option '" + argv[k + 1] + "'";
                 return false;
             }
             v = argv[++k];
@@ -77,6 +84,15 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
                 error = "--seed: bad number '" + v + "'";
                 return false;
             }
+        } else if (a == "--display-hz") {
+            if (!value(a, v)) return false;
+            int n = 0;
+            auto res = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 1 || n > 1000) {
+                error = "--display-hz: bad rate '" + v + "' (1 to 1000 frames per second)";
+                return false;
+            }
+            out.displayHz = n;
         } else if (a == "--width" || a == "--height") {
             if (!value(a, v)) return false;
             int n = 0;

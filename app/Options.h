@@ -14,6 +14,9 @@ struct Options {
     std::string settings;  // "" the user's config directory
     std::string content; // the content folder (scenes, templates, animations)
     float dt = 1.f / 60.f;
+    // The window's displayed frames as if the display ran at this rate (0: as fast as it draws,
+    // timed by the clock). For tests of the frame loop; headless has no display and ignores it.
+    int displayHz = 0;
     std::uint64_t seed = 1;
     int width = 1280, height = 720;
     bool help = false;

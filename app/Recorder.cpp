@@ -1,6 +1,8 @@
 #include "app/Recorder.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <string>
 
@@ -32,7 +34,7 @@ bool isOneOf(std::string_view word, std::initializer_list<std::string_view> word
 // The commands written through as typed: they change the session without being a button or an axis.
 bool shapesSession(const engine::Console::Words& w) {
     if (w.empty()) return false;
-    if (w[0] == "launch" || w[0] == "seed" || w[0] == "net") return true;
+    if (w[0] == "launch" || w[0] == "seed" || w[0] == "net" || w[0] == "load") return true;
     if (w[0] == "ads") return w.size() >= 2 && isOneOf(w[1], {"watch", "skip", "fail", "fill"});
     if (w[0] == "overlay") return w.size() >= 2 && isOneOf(w[1], {"close", "autoplay"});
     return false;
@@ -56,9 +58,20 @@ bool Recorder::open(std::string& error) {
 }
 
 void Recorder::write(std::string_view line) {
+    if (failed_) return;
+    errno = 0;
     out_ << line << '\n';
     // Line by line: a session that ends in a crash still leaves what was played.
     out_.flush();
+    if (!out_) writeFailed();
+}
+
+void Recorder::writeFailed() {
+    // A recording with a hole replays another session: say so once, and the exit status says it too.
+    if (failed_) return;
+    failed_ = true;
+    engine::logf(engine::LogLevel::Error, kModule, "cannot write the recording %s (%s); it is incomplete",
+                 path_.c_str(), errno ? std::strerror(errno) : "the write failed");
 }
 
 void Recorder::flushSteps() {
@@ -199,7 +212,9 @@ void Recorder::finish() {
     flushSteps();
     write("quit");
     finished_ = true;
+    errno = 0;
     out_.close();
+    if (!out_) writeFailed();
 }
 
 }  // namespace app

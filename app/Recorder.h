@@ -51,7 +51,7 @@ class Recorder : public engine::System {
 
     // Around a line of a script (or the desktop's own launch): the session begins at the first
     // `launch`; the commands that shape a session but are no button or axis (ads and overlay
-    // closes, network, ad fill, seed, another launch) are written as they were typed once they ran.
+    // closes, network, ad fill, seed, a scene loaded from the console, another launch) are written as they were typed once they ran.
     void beforeCommand(std::string_view line, const SessionStart& start);
     void afterCommand(std::string_view line, std::string_view output);
 
@@ -69,6 +69,8 @@ class Recorder : public engine::System {
 
     // The frames left and `quit`; nothing is written after it.
     void finish();
+    // A line could not be written (a full disk): the file does not replay the session.
+    bool failed() const { return failed_; }
 
   private:
     enum class ButtonEvent { Click, Press, Release };
@@ -76,6 +78,7 @@ class Recorder : public engine::System {
     void buttonEvent(engine::ui::Button& button, ButtonEvent event);
     void flushSteps();
     void write(std::string_view line);
+    void writeFailed();
     std::string pathOf(const engine::GameObject& object) const;
 
     engine::World& world_;
@@ -83,6 +86,7 @@ class Recorder : public engine::System {
     std::ofstream out_;
     bool started_ = false;
     bool finished_ = false;
+    bool failed_ = false;
     bool inFrame_ = false;
     bool launchPending_ = false;
     float dt_ = 1.f / 60.f;

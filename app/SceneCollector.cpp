@@ -71,7 +71,7 @@ const engine::render::FrameData& SceneCollector::collect(const engine::World& wo
     if (camera) {
         const engine::GameObject& o = camera->gameObject();
         frame_.camera.position = o.position();
-        frame_.camera.rotation = o.rotation();
+        frame_.camera.rotation = o.rotation() * engine::eulerDegrees(camera->shake);
         frame_.camera.fovY = camera->fieldOfView;
         frame_.camera.nearZ = camera->nearClip;
         frame_.camera.farZ = camera->farClip;

@@ -31,13 +31,16 @@ void BM_FightFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // Both fighters get hit points enough for the fight to outlast the measurement.
+    // Both fighters get hit points enough for the fight to outlast the measurement: after the
+    // first frame, where the level's own tuning sets the enemy's.
     for (const char* line :
-         {"store set SavedSelectedLevel 0", "load Gameplay", "set Enemy HealthScript.MaxHitPoints 1000000",
-          "set Fighters/Fighter0 HealthScript.MaxHitPoints 1000000", "step", "bot on"})
+         {"store set SavedSelectedLevel 0", "load Gameplay", "step", "set Enemy HealthScript.MaxHitPoints 1000000",
+          "set Enemy HealthScript.HitPoints 1000000", "set Fighters/Fighter0 HealthScript.MaxHitPoints 1000000",
+          "set Fighters/Fighter0 HealthScript.HitPoints 1000000", "bot on"})
         game.console().execute(line, out);
-    // Warm-up: five seconds of fighting, so every pool, list and sequence slot is at its size.
-    for (int k = 0; k < 300; ++k) game.frame(kFrame);
+    // Warm-up: twenty seconds of fighting (the bot and the enemy trading blows, the player knocked
+    // about the arena), so every pool, list, contact cache and sequence slot is at its size.
+    for (int k = 0; k < 1200; ++k) game.frame(kFrame);
 
     // Every frame's own time, for the median (reserved up front: the loop allocates nothing).
     std::vector<double> micros;
@@ -45,11 +48,11 @@ void BM_FightFrame(benchmark::State& state) {
     std::uint64_t allocations = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::allocationCount();
+        const std::uint64_t before = testsupport::totalAllocations();
         const auto start = std::chrono::steady_clock::now();
         game.frame(kFrame);
         const auto end = std::chrono::steady_clock::now();
-        allocations += bench::allocationCount() - before;
+        allocations += testsupport::totalAllocations() - before;
         ++frames;
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }

@@ -41,7 +41,7 @@ class Pulser : public engine::Component {
 };
 
 void BM_Frame(benchmark::State& state) {
-    const std::uint64_t setUpStart = bench::allocationCount();
+    const std::uint64_t setUpStart = testsupport::totalAllocations();
     engine::World world;
     const int objects = static_cast<int>(state.range(0));
     for (int k = 0; k < objects; ++k) {
@@ -58,13 +58,13 @@ void BM_Frame(benchmark::State& state) {
     // Warm-up: two seconds, so the sequence pool and every list reach their steady size.
     for (int k = 0; k < 120; ++k) world.frame(kFrame);
     // Building the scene allocates; reporting it shows that the counter is live.
-    const std::uint64_t setUpAllocations = bench::allocationCount() - setUpStart;
+    const std::uint64_t setUpAllocations = testsupport::totalAllocations() - setUpStart;
 
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::allocationCount();
+        const std::uint64_t before = testsupport::totalAllocations();
         world.frame(kFrame);
-        allocations += bench::allocationCount() - before;
+        allocations += testsupport::totalAllocations() - before;
     }
     benchmark::DoNotOptimize(pulser->pulses);
     state.counters["allocs_per_frame"] =

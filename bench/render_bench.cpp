@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         std::vector<double> times, drawTimes;
         times.reserve(static_cast<std::size_t>(frames));
         drawTimes.reserve(static_cast<std::size_t>(frames));
-        const std::uint64_t allocationsBefore = bench::allocationCount();
+        const std::uint64_t allocationsBefore = testsupport::totalAllocations();
         for (int k = 0; k < frames; ++k) {
             const auto start = Clock::now();
             desktop.pump();
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
             desktop.draw();
             drawTimes.push_back(millis(Clock::now() - drawn));
         }
-        const double perFrame = static_cast<double>(bench::allocationCount() - allocationsBefore) / frames;
+        const double perFrame = static_cast<double>(testsupport::totalAllocations() - allocationsBefore) / frames;
         char label[64];
         std::snprintf(label, sizeof label, "fight frame 1280x720 (median of %d)", frames);
         ok &= report(label, percentile(times, 0.5), kFrameBudgetMs);

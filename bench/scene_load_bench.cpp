@@ -53,9 +53,9 @@ void BM_GameplayLoad(benchmark::State& state) {
     std::uint64_t allocations = 0;
     double firstFrameSeconds = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::allocationCount();
+        const std::uint64_t before = testsupport::totalAllocations();
         run("load Gameplay");
-        allocations += bench::allocationCount() - before;
+        allocations += testsupport::totalAllocations() - before;
         state.PauseTiming();
         const auto frameStart = std::chrono::steady_clock::now();
         run("step");

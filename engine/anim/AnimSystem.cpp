@@ -4,6 +4,7 @@
 
 #include "anim/AnimatorComponent.h"
 #include "anim/ControllerLoader.h"
+#include "core/ContentName.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Ref.h"
@@ -27,14 +28,29 @@ struct EventBuffer : EventSink {
     }
 };
 
+constexpr std::size_t kExpectedAnimators = 64;
+
+AnimatorComponent* resolveAnimator(Handle h) {
+    return static_cast<AnimatorComponent*>(HandleTable::resolve(h));
+}
+
 }  // namespace
 
-AnimSystem::AnimSystem(World& world) : world_(world) {}
+AnimSystem::AnimSystem(World& world) : world_(world) {
+    animators_.reserve(kExpectedAnimators);
+}
+
+void AnimSystem::track(AnimatorComponent& animator) {
+    if (animator.tracked_) return;
+    animator.tracked_ = true;
+    animators_.push_back(animator.handle());
+}
 
 std::shared_ptr<const AnimController> AnimSystem::controller(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    const std::string path = contentDir_ + "/anim/" + std::string(name) + ".json";
-    ControllerLoadResult result = loadControllerFile(path);
+    ControllerLoadResult result;
+    if (checkContentName("animation controller", name, result.error))
+        result = loadControllerFile(contentDir_ + "/anim/" + std::string(name) + ".json");
     if (!result.ok())
         logf(LogLevel::Error, "anim", "controller '%.*s' not loaded: %s", static_cast<int>(name.size()),
              name.data(), result.error.c_str());
@@ -46,17 +62,18 @@ std::shared_ptr<const AnimController> AnimSystem::controller(std::string_view na
 void AnimSystem::animate(float dt) {
     // Paused: nothing advances and no event fires.
     if (!(dt > 0.f)) return;
-    const auto& objects = world_.objects();
-    // Objects spawned by an event receiver join next frame; indexes survive the vector growing.
-    const std::size_t count = objects.size();
-    for (std::size_t k = 0; k < count && k < objects.size(); ++k) {
-        GameObject& object = *objects[k];
-        if (!object.activeInHierarchy()) continue;
-        for (std::size_t c = 0; c < object.components().size(); ++c) {
-            auto* animator = dynamic_cast<AnimatorComponent*>(object.components()[c].get());
-            if (animator && animator->enabled() && object.activeInHierarchy()) step(*animator, dt);
+    // Animators loaded by an event receiver join next frame; indexes survive the vector growing.
+    const std::size_t count = animators_.size();
+    bool gone = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        AnimatorComponent* animator = resolveAnimator(animators_[k]);
+        if (!animator) {
+            gone = true;
+            continue;
         }
+        if (animator->enabled() && animator->gameObject().activeInHierarchy()) step(*animator, dt);
     }
+    if (gone) std::erase_if(animators_, [](Handle h) { return resolveAnimator(h) == nullptr; });
 }
 
 void AnimSystem::step(AnimatorComponent& animator, float dt) {

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "anim/AnimController.h"
+#include "core/Handle.h"
 #include "core/System.h"
 
 namespace engine {
@@ -24,7 +26,8 @@ class AnimSystem : public System {
     // More events than this from one animator in one frame are dropped (and logged).
     static constexpr int kMaxEventsPerUpdate = 32;
 
-    // Add it to the world with world.addSystem(); it reads the world's objects every frame.
+    // Add it to the world with world.addSystem() before any scene loads: animators join its list
+    // when they load.
     explicit AnimSystem(World& world);
 
     // The folder holding anim/<name>.json (the game's content folder).
@@ -37,10 +40,16 @@ class AnimSystem : public System {
 
     void animate(float dt) override;
 
+    // Animators being advanced, in the order they loaded (destroyed ones drop out).
+    std::size_t animatorCount() const { return animators_.size(); }
+
   private:
+    friend class AnimatorComponent;
+    void track(AnimatorComponent& animator);
     void step(AnimatorComponent& animator, float dt);
 
     World& world_;
+    std::vector<Handle> animators_;
     std::string contentDir_ = "content";
     std::map<std::string, std::shared_ptr<const AnimController>, std::less<>> cache_;
 };

@@ -11,6 +11,7 @@ void AnimatorComponent::onLoaded() {
     // Bound now rather than on the first animated frame, so a start() that sets a trigger finds
     // the controller's parameters.
     bindIfChanged();
+    if (auto* system = world().system<AnimSystem>()) system->track(*this);
 }
 
 bool AnimatorComponent::bindIfChanged() {

@@ -47,6 +47,7 @@ class AnimatorComponent : public Component {
     std::string boundName_;
     bool bound_ = false;
     bool warnedNoSystem_ = false;
+    bool tracked_ = false;
 };
 
 // Registers "Animator". Safe to call more than once.

@@ -1,5 +1,8 @@
 #include "audio/AudioService.h"
 
+#include "core/ContentName.h"
+#include "core/Log.h"
+
 namespace engine::audio {
 namespace {
 AudioDevice* gDevice = nullptr;
@@ -17,6 +20,11 @@ SoundId AudioService::sound(const std::string& name) {
     if (!gDevice || name.empty()) return kNoSound;
     SoundId id = gDevice->find(name);
     if (id != kNoSound) return id;
+    std::string error;
+    if (!checkContentName("sound", name, error)) {
+        logf(LogLevel::Warning, "audio", "%s", error.c_str());
+        return kNoSound;
+    }
     return gDevice->load(name, gDir + "/" + name + ".wav");
 }
 

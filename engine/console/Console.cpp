@@ -129,111 +129,121 @@ GameObject* Console::findTarget(std::string_view target, std::string& error) con
     return o;
 }
 
+GameObject* Console::targetOrFail(std::string_view target, std::string& line) const {
+    std::string e;
+    GameObject* o = findTarget(target, e);
+    if (!o) line = err(e);
+    return o;
+}
+
+std::vector<std::string> Console::commandNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, handler] : commands_) names.push_back(name);
+    return names;
+}
+
+void Console::runFrames(long long frames) {
+    for (long long k = 0; k < frames && !quit_; ++k) runFrame_(dt_);
+}
+
 Component* Console::findComponentOn(GameObject& o, std::string_view type) const {
     for (const auto& c : o.components())
         if (c->type() && c->type()->isA(type)) return c.get();
     return nullptr;
 }
 
-std::string Console::tree(const std::string& target) {
-    std::string out;
-    std::function<void(const GameObject&, int)> show = [&](const GameObject& o, int depth) {
-        if (!out.empty()) out += '\n';
-        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + o.name();
-        if (!o.activeSelf()) out += " (inactive)";
-        if (!o.tag().empty()) out += " #" + o.tag();
-        if (o.keepAlive()) out += " (kept alive)";
-        for (const auto& c : o.components()) {
-            out += " [" + std::string(c->typeName());
-            if (!c->enabled()) out += " disabled";
-            out += "]";
-        }
-        for (const GameObject* ch : o.children()) show(*ch, depth + 1);
+// The built-in commands. Each gets words whose count the table below has already checked.
+struct Console::Builtins {
+    using Run = std::string (*)(Console&, const Words&);
+    struct Entry {
+        const char* name;
+        std::size_t minWords, maxWords;  // the command's own name included
+        const char* usage;
+        Run run;
     };
-    if (!target.empty()) {
-        std::string e;
-        GameObject* o = findTarget(target, e);
-        if (!o) return err(e);
-        show(*o, 0);
-        return out;
+    static constexpr std::size_t kAny = static_cast<std::size_t>(-1);
+
+    // The target's component of `type`, or null with `line` set.
+    static Component* componentOrFail(Console& c, GameObject& o, const std::string& word, const std::string& type,
+                                      std::string& line) {
+        Component* comp = c.findComponentOn(o, type);
+        if (!comp) line = err(word + " has no " + type);
+        return comp;
     }
-    for (const auto& o : world_.objects())
-        if (!o->parent()) show(*o, 0);
-    return out.empty() ? "-" : out;
-}
 
-void Console::addBuiltins() {
-    auto needArgs = [](const Words& w, std::size_t n, const char* usage) -> std::string {
-        if (w.size() < n) return err(std::string("usage: ") + usage);
-        return "";
-    };
-
-    addCommand("launch", [this](const Words&) {
-        SceneSource* s = world_.sceneSource();
-        std::string name = s ? s->sceneName(0) : "";
+    static std::string loadScene(Console& c, const std::string& name) {
         std::string e;
+        if (!c.world_.loadNow(name, e)) return err(e);
+        return "ok";
+    }
+
+    static std::string launch(Console& c, const Words&) {
+        SceneSource* s = c.world_.sceneSource();
+        std::string name = s ? s->sceneName(0) : "";
         if (name.empty()) return err("no scene at build index 0");
-        if (!world_.loadNow(name, e)) return err(e);
-        return std::string("ok");
-    });
-    addCommand("load", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 2, "load SCENE"); !u.empty()) return u;
+        return loadScene(c, name);
+    }
+
+    static std::string load(Console& c, const Words& w) {
         std::string name = w[1];
         std::int32_t index = 0;
         if (parseInt(name, index)) {
-            SceneSource* s = world_.sceneSource();
+            SceneSource* s = c.world_.sceneSource();
             name = s ? s->sceneName(index) : "";
             if (name.empty()) return err("no scene at build index " + w[1]);
         }
-        std::string e;
-        if (!world_.loadNow(name, e)) return err(e);
-        return std::string("ok");
-    });
-    addCommand("step", [this](const Words& w) {
+        return loadScene(c, name);
+    }
+
+    static std::string step(Console& c, const Words& w) {
         std::int32_t n = 1;
         if (w.size() > 1 && (!parseInt(w[1], n) || n < 0)) return err("bad frame count '" + w[1] + "'");
-        if (!runFrame_) return err("no frame loop");
-        for (std::int32_t k = 0; k < n && !quit_; ++k) runFrame_(dt_);
-        return std::string("ok");
-    });
-    addCommand("run", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 2, "run SECONDS"); !u.empty()) return u;
+        if (n > kMaxFrames) return err("too long");
+        if (!c.runFrame_) return err("no frame loop");
+        c.runFrames(n);
+        return "ok";
+    }
+
+    static std::string run(Console& c, const Words& w) {
         float seconds = 0;
         if (!parseFloat(w[1], seconds) || seconds < 0) return err("bad seconds '" + w[1] + "'");
-        if (!runFrame_) return err("no frame loop");
         // Count frames rather than add up floats, so that `run 1` at 1/60 is exactly 60 frames.
-        auto frames = static_cast<long long>(std::ceil(seconds / dt_ - 1e-4));
-        if (frames > 10'000'000) return err("too long");
-        for (long long k = 0; k < frames && !quit_; ++k) runFrame_(dt_);
-        return std::string("ok");
-    });
-    addCommand("dt", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 2, "dt SECONDS"); !u.empty()) return u;
+        // The count is checked before it becomes an integer: a huge time or a tiny frame time
+        // does not fit one.
+        const double frames = std::ceil(seconds / c.dt_ - 1e-4);
+        if (!(frames <= static_cast<double>(kMaxFrames))) return err("too long");
+        if (!c.runFrame_) return err("no frame loop");
+        c.runFrames(static_cast<long long>(frames));
+        return "ok";
+    }
+
+    static std::string dt(Console& c, const Words& w) {
         float dt = 0;
         if (!parseFloat(w[1], dt) || dt <= 0 || dt > 10) return err("bad frame time '" + w[1] + "'");
-        dt_ = dt;
-        return std::string("ok");
-    });
-    addCommand("scene", [this](const Words&) {
-        return world_.activeSceneName().empty() ? std::string("-") : world_.activeSceneName();
-    });
-    addCommand("exists", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 2, "exists TARGET"); !u.empty()) return u;
+        c.dt_ = dt;
+        return "ok";
+    }
+
+    static std::string scene(Console& c, const Words&) {
+        return c.world_.activeSceneName().empty() ? std::string("-") : c.world_.activeSceneName();
+    }
+
+    static std::string exists(Console& c, const Words& w) {
         std::string e;
-        return std::string(findTarget(w[1], e) ? "true" : "false");
-    });
-    addCommand("active", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 2, "active TARGET"); !u.empty()) return u;
-        std::string e;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
-        return std::string(o->activeInHierarchy() ? "true" : "false");
-    });
-    addCommand("get", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 3, "get TARGET Type.field"); !u.empty()) return u;
-        std::string e, type, field;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
+        return c.findTarget(w[1], e) ? "true" : "false";
+    }
+
+    static std::string active(Console& c, const Words& w) {
+        std::string line;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
+        return o->activeInHierarchy() ? "true" : "false";
+    }
+
+    static std::string get(Console& c, const Words& w) {
+        std::string line, type, field;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
         if (!splitMember(w[2], type, field)) return err("expected Type.field, got '" + w[2] + "'");
         if (type == "Transform") {
             if (field == "position") return formatVec(o->position());
@@ -242,23 +252,19 @@ void Console::addBuiltins() {
             if (field == "scale") return formatVec(o->localScale);
             return err("Transform has no field '" + field + "'");
         }
-        Component* c = findComponentOn(*o, type);
-        if (!c) return err(w[1] + " has no " + type);
-        const FieldInfo* f = c->type()->findField(field);
+        Component* comp = componentOrFail(c, *o, w[1], type, line);
+        if (!comp) return line;
+        const FieldInfo* f = comp->type()->findField(field);
         if (!f) return err(type + " has no field '" + field + "'");
-        if (f->kind == FieldKind::Event) {
-            Event* ev = f->event(*c);
-            return std::to_string(ev->listenerCount()) + " listeners";
-        }
-        return formatValue(f->get(*c));
-    });
-    addCommand("set", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 4, "set TARGET Type.field VALUE"); !u.empty()) return u;
-        std::string e, type, field;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
+        if (f->kind == FieldKind::Event) return std::to_string(f->event(*comp)->listenerCount()) + " listeners";
+        return formatValue(f->get(*comp));
+    }
+
+    static std::string set(Console& c, const Words& w) {
+        std::string line, type, field;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
         if (!splitMember(w[2], type, field)) return err("expected Type.field, got '" + w[2] + "'");
-        std::string text = join(w, 3, w.size());
         if (type == "Transform") {
             Vec3 v;
             if (!parseVecWords(w, 3, v)) return err("a vector needs three numbers: x y z");
@@ -267,27 +273,28 @@ void Console::addBuiltins() {
             else if (field == "localPosition") o->localPosition = v;
             else if (field == "scale") o->localScale = v;
             else return err("Transform has no field '" + field + "'");
-            world_.notifyTeleported(*o);
-            return std::string("ok");
+            c.world_.notifyTeleported(*o);
+            return "ok";
         }
-        Component* c = findComponentOn(*o, type);
-        if (!c) return err(w[1] + " has no " + type);
-        const FieldInfo* f = c->type()->findField(field);
+        Component* comp = componentOrFail(c, *o, w[1], type, line);
+        if (!comp) return line;
+        const FieldInfo* f = comp->type()->findField(field);
         if (!f) return err(type + " has no field '" + field + "'");
         Value v;
-        if (!parseValue(text, *f, world_, v, e)) return err(e);
-        if (!f->set(*c, v)) return err("value does not fit " + type + "." + field);
-        return std::string("ok");
-    });
-    addCommand("call", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 3, "call TARGET Type.operation [ARG]"); !u.empty()) return u;
-        std::string e, type, opName;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
+        std::string e;
+        if (!parseValue(join(w, 3, w.size()), *f, c.world_, v, e)) return err(e);
+        if (!f->set(*comp, v)) return err("value does not fit " + type + "." + field);
+        return "ok";
+    }
+
+    static std::string call(Console& c, const Words& w) {
+        std::string line, type, opName;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
         if (!splitMember(w[2], type, opName)) return err("expected Type.operation, got '" + w[2] + "'");
-        Component* c = findComponentOn(*o, type);
-        if (!c) return err(w[1] + " has no " + type);
-        const OpInfo* op = c->type()->findOp(opName);
+        Component* comp = componentOrFail(c, *o, w[1], type, line);
+        if (!comp) return line;
+        const OpInfo* op = comp->type()->findOp(opName);
         if (!op) return err(type + " has no operation '" + opName + "'");
         OpArg arg;
         switch (op->arg) {
@@ -303,86 +310,93 @@ void Console::addBuiltins() {
                 break;
             case ArgKind::Component: return err(opName + " takes a component and cannot be called here");
         }
-        op->call(*c, arg);
-        return std::string("ok");
-    });
-    addCommand("static", [](const Words& w) {
-        if (w.size() < 2) return err("usage: static Type.field");
+        op->call(*comp, arg);
+        return "ok";
+    }
+
+    static std::string publishedStatic(Console&, const Words& w) {
         const StaticInfo* s = Registry::get().findStatic(w[1]);
         if (!s) return err("no published static '" + w[1] + "'");
         return formatValue(s->get());
-    });
-    auto pointer = [this](const Words& w, const char* opName, bool needInteractable) -> std::string {
-        if (w.size() < 2) return err(std::string("usage: ") + w[0] + " TARGET");
-        std::string e;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
-        for (const auto& c : o->components()) {
-            const OpInfo* op = c->type() ? c->type()->findOp(opName) : nullptr;
+    }
+
+    // click, press and release: the target's UI control runs its pointer operation.
+    static std::string pointer(Console& c, const Words& w, const char* opName, bool needInteractable) {
+        std::string line;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
+        for (const auto& comp : o->components()) {
+            const OpInfo* op = comp->type() ? comp->type()->findOp(opName) : nullptr;
             if (!op) continue;
             if (needInteractable) {
-                const FieldInfo* f = c->type()->findField("interactable");
-                bool interactable = !f || f->get(*c).b;
-                if (!o->activeInHierarchy() || !c->enabled() || !interactable) return err("not interactable");
+                const FieldInfo* f = comp->type()->findField("interactable");
+                bool interactable = !f || f->get(*comp).b;
+                if (!o->activeInHierarchy() || !comp->enabled() || !interactable) return err("not interactable");
             } else if (!o->activeInHierarchy()) {
                 return err("not active");
             }
-            op->call(*c, OpArg{});
+            op->call(*comp, OpArg{});
             return "ok";
         }
         return err(w[1] + " is not a UI control");
-    };
-    addCommand("click", [pointer](const Words& w) { return pointer(w, "Click", true); });
-    addCommand("press", [pointer](const Words& w) { return pointer(w, "PointerDown", false); });
-    addCommand("release", [pointer](const Words& w) { return pointer(w, "PointerUp", false); });
-    addCommand("activate", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 3, "activate TARGET true|false"); !u.empty()) return u;
+    }
+    static std::string click(Console& c, const Words& w) { return pointer(c, w, "Click", true); }
+    static std::string press(Console& c, const Words& w) { return pointer(c, w, "PointerDown", false); }
+    static std::string release(Console& c, const Words& w) { return pointer(c, w, "PointerUp", false); }
+
+    static std::string activate(Console& c, const Words& w) {
         if (w[2] != "true" && w[2] != "false") return err("expected true or false, got '" + w[2] + "'");
-        std::string e;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
+        std::string line;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
         o->setActive(w[2] == "true");
-        return std::string("ok");
-    });
-    addCommand("destroy", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 2, "destroy TARGET"); !u.empty()) return u;
-        std::string e;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
-        world_.destroy(o);
-        return std::string("ok");
-    });
-    addCommand("pos", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 2, "pos TARGET"); !u.empty()) return u;
-        std::string e;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
+        return "ok";
+    }
+
+    static std::string destroy(Console& c, const Words& w) {
+        std::string line;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
+        c.world_.destroy(o);
+        return "ok";
+    }
+
+    static std::string pos(Console& c, const Words& w) {
+        std::string line;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
         return formatVec(o->position());
-    });
-    addCommand("move", [this, needArgs](const Words& w) {
-        if (auto u = needArgs(w, 5, "move TARGET X Y Z"); !u.empty()) return u;
-        std::string e;
-        GameObject* o = findTarget(w[1], e);
-        if (!o) return err(e);
+    }
+
+    static std::string move(Console& c, const Words& w) {
+        std::string line;
+        GameObject* o = c.targetOrFail(w[1], line);
+        if (!o) return line;
         Vec3 v;
         if (!parseVecWords(w, 2, v)) return err("a position needs three numbers: X Y Z");
         o->setPosition(v);
-        world_.notifyTeleported(*o);
-        return std::string("ok");
-    });
-    addCommand("timescale", [this](const Words&) { return formatFloat(world_.timeScale()); });
-    addCommand("store", [this](const Words& w) {
-        if (w.size() < 3 || (w[1] != "get" && w[1] != "set")) return err("usage: store get ENTRY | store set ENTRY VALUE");
-        const char* key = keyOf_ ? keyOf_(w[2]) : nullptr;
+        c.world_.notifyTeleported(*o);
+        return "ok";
+    }
+
+    static std::string timescale(Console& c, const Words&) { return formatFloat(c.world_.timeScale()); }
+
+    static std::string store(Console& c, const Words& w) {
+        const std::string usage = err("usage: store get ENTRY | store set ENTRY VALUE");
+        if (w[1] != "get" && w[1] != "set") return usage;
+        if (w[1] == "get" && w.size() != 3) return usage;
+        const char* key = c.keyOf_ ? c.keyOf_(w[2]) : nullptr;
         if (!key) return err("unknown entry '" + w[2] + "'");
-        if (w[1] == "get") return std::to_string(world_.store().getInt(key));
+        if (w[1] == "get") return std::to_string(c.world_.store().getInt(key));
         std::int32_t v = 0;
         if (w.size() != 4 || !parseInt(w[3], v)) return err("store set needs an integer value");
-        world_.store().setInt(key, v);
-        return std::string("ok");
-    });
-    addCommand("log", [](const Words&) { return takeLogLines(); });
-    addCommand("expect", [this](const Words& w) {
+        c.world_.store().setInt(key, v);
+        return "ok";
+    }
+
+    static std::string log(Console&, const Words&) { return takeLogLines(); }
+
+    static std::string expect(Console& c, const Words& w) {
         // The first lone "=" ends the query: a value may itself hold "=" (a log line).
         std::size_t eq = 0;
         for (std::size_t k = 1; k < w.size(); ++k)
@@ -394,17 +408,80 @@ void Console::addBuiltins() {
         Words query(w.begin() + 1, w.begin() + static_cast<long>(eq));
         if (query[0] == "expect") return err("expect cannot nest");
         std::string expected = join(w, eq + 1, w.size());
-        std::string actual = run(query);
+        std::string actual = c.run(query);
         if (actual != expected) return err("expected " + expected + ", got " + actual);
-        return std::string("ok");
-    });
-    addCommand("tree", [this](const Words& w) { return tree(w.size() > 1 ? w[1] : ""); });
-    addCommand("quit", [this](const Words&) {
-        quit_ = true;
-        return std::string("ok");
-    });
+        return "ok";
+    }
+
+    static std::string tree(Console& c, const Words& w) {
+        std::string out;
+        std::function<void(const GameObject&, int)> show = [&](const GameObject& o, int depth) {
+            if (!out.empty()) out += '\n';
+            out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + o.name();
+            if (!o.activeSelf()) out += " (inactive)";
+            if (!o.tag().empty()) out += " #" + o.tag();
+            if (o.keepAlive()) out += " (kept alive)";
+            for (const auto& comp : o.components()) {
+                out += " [" + std::string(comp->typeName());
+                if (!comp->enabled()) out += " disabled";
+                out += "]";
+            }
+            for (const GameObject* ch : o.children()) show(*ch, depth + 1);
+        };
+        if (w.size() > 1) {
+            std::string line;
+            GameObject* o = c.targetOrFail(w[1], line);
+            if (!o) return line;
+            show(*o, 0);
+            return out;
+        }
+        for (const auto& o : c.world_.objects())
+            if (!o->parent()) show(*o, 0);
+        return out.empty() ? "-" : out;
+    }
+
+    static std::string quit(Console& c, const Words&) {
+        c.quit_ = true;
+        return "ok";
+    }
+
+    static constexpr Entry kTable[] = {
+        {"launch", 1, 1, "launch", launch},
+        {"load", 2, 2, "load SCENE", load},
+        {"step", 1, 2, "step [N]", step},
+        {"run", 2, 2, "run SECONDS", run},
+        {"dt", 2, 2, "dt SECONDS", dt},
+        {"scene", 1, 1, "scene", scene},
+        {"exists", 2, 2, "exists TARGET", exists},
+        {"active", 2, 2, "active TARGET", active},
+        {"get", 3, 3, "get TARGET Type.field", get},
+        {"set", 4, kAny, "set TARGET Type.field VALUE", set},
+        {"call", 3, kAny, "call TARGET Type.operation [ARG]", call},
+        {"static", 2, 2, "static Type.field", publishedStatic},
+        {"click", 2, 2, "click TARGET", click},
+        {"press", 2, 2, "press TARGET", press},
+        {"release", 2, 2, "release TARGET", release},
+        {"activate", 3, 3, "activate TARGET true|false", activate},
+        {"destroy", 2, 2, "destroy TARGET", destroy},
+        {"pos", 2, 2, "pos TARGET", pos},
+        {"move", 5, 5, "move TARGET X Y Z", move},
+        {"timescale", 1, 1, "timescale", timescale},
+        {"store", 3, 4, "store get ENTRY | store set ENTRY VALUE", store},
+        {"log", 1, 1, "log", log},
+        {"expect", 1, kAny, "expect COMMAND ... = VALUE", expect},
+        {"tree", 1, 2, "tree [TARGET]", tree},
+        {"quit", 1, 1, "quit", quit},
+    };
+};
+
+void Console::addBuiltins() {
+    for (const Builtins::Entry& e : Builtins::kTable)
+        addCommand(e.name, [this, &e](const Words& w) {
+            if (w.size() < e.minWords || w.size() > e.maxWords) return err(std::string("usage: ") + e.usage);
+            return e.run(*this, w);
+        });
     // Commands whose module is not part of this build answer with a reason until it registers them.
-    for (const char* name : {"joystick", "look", "ads", "bot", "screenshot", "net"}) {
+    for (const char* name : {"joystick", "look", "ads", "screenshot"}) {
         std::string n = name;
         addCommand(n, [n](const Words&) { return err(n + " is not available in this build"); });
     }

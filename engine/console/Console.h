@@ -29,9 +29,12 @@ public:
     // Saved-entry names (SavedCoins ...) to the store's keys; the game owns the table.
     void setStoreEntries(std::function<const char*(std::string_view entry)> keyOf) { keyOf_ = std::move(keyOf); }
 
-    // Adds or replaces a command (modules that land later add theirs: joystick, ads, bot ...).
+    // Adds or replaces a command (modules that land later add theirs: joystick, ads, the game's own).
     void addCommand(const std::string& name, Handler handler);
     bool hasCommand(std::string_view name) const { return commands_.find(name) != commands_.end(); }
+    std::vector<std::string> commandNames() const;
+    // The most frames one `step` or `run` may ask for (about two days at 1/60).
+    static constexpr long long kMaxFrames = 10'000'000;
 
     // Runs one line. Returns false for a blank or comment line (nothing printed); otherwise sets
     // `output` to the line(s) to print.
@@ -45,11 +48,15 @@ public:
     // Finds a target: an object path, or @Type. Null with error set when absent.
     GameObject* findTarget(std::string_view target, std::string& error) const;
     Component* findComponentOn(GameObject& o, std::string_view type) const;
+    // The same for a command: null with `line` set to the error line to print.
+    GameObject* targetOrFail(std::string_view target, std::string& line) const;
 
 private:
+    struct Builtins;  // one function per built-in command (Console.cpp)
+
     std::string run(const Words& w);
     void addBuiltins();
-    std::string tree(const std::string& target);
+    void runFrames(long long frames);
 
     World& world_;
     std::map<std::string, Handler, std::less<>> commands_;

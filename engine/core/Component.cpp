@@ -15,13 +15,24 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!object_ || !object_->born_ || !object_->activeInHierarchy()) return;
-    if (on) {
-        onEnable();
-        if (!started_) world().queueStart(*this);
-    } else {
-        onDisable();
-    }
+    if (!object_ || !object_->born_ || !object_->activeInHierarchy() || !loaded_) return;
+    if (on)
+        enableNow();
+    else
+        disableNow();
+}
+
+void Component::enableNow() {
+    if (enableRan_) return;
+    enableRan_ = true;
+    onEnable();
+    if (!started_) world().queueStart(*this);
+}
+
+void Component::disableNow() {
+    if (!enableRan_) return;
+    enableRan_ = false;
+    onDisable();
 }
 
 void Component::startSequence(Task task) { world().addRoutine(*this, std::move(task)); }

@@ -52,6 +52,11 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // Enable and disable come in pairs: a component that switched itself off while it loaded
+    // was never enabled, so it is not disabled either.
+    void enableNow();
+    void disableNow();
+
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     Handle handle_;
@@ -60,6 +65,7 @@ private:
     bool loaded_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool enableRan_ = false;  // got onEnable and not onDisable since
 };
 
 // Which per-frame callbacks T overrides: only those components sit in the per-frame lists.
@@ -77,6 +83,43 @@ template <class T>
 const TypeInfo*& typeInfoSlot() {
     static const TypeInfo* info = nullptr;
     return info;
+}
+
+// What dynamic_cast<T*> answers for components of one registered type, remembered: per-frame
+// lookups (a collider's rigid body, the UI's elements) would otherwise walk the run-time type
+// information, with its string compares, every time. A component's type is fixed for its life.
+template <class T>
+struct CastMemo {
+    static constexpr int kSize = 32;
+    const TypeInfo* types[kSize] = {};
+    bool is[kSize] = {};
+    int count = 0;
+};
+
+template <class T>
+T* componentAs(Component* c) {
+    if (c == nullptr) return nullptr;
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const TypeInfo* type = c->type();
+        if (type == nullptr) return dynamic_cast<T*>(c);
+        static CastMemo<T> memo;
+        for (int k = 0; k < memo.count; ++k)
+            if (memo.types[k] == type) return memo.is[k] ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (memo.count < CastMemo<T>::kSize) {
+            memo.types[memo.count] = type;
+            memo.is[memo.count] = t != nullptr;
+            ++memo.count;
+        }
+        return t;
+    }
+}
+
+template <class T>
+const T* componentAs(const Component* c) {
+    return componentAs<T>(const_cast<Component*>(c));
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled; larger ones go to the heap
+// A dry class grows by this many frames at once: the number of sequences alive at the same time
+// climbs by a few now and then in a long fight, and each new high would otherwise allocate again.
+constexpr std::size_t kGrowth = 16;
 
 struct FreeNode {
     FreeNode* next;
@@ -32,7 +35,13 @@ void* FramePool::allocate(std::size_t size) {
         head = n->next;
         return n;
     }
-    return ::operator new(c * kClassBytes);
+    auto* block = static_cast<unsigned char*>(::operator new(kGrowth * c * kClassBytes));
+    for (std::size_t k = 1; k < kGrowth; ++k) {
+        auto* n = reinterpret_cast<FreeNode*>(block + k * c * kClassBytes);
+        n->next = head;
+        head = n;
+    }
+    return block;
 }
 
 void FramePool::release(void* p, std::size_t size) {

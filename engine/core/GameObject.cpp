@@ -7,6 +7,11 @@
 
 namespace engine {
 
+void GameObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    world_->tagsChanged();
+}
+
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
     handle_ = HandleTable::create(this);
 }
@@ -48,8 +53,7 @@ void GameObject::activateTree() {
     for (std::size_t k = 0; k < components_.size(); ++k) {
         Component* c = components_[k].get();
         if (c->enabled_) {
-            c->onEnable();
-            if (!c->started_) world_->queueStart(*c);
+            c->enableNow();
             if (!activeInHierarchy()) return;
         }
     }
@@ -62,7 +66,7 @@ void GameObject::activateTree() {
 void GameObject::deactivateTree() {
     for (std::size_t k = 0; k < components_.size(); ++k) {
         Component* c = components_[k].get();
-        if (c->enabled_ && c->loaded_) c->onDisable();
+        c->disableNow();
     }
     for (std::size_t k = 0; k < children_.size(); ++k) {
         GameObject* child = children_[k];
@@ -125,10 +129,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type
         raw->loaded_ = true;
         world_->registerComponent(*raw);
         raw->onLoaded();
-        if (raw->enabled_ && activeInHierarchy()) {
-            raw->onEnable();
-            world_->queueStart(*raw);
-        }
+        if (raw->enabled_ && activeInHierarchy()) raw->enableNow();
     }
     return raw;
 }

@@ -46,6 +46,7 @@ void World::setStore(IntStore* store) { store_ = store ? store : ownStore_.get()
 
 GameObject* World::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    taggedDirty_ = true;
     GameObject* o = objects_.back().get();
     if (parent) o->setParentInternal(parent);
     return o;
@@ -95,8 +96,14 @@ GameObject* World::findByName(std::string_view name) const {
 
 GameObject* World::findByTag(std::string_view tag) const {
     if (tag.empty()) return nullptr;
-    for (const auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    if (taggedDirty_) {
+        tagged_.clear();
+        for (const auto& o : objects_)
+            if (!o->tag_.empty()) tagged_.push_back(o.get());
+        taggedDirty_ = false;
+    }
+    for (GameObject* o : tagged_)
+        if (o->tag_ == tag && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -129,6 +136,7 @@ Component* World::findComponent(const TypeInfo* type, bool activeOnly) const {
 // [Frame] --------------------------------------------------------------------------------------
 
 void World::frame(float unscaledDt) {
+    busy_ = true;
     ++frameCount_;
     unscaledDeltaTime_ = unscaledDt;
     deltaTime_ = unscaledDt * timeScale_;
@@ -137,6 +145,7 @@ void World::frame(float unscaledDt) {
 
     // First-frame callbacks of everything activated since the last frame began.
     runStarts();
+    sceneFresh_ = false;
     // Physics, movement and trigger entries, in fixed steps of scaled time.
     runFixedSteps();
     runUpdates();
@@ -282,6 +291,7 @@ void World::endOfFrame() {
         if (auto* o = static_cast<GameObject*>(HandleTable::resolve(pendingDestroy_[k]))) destroyNow(o);
     pendingDestroy_.clear();
 
+    busy_ = false;
     if (loadRequested_) {
         loadRequested_ = false;
         std::string name;
@@ -324,16 +334,29 @@ void World::requestLoad(int buildIndex) {
 }
 
 bool World::loadNow(std::string_view sceneName, std::string& error) {
+    if (busy_) {
+        error = "a scene cannot be loaded at once inside a frame or another load (request it for the end of the frame)";
+        logf(LogLevel::Error, "scene", "load %.*s refused: %s", static_cast<int>(sceneName.size()), sceneName.data(),
+             error.c_str());
+        return false;
+    }
     if (!scenes_) {
         error = "no scenes are available";
         return false;
     }
     if (!scenes_->prepare(sceneName, error)) return false;
+    busy_ = true;
+    struct Unbusy {
+        bool& flag;
+        ~Unbusy() { flag = false; }
+    } unbusy{busy_};
     // A load made now supersedes one that was requested for the end of the frame.
     loadRequested_ = false;
     for (System* s : systems_) s->sceneUnloading();
     unloadScene();
     activeScene_.assign(sceneName);
+    ++sceneLoads_;
+    sceneFresh_ = true;
     if (!scenes_->instantiate(*this, sceneName, error)) return false;
     logf(LogLevel::Debug, "scene", "loaded %s", activeScene_.c_str());
     return true;
@@ -384,6 +407,7 @@ void World::destroyNow(GameObject* object) {
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
         return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
     });
+    taggedDirty_ = true;
 }
 
 void World::compactLists() {

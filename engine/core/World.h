@@ -8,6 +8,7 @@
 #pragma once
 
 #include <coroutine>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,7 +56,7 @@ public:
         for (const auto& o : objects_) {
             if (!o->activeInHierarchy()) continue;
             for (const auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+                if (auto* t = componentAs<T>(c.get()); t && t->enabled()) return t;
         }
         return nullptr;
     }
@@ -69,6 +70,9 @@ public:
     }
     template <class S>
     S* system() const {
+        // The exact type first: systems are asked for by their own class, many times a frame.
+        for (System* s : systems_)
+            if (typeid(*s) == typeid(S)) return static_cast<S*>(s);
         for (System* s : systems_)
             if (auto* t = dynamic_cast<S*>(s)) return t;
         return nullptr;
@@ -90,8 +94,16 @@ public:
     void requestLoad(std::string_view sceneName);
     void requestLoad(int buildIndex);
     // Loads at once (the console's `load`): kept-alive objects survive. False with error set.
+    // Refused (and logged) inside a frame or a load, where it would free the running component:
+    // use requestLoad there.
     bool loadNow(std::string_view sceneName, std::string& error);
     const std::string& activeSceneName() const { return activeScene_; }
+    // False from a scene load until the first frame of the new scene ran its start callbacks: a
+    // scene in that state shows its objects as stored, before any first-frame set-up (a fight's
+    // arena and fighter are switched on then), so a front end does not draw it.
+    bool sceneStarted() const { return !sceneFresh_; }
+    // How many scenes were loaded so far.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
 
     // [Services]
     IntStore& store() const { return *store_; }
@@ -104,6 +116,8 @@ public:
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
     std::size_t routineCount() const { return routines_.size(); }
+    // An object was added, removed or given another tag: findByTag's index is rebuilt when next asked.
+    void tagsChanged() { taggedDirty_ = true; }
 
 private:
     static constexpr float kFixedStep = 0.02f;
@@ -129,6 +143,10 @@ private:
     bool resolveLoad(std::string& name);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // load order
+    // The objects that have a tag, in load order: the enemy and the cameras ask for the player by
+    // tag several times a frame.
+    mutable std::vector<GameObject*> tagged_;
+    mutable bool taggedDirty_ = true;
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
     bool listsDirty_ = false;
     bool routinesDirty_ = false;  // emptied entries wait for the next pass to be erased
@@ -145,6 +163,7 @@ private:
     int pendingLoadIndex_ = 0;
     bool loadByIndex_ = false;
     bool loadRequested_ = false;
+    bool busy_ = false;  // inside frame() or a load: no load at once
 
     float deltaTime_ = 0.f;
     float unscaledDeltaTime_ = 0.f;
@@ -152,6 +171,8 @@ private:
     double time_ = 0.0;
     double fixedAccumulator_ = 0.0;
     bool inFixedStep_ = false;
+    bool sceneFresh_ = false;
+    std::uint64_t sceneLoads_ = 0;
     std::uint64_t frameCount_ = 0;
 };
 

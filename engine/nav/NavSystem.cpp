@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ContentName.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "nav/NavAgent.h"
@@ -34,11 +35,6 @@ bool sameParams(const AgentParams& a, const AgentParams& b) {
            a.angularSpeed == b.angularSpeed;
 }
 
-// A mesh name comes from a scene file: a plain name, never a path.
-bool plainName(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
 
 template <class T>
 T* resolve(Handle h) {
@@ -68,11 +64,11 @@ const NavMesh* NavSystem::meshNamed(const std::string& name) {
     for (const auto& [n, mesh] : meshes_)
         if (n == name) return mesh.get();
     std::unique_ptr<NavMesh> mesh;
-    if (!plainName(name)) {
-        logf(LogLevel::Warning, "nav", "navmesh name '%s' is not a plain name; no navmesh", name.c_str());
+    std::string error;
+    if (!checkContentName("navmesh", name, error)) {
+        logf(LogLevel::Warning, "nav", "%s; no navmesh", error.c_str());
     } else {
         std::string path = navDir_.empty() ? name + ".nav" : navDir_ + "/" + name + ".nav";
-        std::string error;
         mesh = NavMesh::load(path, error);
         if (!mesh) logf(LogLevel::Error, "nav", "navmesh %s: %s", name.c_str(), error.c_str());
     }

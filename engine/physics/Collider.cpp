@@ -44,6 +44,7 @@ ShapeDesc Collider::baseShape(ShapeKind kind, Vec3 worldScale) const {
 void Collider::reflect(TypeBuilder<Collider>& t) {
     t.field("isTrigger", &Collider::isTrigger);
     t.field("center", &Collider::center);
+    t.field("raysOnly", &Collider::raysOnly);
 }
 
 }  // namespace engine::physics

@@ -14,6 +14,8 @@ class Collider : public Component {
   public:
     // Reports entries and never pushes anything.
     bool isTrigger = false;
+    // Seen by ray casts only: no body collides with it and it reports no entries.
+    bool raysOnly = false;
     // The shape's offset from the object's origin, in the object's space.
     Vec3 center{0.f};
 

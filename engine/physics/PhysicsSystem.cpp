@@ -37,7 +37,7 @@ bool sameDesc(const BodyDesc& a, const BodyDesc& b) {
            a.kinematic == b.kinematic && a.mass == b.mass && a.drag == b.drag &&
            a.angularDrag == b.angularDrag && a.freezeRotationX == b.freezeRotationX &&
            a.freezeRotationY == b.freezeRotationY && a.freezeRotationZ == b.freezeRotationZ &&
-           a.useGravity == b.useGravity && a.layer == b.layer;
+           a.useGravity == b.useGravity && a.layer == b.layer && a.raysOnly == b.raysOnly;
 }
 
 bool isDynamic(const BodyDesc& d) {
@@ -70,6 +70,7 @@ BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record,
     offset = d.shape.center;
     d.shape.center = Vec3(0.f);
     d.trigger = collider.isTrigger;
+    d.raysOnly = collider.raysOnly && !collider.isTrigger;
     d.layer = object.layer();
     d.user = userOf(collider.handle());
     if (const Rigidbody* rb = object.getComponent<Rigidbody>()) {
@@ -271,7 +272,7 @@ BodyId PhysicsSystem::bodyOf(const Collider& collider) const {
 
 BodyId PhysicsSystem::bodyOf(const GameObject& object) const {
     for (const auto& c : object.components())
-        if (auto* collider = dynamic_cast<const Collider*>(c.get()))
+        if (auto* collider = componentAs<Collider>(c.get()))
             if (BodyId body = bodyOf(*collider)) return body;
     return 0;
 }

@@ -46,6 +46,27 @@ bool validLayer(int layer) {
     return layer >= 0 && layer < kLayerCount;
 }
 
+// Whether the two shapes' bounds overlap where the objects are now.
+bool boundsOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+    btVector3 minA, maxA, minB, maxB;
+    a->getCollisionShape()->getAabb(a->getWorldTransform(), minA, maxA);
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), minB, maxB);
+    return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
+}
+
+// The solver's work arrays start at the size of a busy fight, so a new high in contacts does not
+// make the library grow them in the middle of one.
+struct Solver : btSequentialImpulseConstraintSolver {
+    Solver() {
+        m_tmpSolverBodyPool.reserve(int(kExpectedBodies));
+        m_tmpSolverContactConstraintPool.reserve(int(4 * kExpectedBodies));
+        m_tmpSolverContactFrictionConstraintPool.reserve(int(8 * kExpectedBodies));
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(int(kExpectedBodies));
+        m_orderTmpConstraintPool.reserve(int(4 * kExpectedBodies));
+        m_orderFrictionConstraintPool.reserve(int(8 * kExpectedBodies));
+    }
+};
+
 }  // namespace
 
 // [ids and bodies]
@@ -61,15 +82,51 @@ struct PhysicsWorld::Impl {
         btRigidBody* rigid = nullptr;
 
         bool isDynamic() const { return rigid != nullptr && !desc.kinematic; }
+        // Neither pushed by anything nor reporting anything: a pair of these has nothing to do.
+        bool isFixed() const { return !isDynamic() && !desc.trigger; }
         // A disabled trigger stays in the library's world and is only ignored: strike volumes are
         // switched every frame, and taking one out and putting it back allocates each time.
         bool inWorld() const { return enabled || desc.trigger; }
     };
 
+    // Two kinds of pair skip the narrow phase: a switched-off trigger's (it keeps its pairs, so
+    // switching allocates nothing, and a strike volume deep inside its own fighter is the dearest
+    // test of the step), and a pair of fixed bodies (walls, floors: the layer masks replace the
+    // library's own static-versus-static rule, so that rule is restated here). A pair is tested
+    // as usual until the library has made its contact manifold: manifolds are made in the order
+    // pairs are first tested, and that order is the order contacts reach the solver, so skipping
+    // leaves every step's outcome as it was.
+    struct Dispatcher : btCollisionDispatcher {
+        const Impl* impl = nullptr;
+        btManifoldArray manifolds;
+        int tested = 0;
+        explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+            setNearCallback(&Dispatcher::nearCallback);
+            manifolds.reserve(8);
+        }
+        static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info) {
+            auto& self = static_cast<Dispatcher&>(dispatcher);
+            const Body* a = self.impl->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+            const Body* b = self.impl->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+            const bool idle = a != nullptr && b != nullptr &&
+                              (!a->enabled || !b->enabled || (a->isFixed() && b->isFixed()));
+            if (idle && pair.m_algorithm != nullptr) {
+                self.manifolds.resize(0);
+                pair.m_algorithm->getAllContactManifolds(self.manifolds);
+                if (self.manifolds.size() > 0) return;
+            }
+            if (dispatcher.needsCollision(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                          static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+                ++self.tested;
+            defaultNearCallback(pair, dispatcher, info);
+        }
+    };
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     // Declared after the world, but every object leaves the world in ~Impl before it is freed.
@@ -116,7 +173,7 @@ struct PhysicsWorld::Impl {
     void addToWorld(Body& body) {
         std::size_t layer = std::size_t(body.desc.layer);
         int group = int(1u << layer);
-        int mask = int(layerMasks[layer]);
+        int mask = body.desc.raysOnly ? 0 : int(layerMasks[layer]);
         // Rigid bodies must go through addRigidBody to be stepped.
         if (body.rigid != nullptr) {
             world.addRigidBody(body.rigid, group, mask);
@@ -125,12 +182,24 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    void clearContacts(const btCollisionObject* object) {
+        for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            if (manifold->getBody0() == object || manifold->getBody1() == object) manifold->clearManifold();
+        }
+    }
+    // Wakes a sleeping dynamic body; changes that leave it at rest leave it asleep.
+    static void wake(Body& body) {
+        if (body.isDynamic()) body.rigid->activate(true);
+    }
+
     void applyDrag(float dt);
     void collectTriggerEntries();
 };
 
 // [world set-up]
 PhysicsWorld::Impl::Impl() {
+    dispatcher.impl = this;
     world.setGravity(btVector3(0.f, -9.81f, 0.f));
     layerMasks.fill(~0u);
     bodies.reserve(kExpectedBodies);
@@ -216,9 +285,15 @@ BodyId PhysicsWorld::create(const BodyDesc& descIn, Vec3 position, Quat rotation
     if (desc.trigger) {
         object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
-    // A sleeping pair is never tested, so a fighter resting inside a strike volume that switches on
-    // would go unnoticed. Everything that moves or triggers stays awake.
-    if (rigid || desc.trigger) object->forceActivationState(DISABLE_DEACTIVATION);
+    // A dynamic body at rest may sleep: it wakes when pushed, touched, moved or given a velocity.
+    // Triggers and kinematic bodies stay awake, so a pair of a trigger and a sleeping body is still
+    // tested (a fighter resting inside a strike volume that switches on is hit).
+    // A fixed collider sleeps from the start, as the library does with its own static bodies: a
+    // pair with a sleeping body then waits until that body wakes.
+    if (desc.trigger || desc.kinematic)
+        object->forceActivationState(DISABLE_DEACTIVATION);
+    else if (!rigid)
+        object->forceActivationState(ISLAND_SLEEPING);
 
     w.addToWorld(body);
     return Impl::idOf(body, index);
@@ -252,11 +327,17 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     body->enabled = enabled;
     if (body->desc.trigger) {
         // Forgetting who was inside makes a body that still overlaps a fresh entry once enabled.
-        if (!enabled) w.tracker.forget(id);
+        // Its pairs skip the narrow phase while it is off, so their contact points go too: the
+        // first step after it comes back sees only what overlaps then.
+        if (!enabled) {
+            w.tracker.forget(id);
+            w.clearContacts(body->object.get());
+        }
         return;
     }
     if (enabled) {
         w.addToWorld(*body);
+        body->object->activate(true);
     } else {
         w.world.removeCollisionObject(body->object.get());
         w.tracker.forget(id);
@@ -283,6 +364,7 @@ void PhysicsWorld::setTransform(BodyId id, Vec3 position, Quat rotation) {
     } else {
         body->object->setWorldTransform(pose);
     }
+    Impl::wake(*body);
     // Ray casts right after a teleport must see the new place.
     if (body->inWorld()) w.world.updateSingleAabb(body->object.get());
 }
@@ -316,6 +398,7 @@ void PhysicsWorld::addForce(BodyId id, Vec3 force) {
     Impl::Body* body = m_impl->get(id, "addForce");
     // A disabled body is outside the world, where the library would never clear the force.
     if (body == nullptr || !body->isDynamic() || !body->enabled) return;
+    if (force != Vec3(0.f)) Impl::wake(*body);
     body->rigid->applyCentralForce(toBt(force));
 }
 
@@ -326,7 +409,10 @@ Vec3 PhysicsWorld::velocity(BodyId id) const {
 
 void PhysicsWorld::setVelocity(BodyId id, Vec3 velocity) {
     Impl::Body* body = m_impl->get(id, "setVelocity");
-    if (body != nullptr && body->isDynamic()) body->rigid->setLinearVelocity(toBt(velocity));
+    if (body == nullptr || !body->isDynamic()) return;
+    const btVector3 v = toBt(velocity);
+    if (v != body->rigid->getLinearVelocity()) Impl::wake(*body);
+    body->rigid->setLinearVelocity(v);
 }
 
 Vec3 PhysicsWorld::angularVelocity(BodyId id) const {
@@ -337,12 +423,21 @@ Vec3 PhysicsWorld::angularVelocity(BodyId id) const {
 void PhysicsWorld::setAngularVelocity(BodyId id, Vec3 velocity) {
     Impl::Body* body = m_impl->get(id, "setAngularVelocity");
     if (body != nullptr && body->isDynamic()) {
-        body->rigid->setAngularVelocity(toBt(velocity) * body->rigid->getAngularFactor());
+        const btVector3 v = toBt(velocity) * body->rigid->getAngularFactor();
+        if (v != body->rigid->getAngularVelocity()) Impl::wake(*body);
+        body->rigid->setAngularVelocity(v);
     }
+}
+
+bool PhysicsWorld::isAwake(BodyId id) const {
+    const Impl::Body* body = m_impl->get(id, "isAwake");
+    return body != nullptr && (!body->isDynamic() || body->object->isActive());
 }
 
 void PhysicsWorld::setGravity(Vec3 gravity) {
     m_impl->world.setGravity(toBt(gravity));
+    for (Impl::Body& body : m_impl->bodies)
+        if (body.live && body.enabled) Impl::wake(body);
 }
 Vec3 PhysicsWorld::gravity() const {
     return toVec(m_impl->world.getGravity());
@@ -356,6 +451,7 @@ void PhysicsWorld::step(float dt) {
         logf(LogLevel::Warning, "physics", "step of %g s skipped", double(dt));
         return;
     }
+    w.dispatcher.tested = 0;
     // maxSubSteps 0: exactly one step of dt, the engine already runs a fixed-step clock.
     w.world.stepSimulation(dt, 0);
     w.applyDrag(dt);
@@ -393,7 +489,10 @@ void PhysicsWorld::Impl::collectTriggerEntries() {
         for (int c = 0; c < manifold->getNumContacts() && !touching; ++c) {
             touching = manifold->getContactPoint(c).getDistance() < 0.f;
         }
-        if (!touching) continue;
+        // A contact point can outlive the overlap it stood for: after a jump of position (a
+        // teleport, a respawn, the console's `move`) the library may keep it while the bodies are
+        // apart, and a body coming back would not be a fresh entry. The bounds must overlap too.
+        if (!touching || !boundsOverlap(a, b)) continue;
         if (aTrigger) tracker.addOverlap(idOf(a), idOf(b));
         if (bTrigger) tracker.addOverlap(idOf(b), idOf(a));
     }
@@ -401,6 +500,10 @@ void PhysicsWorld::Impl::collectTriggerEntries() {
         entries.push_back(
             {pair.trigger, pair.other, find(pair.trigger)->desc.user, find(pair.other)->desc.user});
     }
+}
+
+int PhysicsWorld::narrowPhaseTests() const {
+    return m_impl->dispatcher.tested;
 }
 
 std::span<const TriggerEntry> PhysicsWorld::triggerEntries() const {
@@ -469,7 +572,7 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     for (Impl::Body& body : w.bodies) {
         if (!body.live || !body.inWorld() || (body.desc.layer != a && body.desc.layer != b)) continue;
         body.object->getBroadphaseHandle()->m_collisionFilterMask =
-            int(w.layerMasks[std::size_t(body.desc.layer)]);
+            body.desc.raysOnly ? 0 : int(w.layerMasks[std::size_t(body.desc.layer)]);
         w.world.refreshBroadphaseProxy(body.object.get());
     }
 }

@@ -44,6 +44,10 @@ class PhysicsWorld {
     Vec3 angularVelocity(BodyId body) const;
     void setAngularVelocity(BodyId body, Vec3 velocity);
 
+    // A dynamic body that has rested for a while sleeps until a force, a velocity, a teleport or a
+    // moving body's touch wakes it. Other bodies never sleep as far as this says.
+    bool isAwake(BodyId body) const;
+
     void setGravity(Vec3 gravity);  // default (0, -9.81, 0)
     Vec3 gravity() const;
 
@@ -52,6 +56,9 @@ class PhysicsWorld {
     // The entries found by the last step, sorted by trigger then other body. A trigger touching
     // another trigger gives one entry each way.
     std::span<const TriggerEntry> triggerEntries() const;
+    // How many pairs the last step ran the narrow phase on: a pair of fixed bodies or one with a
+    // switched-off trigger is not tested (once its contact record exists).
+    int narrowPhaseTests() const;
 
     // The nearest body along the ray whose layer is in layerMask (bit n = layer n). Triggers are
     // skipped unless hitTriggers. direction need not be normalised; distance is in world units.

@@ -1,7 +1,11 @@
 #include "platform/Platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +13,21 @@
 
 #include "core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// A page opens addresses in a new tab; a store address there is the store's web page.
+EM_JS(int, openInNewTab, (const char* url), {
+    var address = UTF8ToString(url);
+    var store = "market://details?id=";
+    if (address.toLowerCase().indexOf(store) === 0)
+        address = "https://play.google.com/store/apps/details?id=" + address.substring(store.length);
+    if (typeof window === "undefined") return 0;
+    var tab = window.open(address, "_blank", "noopener");
+    return tab === null ? 0 : 1;
+});
+
+#else
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
@@ -51,21 +69,48 @@ Platform::~Platform() {
     reapOpeners();
 }
 
+#ifdef __EMSCRIPTEN__
+void Platform::reapOpeners() {}
+#else
 void Platform::reapOpeners() {
-    std::erase_if(openers_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    std::erase_if(openers_, [this](const Opener& o) {
+        int status = 0;
+        const pid_t done = waitpid(o.pid, &status, WNOHANG);
+        if (done == 0) return false;  // still running
+        if (done == o.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            logf(LogLevel::Warning, "platform", "could not open url %s (the opener gave up)", o.url.c_str());
+            failedOpens_.push_back(o.url);
+        }
+        return true;
+    });
+}
+#endif
+
+bool Platform::takeOpenFailure(std::string& url) {
+    if (!openers_.empty()) reapOpeners();
+    if (failedOpens_.empty()) return false;
+    url = std::move(failedOpens_.front());
+    failedOpens_.erase(failedOpens_.begin());
+    return true;
 }
 
-void Platform::openUrl(std::string_view url) {
+bool Platform::openUrl(std::string_view url) {
     if (const char* why = refusal(url)) {
         logf(LogLevel::Warning, "platform", "refused to open url %.*s (%s)", static_cast<int>(url.size()),
              url.data(), why);
-        return;
+        return false;
     }
     lastOpenedUrl_.assign(url);
     if (!urlOpenerEnabled_) {
         logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
-        return;
+        return true;
     }
+#ifdef __EMSCRIPTEN__
+    // With "noopener" a browser returns no tab even when it opened one: only the log can tell.
+    openInNewTab(lastOpenedUrl_.c_str());
+    logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
+    return true;
+#else
     reapOpeners();
     char program[] = "xdg-open";
     char* argv[] = {program, lastOpenedUrl_.data(), nullptr};
@@ -74,10 +119,12 @@ void Platform::openUrl(std::string_view url) {
     if (rc != 0) {
         logf(LogLevel::Error, "platform", "cannot start xdg-open for %s (%s)", lastOpenedUrl_.c_str(),
              std::strerror(rc));
-        return;
+        return false;
     }
-    openers_.push_back(pid);
+    openers_.push_back({pid, lastOpenedUrl_});
     logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
+    return true;
+#endif
 }
 
 }  // namespace engine

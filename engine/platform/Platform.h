@@ -31,8 +31,11 @@ class Platform {
     // command) is refused with a warning and not recorded. With the opener enabled (the desktop
     // front end does this) the address goes to xdg-open as a single argument, never through a
     // shell; otherwise (headless, the default) it is only logged. lastOpenedUrl() is the last
-    // address accepted either way.
-    void openUrl(std::string_view url);
+    // address accepted either way. False when the address was refused or no opener could start.
+    bool openUrl(std::string_view url);
+    // An address whose opener started but then gave up (xdg-open found nothing to open it with),
+    // one per call, oldest first; false when there is none.
+    bool takeOpenFailure(std::string& url);
     void setUrlOpenerEnabled(bool enabled) { urlOpenerEnabled_ = enabled; }
     bool urlOpenerEnabled() const { return urlOpenerEnabled_; }
     const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
@@ -52,7 +55,12 @@ class Platform {
 
     std::string applicationIdentifier_ = "com.brawler.game";
     std::string lastOpenedUrl_;
-    std::vector<pid_t> openers_;
+    struct Opener {
+        pid_t pid;
+        std::string url;
+    };
+    std::vector<Opener> openers_;
+    std::vector<std::string> failedOpens_;
     bool networkReachable_ = true;
     bool urlOpenerEnabled_ = false;
     bool quitRequested_ = false;

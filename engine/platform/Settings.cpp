@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/BrowserStorage.h"
 #include "core/Log.h"
 
 namespace engine {
@@ -61,10 +64,24 @@ bool rebind(std::array<Settings::Binding, Settings::kActions>& bindings, Action 
     return true;
 }
 
+Settings::NameCheck gIsKey = nullptr;
+Settings::NameCheck gIsPadButton = nullptr;
+
 // The reading side of parse(): every problem is one sentence naming the field.
 bool readInt(const nlohmann::json& j, const char* field, int& out, std::string& error) {
     auto it = j.find(field);
     if (it == j.end()) return true;  // a field an older file lacks keeps its default
+    // Whole numbers beyond 64 bits arrive as floating point, those beyond 63 as unsigned.
+    const bool huge = (it->is_number_float() && std::isfinite(it->get<double>()) &&
+                       std::floor(it->get<double>()) == it->get<double>()) ||
+                      (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX));
+    if (huge) {
+        const bool negative = it->is_number_float() && it->get<double>() < 0;
+        out = negative ? 0 : Settings::kMaxVolume;
+        logf(LogLevel::Warning, kModule, "'%s' %s is too %s; using %d", field, it->dump().c_str(),
+             negative ? "small" : "large", out);
+        return true;
+    }
     if (!it->is_number_integer()) {
         error = std::string("'") + field + "' is not a whole number";
         return false;
@@ -75,6 +92,51 @@ bool readInt(const nlohmann::json& j, const char* field, int& out, std::string& 
         logf(LogLevel::Warning, kModule, "'%s' %lld is outside 0..%d; using %d", field,
              static_cast<long long>(v), Settings::kMaxVolume, out);
     return true;
+}
+
+// The bindings a file gave, made usable: a name that is empty or unknown, or that an earlier
+// action also has, goes back to its action's default. Each change is one sentence in `warnings`.
+void settleBindings(std::array<Settings::Binding, Settings::kActions>& bindings, std::vector<std::string>& warnings) {
+    struct Field {
+        std::string Settings::Binding::*member;
+        const char* what;
+        Settings::NameCheck check;
+    };
+    for (const Field& f : {Field{&Settings::Binding::key, "key", gIsKey},
+                           Field{&Settings::Binding::padButton, "pad button", gIsPadButton}}) {
+        for (int k = 0; k < Settings::kActions; ++k) {
+            std::string& name = bindings[static_cast<std::size_t>(k)].*f.member;
+            const std::string fallback = Settings::defaultBinding(static_cast<Action>(k)).*f.member;
+            std::string problem;
+            if (name.empty()) {
+                problem = "has no " + std::string(f.what);
+            } else if (f.check && !f.check(name)) {
+                problem = "names an unknown " + std::string(f.what) + " '" + name + "'";
+            }
+            if (problem.empty()) continue;
+            warnings.push_back(std::string(kActionRows[k].name) + " " + problem + "; it uses its default " + fallback);
+            name = fallback;
+        }
+        // Defaults never share a name, so each round puts one more action back on its default.
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int a = 0; a < Settings::kActions && !changed; ++a) {
+                for (int b = a + 1; b < Settings::kActions && !changed; ++b) {
+                    std::string& first = bindings[static_cast<std::size_t>(a)].*f.member;
+                    std::string& second = bindings[static_cast<std::size_t>(b)].*f.member;
+                    if (!sameName(first, second)) continue;
+                    const int moved = second != Settings::defaultBinding(static_cast<Action>(b)).*f.member ? b : a;
+                    const std::string shared = first;
+                    std::string& name = bindings[static_cast<std::size_t>(moved)].*f.member;
+                    name = Settings::defaultBinding(static_cast<Action>(moved)).*f.member;
+                    warnings.push_back(std::string(f.what) + " " + shared + " is bound to both " + kActionRows[a].name +
+                                       " and " + kActionRows[b].name + "; " + kActionRows[moved].name +
+                                       " uses its default " + name);
+                    changed = true;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -205,8 +267,16 @@ bool Settings::offerPadButton(std::string_view buttonName) {
 
 // [File] ---------------------------------------------------------------------------------------
 
+void Settings::setNameChecks(NameCheck isKey, NameCheck isPadButton) {
+    gIsKey = isKey;
+    gIsPadButton = isPadButton;
+}
+
 std::string Settings::defaultPath() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    // A page's settings are an item of the browser's storage, not a file.
+    if (BrowserStorage::available()) return "brawler.settings";
+    // A relative value is to be ignored: it would scatter settings by working folder.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/brawler/settings.json";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.config/brawler/settings.json";
@@ -234,7 +304,7 @@ std::string Settings::toJson() const {
     return j.dump(2) + "\n";
 }
 
-bool Settings::parse(std::string_view text, std::string& error) {
+bool Settings::parse(std::string_view text, std::string& error, std::vector<std::string>* warnings) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         error = "it is not valid JSON";
@@ -282,6 +352,9 @@ bool Settings::parse(std::string_view text, std::string& error) {
             }
         }
     }
+    std::vector<std::string> settled;
+    settleBindings(next.bindings_, settled);
+    if (warnings) *warnings = std::move(settled);
     musicVolume_ = next.musicVolume_;
     effectsVolume_ = next.effectsVolume_;
     fullscreen_ = next.fullscreen_;
@@ -293,6 +366,14 @@ bool Settings::parse(std::string_view text, std::string& error) {
 
 bool Settings::load(const std::string& path) {
     path_ = path;
+    if (BrowserStorage::available()) return loadFromBrowser();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        logf(LogLevel::Warning, kModule, "the settings path %s is a folder, not a file; using the default settings",
+             path.c_str());
+        reset();
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         // No file yet is the first launch, not a problem; one that cannot be read is.
@@ -305,19 +386,45 @@ bool Settings::load(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     std::string error;
-    if (!parse(text.str(), error)) {
+    std::vector<std::string> warnings;
+    if (!parse(text.str(), error, &warnings)) {
         logf(LogLevel::Warning, kModule, "settings file %s is damaged (%s); using the default settings",
              path.c_str(), error.c_str());
         reset();
         return false;
     }
+    for (const std::string& w : warnings) logf(LogLevel::Warning, kModule, "settings file %s: %s", path.c_str(), w.c_str());
     logf(LogLevel::Info, kModule, "settings read from %s", path.c_str());
+    return true;
+}
+
+// A page keeps its settings in the browser's storage, under the path's name: an item is kept when
+// written, as the renamed file is on the desktop.
+bool Settings::loadFromBrowser() {
+    std::string text, error;
+    if (!BrowserStorage::get().read(path_, text)) {
+        logf(LogLevel::Info, kModule, "no settings in browser storage '%s'; using the default settings", path_.c_str());
+        reset();
+        return false;
+    }
+    if (!parse(text, error)) {
+        logf(LogLevel::Warning, kModule, "settings in browser storage '%s' are damaged (%s); using the default settings",
+             path_.c_str(), error.c_str());
+        reset();
+        return false;
+    }
+    logf(LogLevel::Info, kModule, "settings read from browser storage '%s'", path_.c_str());
     return true;
 }
 
 bool Settings::save() const {
     if (path_.empty()) {
         logWarning(kModule, "no settings file path; the settings are not saved");
+        return false;
+    }
+    if (BrowserStorage::available()) {
+        if (BrowserStorage::get().write(path_, toJson())) return true;
+        logf(LogLevel::Error, kModule, "the browser refused to store the settings '%s'", path_.c_str());
         return false;
     }
     std::error_code ec;

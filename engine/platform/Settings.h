@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -76,10 +77,18 @@ class Settings {
     bool offerKey(std::string_view keyName);
     bool offerPadButton(std::string_view buttonName);
 
-    // [File] $XDG_CONFIG_HOME/brawler/settings.json, else ~/.config/brawler/settings.json.
+    // Whether a name is a key (or a pad button) the input layer knows; the front end installs them
+    // (the names belong to the render module). Without them every name that is not empty passes.
+    using NameCheck = bool (*)(std::string_view name);
+    static void setNameChecks(NameCheck isKey, NameCheck isPadButton);
+
+    // [File] $XDG_CONFIG_HOME/brawler/settings.json, else ~/.config/brawler/settings.json (a relative
+    // XDG_CONFIG_HOME is ignored, as its rules say).
     static std::string defaultPath();
     // Reads the file at `path` and remembers it for save(). False (defaults kept, warning logged)
-    // when it is missing or damaged; a damaged file is left for the next save to replace.
+    // when it is missing, a folder or damaged; a damaged file is left for the next save to replace.
+    // A binding that names no key, an unknown one, or one that another action has too is logged and
+    // that action keeps its default.
     bool load(const std::string& path);
     // Writes a temporary file beside the target and renames it over, so a crash mid-write never
     // leaves half a file. False (and a log line) when it cannot be written.
@@ -92,12 +101,14 @@ class Settings {
     std::uint32_t revision() const { return revision_; }
 
     // The file's text for these settings, and the reverse; parse() leaves *this untouched and
-    // sets `error` when the text is damaged.
+    // sets `error` when the text is damaged. Bindings it replaced by their defaults are described
+    // in `warnings`, one sentence each.
     std::string toJson() const;
-    bool parse(std::string_view text, std::string& error);
+    bool parse(std::string_view text, std::string& error, std::vector<std::string>* warnings = nullptr);
 
   private:
     void changed() { ++revision_; }
+    bool loadFromBrowser();
     static int clampVolume(int v);
 
     int musicVolume_ = kDefaultMusicVolume;

@@ -40,6 +40,8 @@ struct SkinnedDraw {
     Mat4 model{1.f};
     std::array<Mat4, kSkinBones> bones{};
     float height = 1.9f;
+    float flash = 0.f;  // colours lifted towards white
+    float alpha = 1.f;  // below 1: blended over the scene, casting no shadow
 };
 
 // A camera-facing soft round sprite; size is its diameter in world units.

@@ -1,6 +1,7 @@
 #include "render/GlProgram.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 
 namespace engine::render {
 namespace {
@@ -21,7 +22,11 @@ bool succeeded(GLuint object, GLenum status, GetIv getIv, GetLog getLog, const c
 
 GLuint compileStage(GLenum stage, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    // Sources are written once, with the desktop's version line; the platform's takes its place.
+    const std::string_view desktopVersion = gl::kSourceVersion;
+    const char* parts[] = {gl::kPlatformVersion, source};
+    if (std::string_view(source).starts_with(desktopVersion)) parts[1] = source + desktopVersion.size();
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     if (!succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
                    stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ", error)) {
@@ -32,6 +37,17 @@ GLuint compileStage(GLenum stage, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+int gl::contextVersion() {
+#if BRAWLER_GLES
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    return major * 10 + minor;
+#else
+    return epoxy_gl_version();
+#endif
+}
 
 GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);

@@ -1,7 +1,7 @@
 // Private to the render module: a linked GLSL program and its uniforms.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // windows working the same as a visible one.
 #include "render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <stb_image_write.h>
@@ -137,9 +137,9 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init() {
     window_.makeCurrent();
-    if (epoxy_gl_version() < 33) {
-        logf(LogLevel::Error, "render", "OpenGL 3.3 needed, the context offers %d.%d",
-             epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    if (const int version = gl::contextVersion(); version < gl::kNeededVersion) {
+        logf(LogLevel::Error, "render", "OpenGL %s%d.%d needed, the context offers %d.%d", BRAWLER_GLES ? "ES " : "",
+             gl::kNeededVersion / 10, gl::kNeededVersion % 10, version / 10, version % 10);
         return false;
     }
     logf(LogLevel::Info, "render", "OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -186,7 +186,8 @@ bool GlRenderer::init() {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         logError("render", "shadow map framebuffer incomplete");
@@ -205,7 +206,7 @@ bool GlRenderer::init() {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImGuiPainter::addFonts(*io.Fonts, fonts_);
-    imguiBackend_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+    imguiBackend_ = ImGui_ImplOpenGL3_Init(BRAWLER_GLES ? "#version 300 es" : "#version 330 core");
     if (!imguiBackend_) {
         logError("render", "UI backend failed to start");
         return false;
@@ -452,10 +453,11 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
             glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
         }
-        // The fighters are opaque: drawn with the opaque pass, before anything blends over them.
-        if (!blended && !frame.skinned.empty()) {
+        // Fighters draw with either pass: opaque ones before anything blends over them, faded ones
+        // after the opaque scene.
+        if (!frame.skinned.empty()) {
             skinned_.litProgram().use();
-            skinned_.drawLit(frame.skinned);
+            skinned_.drawLit(frame.skinned, blended);
             meshProgram_.use();
         }
     }

@@ -171,6 +171,7 @@ uniform mat4 uBones[11];
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec2 uFlashAlpha;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -185,7 +186,7 @@ void main() {
     vPatternScale = 1.0;
     vWorld = world.xyz;
     vNormal = mat3(uModel) * (mat3(skin) * aNormal);
-    vColor = vec4(aColor.rgb, 1.0);
+    vColor = vec4(mix(aColor.rgb, vec3(1.0), uFlashAlpha.x), uFlashAlpha.y);
     vLightClip = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }

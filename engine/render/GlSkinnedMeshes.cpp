@@ -57,18 +57,19 @@ void GlSkinnedMeshes::chooseLods(std::span<const SkinnedDraw> draws, const Camer
     }
 }
 
-void GlSkinnedMeshes::draw(std::span<const SkinnedDraw> draws, const GlProgram& program) {
+void GlSkinnedMeshes::draw(std::span<const SkinnedDraw> draws, const GlProgram& program, bool seeThrough) {
     const GLint bones = program.uniform("uBones");
     const GLint model = program.uniform("uModel");
-    litTriangles_ = 0;
+    const GLint tint = program.uniform("uFlashAlpha");
     for (std::size_t i = 0; i < draws.size() && i < lods_.size(); ++i) {
         const SkinnedDraw& d = draws[i];
+        if ((d.alpha < 0.999f) != seeThrough) continue;
+        if (tint >= 0) GlProgram::set(tint, Vec2(d.flash, d.alpha));
         const Buffers& b = buffers(d.mesh->lods[lods_[i]]);
         glUniformMatrix4fv(bones, static_cast<GLsizei>(kSkinBones), GL_FALSE, glm::value_ptr(d.bones[0]));
         GlProgram::set(model, d.model);
         glBindVertexArray(b.vao);
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr);
-        litTriangles_ += static_cast<std::size_t>(b.indexCount) / 3;
     }
 }
 
@@ -76,12 +77,12 @@ void GlSkinnedMeshes::drawShadows(std::span<const SkinnedDraw> draws, const Mat4
     if (draws.empty()) return;
     shadow_.use();
     GlProgram::set(shadow_.uniform("uLightViewProj"), lightViewProj);
-    draw(draws, shadow_);
+    draw(draws, shadow_, false);
 }
 
-void GlSkinnedMeshes::drawLit(std::span<const SkinnedDraw> draws) {
+void GlSkinnedMeshes::drawLit(std::span<const SkinnedDraw> draws, bool seeThrough) {
     if (draws.empty()) return;
-    draw(draws, lit_);
+    draw(draws, lit_, seeThrough);
 }
 
 }  // namespace engine::render

@@ -2,7 +2,7 @@
 // on first sight and draws them with the skinning shaders, into the shadow map and the lit pass.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <array>
 #include <span>
@@ -28,11 +28,11 @@ class GlSkinnedMeshes {
     GlProgram& litProgram() { return lit_; }
     // The level of each draw, chosen once a frame so the shadow and the body agree.
     void chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera, float viewportHeight);
+    // See-through draws cast no shadow.
     void drawShadows(std::span<const SkinnedDraw> draws, const Mat4& lightViewProj);
-    // Expects the lit program in use with its uniforms set.
-    void drawLit(std::span<const SkinnedDraw> draws);
-    // Triangles the last drawLit() submitted.
-    std::size_t litTriangles() const { return litTriangles_; }
+    // The opaque draws, or the see-through ones (blending set up by the caller). Expects the lit
+    // program in use with its uniforms set.
+    void drawLit(std::span<const SkinnedDraw> draws, bool seeThrough);
 
   private:
     struct Buffers {
@@ -40,12 +40,11 @@ class GlSkinnedMeshes {
         GLsizei indexCount = 0;
     };
     const Buffers& buffers(const SkinnedMeshLod& lod);
-    void draw(std::span<const SkinnedDraw> draws, const GlProgram& program);
+    void draw(std::span<const SkinnedDraw> draws, const GlProgram& program, bool seeThrough);
 
     GlProgram lit_, shadow_;
     std::unordered_map<const SkinnedMeshLod*, Buffers> uploaded_;
-    std::array<std::size_t, 8> lods_{};
-    std::size_t litTriangles_ = 0;
+    std::array<std::size_t, 8> lods_{};  // a frame draws at most this many fighters
 };
 
 }  // namespace engine::render

@@ -19,6 +19,7 @@ void CameraComponent::reflect(TypeBuilder<CameraComponent>& t) {
     t.field("fieldOfView", &CameraComponent::fieldOfView);
     t.field("nearClip", &CameraComponent::nearClip);
     t.field("farClip", &CameraComponent::farClip);
+    t.field("shake", &CameraComponent::shake);
 }
 
 void LightComponent::reflect(TypeBuilder<LightComponent>& t) {

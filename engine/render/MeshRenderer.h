@@ -30,6 +30,9 @@ public:
     float fieldOfView = 60.f;
     float nearClip = 0.1f;
     float farClip = 200.f;
+    // Euler degrees added to the object's rotation when the view is drawn (a hit's camera shake);
+    // the object itself, and everything that reads its rotation, does not move.
+    Vec3 shake{0.f};
     static void reflect(TypeBuilder<CameraComponent>& t);
 };
 

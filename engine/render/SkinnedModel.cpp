@@ -1,5 +1,6 @@
 #include "render/SkinnedModel.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "anim/AnimatorComponent.h"
@@ -25,12 +26,16 @@ void SkinnedModel::appendDraw(std::vector<SkinnedDraw>& out) const {
     draw.model = gameObject().localToWorld() * glm::rotate(Mat4(1.f), glm::pi<float>(), Vec3(0, 1, 0)) *
                  glm::scale(Mat4(1.f), Vec3(height));
     draw.height = loaded_->height * height;
+    draw.flash = std::clamp(flash, 0.f, 1.f);
+    draw.alpha = std::clamp(alpha, 0.f, 1.f);
     anim::skinMatrices(animator ? animator->pose() : restPose, draw.bones);
 }
 
 void SkinnedModel::reflect(TypeBuilder<SkinnedModel>& t) {
     t.field("mesh", &SkinnedModel::mesh);
     t.field("height", &SkinnedModel::height);
+    t.field("flash", &SkinnedModel::flash);
+    t.field("alpha", &SkinnedModel::alpha);
 }
 
 void registerSkinnedModelType() { Registry::get().add<SkinnedModel>("SkinnedModel"); }

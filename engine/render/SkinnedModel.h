@@ -17,6 +17,10 @@ class SkinnedModel : public Component {
 public:
     std::string mesh;
     float height = 1.f;  // uniform scale (1: the skeleton's own size, about 1.9 units tall)
+    // How far every colour is lifted towards white (0..1): a struck fighter's flash.
+    float flash = 0.f;
+    // Below 1 the model is drawn see-through, without a shadow (a camera that came too close).
+    float alpha = 1.f;
 
     // Appends this model's draw for the current pose; nothing when its mesh is missing. The mesh is
     // loaded on the first draw, so a run that draws nothing (headless) never reads it.

@@ -11,6 +11,12 @@ namespace engine::render {
 namespace {
 
 constexpr int kMaxFingers = 10;
+// A browser tab that is hidden keeps the canvas's focus, so hiding counts as losing it there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kHiddenLosesFocus = true;
+#else
+constexpr bool kHiddenLosesFocus = false;
+#endif
 constexpr int kMaxPads = 8;
 
 Key mapKey(SDL_Keycode code) {
@@ -245,10 +251,17 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES 3.0, which the browser gives as WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer draws into its own (multisampled) buffers, so the window needs neither depth nor MSAA.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -286,7 +299,8 @@ void Window::pollEvents(std::vector<WindowEvent>& out) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     ev.type = WindowEvent::Resized;
                     ev.position = impl_->windowSize();
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                           (kHiddenLosesFocus && e.window.event == SDL_WINDOWEVENT_HIDDEN)) {
                     ev.type = WindowEvent::FocusLost;
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     ev.type = WindowEvent::FocusGained;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "core/ContentName.h"
 #include "core/Event.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -17,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Scene and template names become file names: only plain names, so that a name typed at the
-// console can never reach outside the content folder.
-bool plainName(std::string_view n) {
-    if (n.empty() || n.size() > 64) return false;
-    for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-    return true;
-}
 
 struct Place {
     const std::string& file;
@@ -268,8 +261,13 @@ bool SceneLibrary::loadBuildList(std::string& error) {
     }
     buildList_.clear();
     for (const JsonValue& s : scenes->items) {
-        if (!s.isString() || !plainName(s.string)) {
+        std::string bad;
+        if (!s.isString()) {
             error = path + ":" + std::to_string(s.line) + ": scenes: expected a scene name";
+            return false;
+        }
+        if (!checkContentName("scene", s.string, bad)) {
+            error = path + ":" + std::to_string(s.line) + ": scenes: " + bad;
             return false;
         }
         buildList_.push_back(s.string);
@@ -306,10 +304,7 @@ bool SceneLibrary::readAsset(const std::string& path, Asset& out) {
 }
 
 const SceneLibrary::Asset* SceneLibrary::asset(std::string_view name, bool isTemplate, std::string& error) {
-    if (!plainName(name)) {
-        error = "bad " + std::string(isTemplate ? "template" : "scene") + " name '" + std::string(name) + "'";
-        return nullptr;
-    }
+    if (!checkContentName(isTemplate ? "template" : "scene", name, error)) return nullptr;
     auto& cache = isTemplate ? templates_ : scenes_;
     auto it = cache.find(name);
     if (it == cache.end()) {

@@ -1,8 +1,9 @@
 // Map of this file:
 //   [connection]  owning a SQLite handle, running one statement
+//   [entries]     the table, its checksums, reading every entry and checking it
 //   [open]        classifying a file: healthy, damaged, or readable only
 //   [aside]       moving a damaged file (and its WAL companions) out of the way
-//   [store]       the factories, reads and writes
+//   [store]       the factories, reads, writes and their retries
 #include "store/Store.h"
 
 #include <sqlite3.h>
@@ -11,22 +12,30 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/Log.h"
+#include "store/SaveLock.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Another copy of the game (or a backup tool) may hold the lock for a moment.
+// Another program (a backup tool, a file browser's preview) may hold the lock for a moment; a
+// write waits this long before it counts as failed and is kept for the next try.
 constexpr int kBusyTimeoutMs = 2000;
+// The last try, when the store closes: nothing comes after it, so it waits longer.
+constexpr int kClosingBusyTimeoutMs = 10000;
 
 // ---- [connection] ----
 
@@ -71,8 +80,206 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// Failures that pass by themselves: a lock held elsewhere, a full disk, a read error, no memory.
+// A file that cannot be opened at all (a folder in its place, no descriptors left) counts here too:
+// nothing about it says damage.
+bool isPassing(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string errorText(sqlite3* db, int rc) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// The file's own mode and its folder's both allow writing: a file that still cannot be written
+// is then damaged, not protected.
+bool modeAllowsWriting(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// ---- [entries] ----
+
+// Older builds made the table without the checksum column and still write it that way: the
+// triggers mark what such a build wrote as unchecked (no checksum, and the file no longer
+// "summed"), which this build reads as it always read them and checks from then on.
+constexpr const char* kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL, checksum INTEGER)",
+    "CREATE TABLE IF NOT EXISTS progress_meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+    "CREATE TRIGGER IF NOT EXISTS progress_unchecked_update AFTER UPDATE OF value ON progress "
+    "WHEN new.checksum IS old.checksum AND new.value IS NOT old.value BEGIN "
+    "UPDATE progress SET checksum = NULL WHERE rowid = new.rowid; "
+    "DELETE FROM progress_meta WHERE name = 'summed'; END",
+    "CREATE TRIGGER IF NOT EXISTS progress_unchecked_insert AFTER INSERT ON progress "
+    "WHEN new.checksum IS NULL BEGIN DELETE FROM progress_meta WHERE name = 'summed'; END",
+};
+
+// A byte changed in the text of one of these still parses often enough, and then acts otherwise
+// (or makes every write fail): each must read exactly as made, by this build or an older one.
+std::string schemaProblem(sqlite3* db) {
+    std::vector<std::string> known = {
+        "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+    };
+    for (const char* sql : kSchema) {
+        std::string text = sql;
+        text.erase(text.find("IF NOT EXISTS "), 14);
+        known.push_back(std::move(text));
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name, sql FROM sqlite_schema WHERE name IN ('progress', 'progress_meta', "
+                           "'progress_unchecked_update', 'progress_unchecked_insert')",
+                           -1, &s, nullptr) != SQLITE_OK)
+        return {};
+    std::string problem;
+    while (problem.empty() && sqlite3_step(s) == SQLITE_ROW) {
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        if (!sql || std::find(known.begin(), known.end(), sql) == known.end())
+            problem = std::string("the definition of ") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) +
+                      " is damaged";
+    }
+    sqlite3_finalize(s);
+    return problem;
+}
+
+// FNV-1a over the key, a separator and the value: a byte changed inside a stored entry passes
+// SQLite's own checks, not this one.
+int64_t entryChecksum(std::string_view key, int64_t value) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](unsigned char c) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    };
+    for (unsigned char c : key) mix(c);
+    mix(0xff);
+    for (int k = 0; k < 8; ++k) mix(static_cast<unsigned char>(static_cast<uint64_t>(value) >> (8 * k)));
+    return static_cast<int64_t>(h);
+}
+
+int32_t toInt32(int64_t v) {
+    // Someone editing an old file by hand may leave a value out of range; clamp rather than wrap.
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+bool hasTable(sqlite3* db, const char* name) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &s,
+                           nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
+    bool found = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return found;
+}
+
+bool hasChecksumColumn(sqlite3* db) {
+    std::string found;
+    return run(db, "SELECT name FROM pragma_table_info('progress') WHERE name = 'checksum'", &found) ==
+               SQLITE_OK &&
+           found == "checksum";
+}
+
+using Entries = std::map<std::string, int32_t, std::less<>>;
+
+struct Contents {
+    Entries entries;
+    int rows = 0;              // rows met, good or bad
+    int bad = 0;               // rows that do not read as what was written
+    std::string problem;       // the first bad row, in words
+};
+
+// Reads every row of the table in storage order, without its index (which may be the damaged
+// part). Bad rows are counted and skipped; the scan stops at the first error SQLite reports.
+int readEntries(sqlite3* db, Contents& c) {
+    if (!hasTable(db, "progress")) return SQLITE_OK;
+    const bool withChecksum = hasChecksumColumn(db);
+    std::string flag;
+    const bool summed = withChecksum && hasTable(db, "progress_meta") &&
+                        run(db, "SELECT value FROM progress_meta WHERE name = 'summed'", &flag) == SQLITE_OK &&
+                        flag == "1";
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                withChecksum ? "SELECT rowid, key, value, checksum FROM progress NOT INDEXED"
+                                             : "SELECT rowid, key, value, NULL FROM progress NOT INDEXED",
+                                -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    auto bad = [&c](std::string what) {
+        if (c.bad++ == 0) c.problem = std::move(what);
+    };
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ++c.rows;
+        if (sqlite3_column_type(s, 1) != SQLITE_TEXT || sqlite3_column_type(s, 2) != SQLITE_INTEGER) {
+            bad("an entry of the wrong type");
+            continue;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+        const int64_t value = sqlite3_column_int64(s, 2);
+        const int sumType = sqlite3_column_type(s, 3);
+        if (sumType == SQLITE_NULL && summed) {
+            bad("entry '" + key + "' lost its checksum");
+            continue;
+        }
+        if (sumType != SQLITE_NULL &&
+            (sumType != SQLITE_INTEGER || sqlite3_column_int64(s, 3) != entryChecksum(key, value))) {
+            bad("entry '" + key + "' does not match its checksum");
+            continue;
+        }
+        if (c.entries.count(key)) {
+            // Only a damaged index lets a key in twice; the later row is the later write.
+            bad("entry '" + key + "' is stored twice");
+        }
+        c.entries[key] = toInt32(value);
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void checksumFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const std::string_view key(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(args[0])));
+    sqlite3_result_int64(context, entryChecksum(key, sqlite3_value_int64(args[1])));
+}
+
+// The table as this build writes it, made or brought up to date inside one transaction; entries
+// an older build wrote (read and found whole when the file was opened) get their checksums now.
+int prepareSchema(sqlite3* db) {
+    int rc = run(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    for (const char* sql : kSchema) {
+        if (rc == SQLITE_OK) rc = run(db, sql);
+    }
+    if (rc == SQLITE_OK && !hasChecksumColumn(db)) {
+        rc = run(db, "ALTER TABLE progress ADD COLUMN checksum INTEGER");
+    }
+    if (rc == SQLITE_OK) {
+        // Through a function of this connection only: the file's own triggers name none, so
+        // older builds still write it.
+        rc = sqlite3_create_function(db, "brawler_checksum", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     checksumFunction, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = run(db,
+                 "UPDATE progress SET checksum = brawler_checksum(key, value) WHERE checksum IS NULL AND "
+                 "typeof(key) = 'text' AND typeof(value) = 'integer'");
+    }
+    if (rc == SQLITE_OK) rc = run(db, "INSERT OR REPLACE INTO progress_meta(name, value) VALUES('summed', 1)");
+    if (rc == SQLITE_OK) rc = run(db, "COMMIT");
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
 }
 
 // ---- [open] ----
@@ -83,10 +290,12 @@ struct Attempt {
     Connection conn;  // for ReadOnly it may be empty: nothing could be read either
     Verdict verdict = Verdict::ReadOnly;
     std::string reason;
+    Contents contents;
 };
 
-// Opens with the given flags and reads every page once; damage shows up here rather than in the
-// middle of a fight.
+// Opens with the given flags, runs SQLite's full integrity check (the index against the table
+// too: a damaged index reads entries as absent) and reads every entry against its checksum, so
+// that damage shows up here rather than in the middle of a fight.
 Attempt openChecked(const std::string& name, int flags) {
     Attempt a;
     sqlite3* raw = nullptr;
@@ -104,14 +313,30 @@ Attempt openChecked(const std::string& name, int flags) {
     // WAL into it (nor delete the WAL afterwards).
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::string check;
-    rc = run(raw, "PRAGMA quick_check(1)", &check);
-    if (isDamage(rc) || (rc == SQLITE_OK && check != "ok")) {
-        a.reason = rc == SQLITE_OK ? check : errorText(raw, rc);
+    rc = run(raw, "PRAGMA integrity_check(1)", &check);
+    const bool checkFound = rc == SQLITE_OK && check != "ok";
+    const std::string schema = rc == SQLITE_OK ? schemaProblem(raw) : std::string();
+    if (rc == SQLITE_OK || isDamage(rc)) {
+        // Even a damaged file gives what still reads: the rebuilt file starts from it.
+        int readRc = readEntries(raw, a.contents);
+        if (rc == SQLITE_OK && schema.empty()) rc = readRc;
+    }
+    if (isDamage(rc) || checkFound || a.contents.bad > 0 || !schema.empty()) {
+        a.reason = checkFound             ? check
+                   : !schema.empty()      ? schema
+                   : a.contents.bad > 0 && !isDamage(rc) ? a.contents.problem
+                                          : errorText(raw, rc);
         a.verdict = Verdict::Damaged;
         return a;
     }
     if (rc != SQLITE_OK) {
         a.reason = errorText(raw, rc);
+        // Not corrupt in SQLite's words, yet not readable by it (an unsupported format, a schema
+        // it cannot use): damage when the file could be rebuilt in its place.
+        if (!isPassing(rc) && (flags & SQLITE_OPEN_READWRITE) && modeAllowsWriting(name)) {
+            a.verdict = Verdict::Damaged;
+            return a;
+        }
         a.conn = Connection();
         return a;
     }
@@ -151,6 +376,8 @@ Attempt openForReading(const std::string& path) {
     return a;
 }
 
+// Healthy: conn is ready for writing (or, when the schema could not be made for a passing
+// reason, ready to try again: reason says why). Damaged: set the file aside. ReadOnly: reads only.
 Attempt attemptOpen(const std::string& path) {
     Attempt a = openChecked(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (a.verdict == Verdict::Damaged) return a;
@@ -162,9 +389,7 @@ Attempt attemptOpen(const std::string& path) {
         std::string mode;
         int rc = run(db, "PRAGMA journal_mode=WAL", &mode);
         if (rc == SQLITE_OK) rc = run(db, "PRAGMA synchronous=FULL");
-        if (rc == SQLITE_OK) {
-            rc = run(db, "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
-        }
+        if (rc == SQLITE_OK) rc = prepareSchema(db);
         if (rc == SQLITE_OK) {
             if (mode != "wal") {
                 logf(LogLevel::Warning, "store", "%s stays in journal mode %s (WAL refused)", path.c_str(),
@@ -174,6 +399,26 @@ Attempt attemptOpen(const std::string& path) {
             return a;
         }
         why = errorText(db, rc);
+        const int primary = rc & 0xff;
+        if (modeAllowsWriting(path)) {
+            // A header that makes the file read-only or of a format SQLite does not know, a
+            // schema it cannot use: the file is damaged, not protected.
+            if (!isPassing(rc)) {
+                a.verdict = Verdict::Damaged;
+                a.reason = "it cannot be written: " + why;
+                return a;
+            }
+            if (primary != SQLITE_CANTOPEN) {
+                // A full disk or a held lock passes: the schema is made again with the first write.
+                a.reason = why;
+                return a;
+            }
+        }
+    }
+    if (db && sqlite3_db_readonly(db, "main") == 1 && modeAllowsWriting(path)) {
+        a.verdict = Verdict::Damaged;
+        a.reason = "it opens read-only although its mode allows writing";
+        return a;
     }
     a.conn = Connection();
     Attempt reader = openForReading(path);
@@ -188,25 +433,106 @@ bool present(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+uintmax_t sizeOf(const std::string& path) {
+    std::error_code ec;
+    uintmax_t n = fs::file_size(path, ec);
+    return ec ? 0 : n;
+}
+
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::string asideName(const std::string& path) {
+    const std::string base = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = base;
+    auto taken = [](const std::string& name) {
+        if (present(name)) return true;
+        for (const char* suffix : kCompanions)
+            if (present(name + suffix)) return true;
+        return false;
+    };
+    for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
 
 // Renames the file and its companions to <path>.damaged-<unix seconds>[-n]. Never deletes: the
 // player may want the old file back. A companion left behind would be replayed into the fresh
 // file, so any failure means no fresh file may be made at the path.
 bool setAside(const std::string& path, std::string& aside, std::string& whyNot) {
-    const std::string base = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    aside = base;
-    for (int n = 2; present(aside) || present(aside + "-wal") || present(aside + "-shm"); ++n) {
-        aside = base + "-" + std::to_string(n);
-    }
+    aside = asideName(path);
     std::error_code ec;
-    fs::rename(path, aside, ec);
+    if (present(path)) fs::rename(path, aside, ec);
     for (const char* suffix : kCompanions) {
         if (ec) break;
         if (present(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
     }
     if (ec) whyNot = ec.message();
     return !ec;
+}
+
+uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
+    uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+}
+
+// What a WAL found without its database still holds. SQLite reads it beside a database file made
+// of the WAL's own newest copy of the first page, in a scratch folder (the WAL set aside stays as
+// it was); the entries that pass every check are kept.
+Entries readOrphanWal(const std::string& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    if (bytes.size() < kHeader || (bigEndian32(bytes, 0) & 0xfffffffeu) != 0x377f0682u) return {};
+    const uint32_t page = bigEndian32(bytes, 8);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return {};
+    std::string first;
+    for (std::size_t at = kHeader; at + kFrameHeader + page <= bytes.size(); at += kFrameHeader + page) {
+        if (bigEndian32(bytes, at) == 1) first = bytes.substr(at + kFrameHeader, page);
+    }
+    std::error_code ec;
+    std::string scratch = (fs::temp_directory_path(ec) / "brawler-wal-XXXXXX").string();
+    if (first.empty() || ec || !::mkdtemp(scratch.data())) return {};
+    const std::string db = scratch + "/progress.db";
+    bool written = true;
+    for (const auto& [name, content] : {std::pair<std::string, const std::string*>{db, &first}, {db + "-wal", &bytes}}) {
+        std::ofstream out(name, std::ios::binary);
+        out.write(content->data(), static_cast<std::streamsize>(content->size()));
+        written = written && static_cast<bool>(out.flush());
+    }
+    Entries found;
+    if (written) {
+        Attempt a = openChecked(db, SQLITE_OPEN_READWRITE);
+        found = std::move(a.contents.entries);
+    }
+    fs::remove_all(scratch, ec);
+    return found;
+}
+
+// SQLite deletes a WAL whose database is missing or empty, and with it whatever progress it held.
+// Such companions go aside first (an empty database file with them), the player is told, and the
+// entries the WAL still holds land in `recovered` (`moved` tells whether there was anything to move).
+// False when they could not be moved: then no file may be made at the path this session.
+bool setAsideOrphans(const std::string& path, Entries& recovered, bool& moved) {
+    moved = false;
+    if (present(path) && sizeOf(path) > 0) return true;
+    std::string found;
+    for (const char* suffix : kCompanions) {
+        if (present(path + suffix)) found += std::string(found.empty() ? "" : ", ") + path + suffix;
+    }
+    if (found.empty()) return true;
+    moved = true;
+    std::string aside, whyNot;
+    if (!setAside(path, aside, whyNot)) {
+        logf(LogLevel::Error, "store",
+             "%s has no database beside it and could not be set aside (%s); progress is kept in memory only "
+             "this session",
+             found.c_str(), whyNot.c_str());
+        return false;
+    }
+    if (present(aside + "-wal")) recovered = readOrphanWal(aside + "-wal");
+    logf(LogLevel::Warning, "store", "%s had no database beside it (SQLite would delete it); set aside as %s, %zu entries read from it",
+         found.c_str(), (aside + "-*").c_str(), recovered.size());
+    return true;
 }
 
 std::string homeFolder() {
@@ -220,12 +546,6 @@ std::string homeFolder() {
     return ".";
 }
 
-int32_t toInt32(int64_t v) {
-    // Someone editing the file by hand may leave a value out of range; clamp rather than wrap.
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 const char* keyData(std::string_view key) {
     // A null pointer would bind SQL NULL, which never matches and never conflicts.
     return key.data() ? key.data() : "";
@@ -236,17 +556,70 @@ const char* keyData(std::string_view key) {
 // ---- [store] ----
 
 struct Store::Database {
+    SaveLock lock;  // declared first: released after the connection has closed
     Connection conn;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* upsert = nullptr;  // null when the file is read only
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* upsert = nullptr;  // null until the schema is in place
+    sqlite3_stmt* commit = nullptr;
+    bool writable = false;           // false: reads only, for the whole session
     ~Database() {
-        sqlite3_finalize(select);
+        sqlite3_finalize(begin);
         sqlite3_finalize(upsert);
+        sqlite3_finalize(commit);
+    }
+    // The schema (again, after a passing failure at open) and the statements of a write.
+    int prepareWriter() {
+        if (upsert) return SQLITE_OK;
+        sqlite3* db = conn.get();
+        int rc = hasTable(db, "progress_meta") && hasChecksumColumn(db) ? SQLITE_OK : prepareSchema(db);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(db,
+                                    "INSERT INTO progress(key, value, checksum) VALUES(?1, ?2, ?3) "
+                                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum",
+                                    -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(upsert);
+            upsert = nullptr;
+        }
+        return rc;
+    }
+    static int stepOnce(sqlite3_stmt* s) {
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    // Every entry given, in one transaction: all of them land or none does.
+    int write(const Entries& entries, std::string& reason) {
+        sqlite3* db = conn.get();
+        int rc = prepareWriter();
+        if (rc == SQLITE_OK) rc = stepOnce(begin);
+        for (auto it = entries.begin(); rc == SQLITE_OK && it != entries.end(); ++it) {
+            const std::string_view key = it->first;
+            sqlite3_bind_text(upsert, 1, keyData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert, 2, it->second);
+            sqlite3_bind_int64(upsert, 3, entryChecksum(key, it->second));
+            rc = stepOnce(upsert);
+            sqlite3_clear_bindings(upsert);
+        }
+        if (rc == SQLITE_OK) rc = stepOnce(commit);
+        if (rc != SQLITE_OK) {
+            reason = errorText(db, rc);
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return rc;
     }
 };
 
 Store::Store() = default;
-Store::~Store() = default;
+
+Store::~Store() {
+    if (!db_ || !db_->writable || pending_.empty()) return;
+    if (writePending(kClosingBusyTimeoutMs)) return;
+    logf(LogLevel::Error, "store", "%zu entries written this session never reached %s and are lost",
+         pending_.size(), path_.c_str());
+}
 
 std::unique_ptr<Store> Store::openInMemory() {
     return std::unique_ptr<Store>(new Store());
@@ -284,9 +657,30 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         }
     }
 
+    auto db = std::make_unique<Database>();
+    std::string holder;
+    if (db->lock.take(path, holder) == SaveLock::State::HeldElsewhere) {
+        // Read what the other copy has saved, change nothing on disk, not even a damaged file.
+        Attempt a = openForReading(path);
+        store->values_ = std::move(a.contents.entries);
+        store->path_ = path;
+        logf(LogLevel::Warning, "store",
+             "%s is in use by another running copy of the game%s; this one reads it but saves nothing",
+             path.c_str(), holder.empty() ? "" : (" (process " + holder + ")").c_str());
+        store->setNotice("Another copy of the game is using this save: progress made here is not saved");
+        return store;
+    }
+    Entries recovered;
+    bool orphans = false;
+    if (!setAsideOrphans(path, recovered, orphans)) return store;
+    if (orphans)
+        store->setNotice(std::string("A save file was found incomplete and set aside: ") +
+                         (recovered.empty() ? "progress starts over" : "what still read was kept"));
+
     Attempt a = attemptOpen(path);
     if (a.verdict == Verdict::Damaged) {
         const std::string reason = a.reason;
+        recovered = std::move(a.contents.entries);
         a.conn = Connection();
         std::string aside, whyNot;
         if (!setAside(path, aside, whyNot)) {
@@ -294,16 +688,32 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
                  "%s is damaged (%s) and could not be set aside (%s); progress is kept in memory only this "
                  "session",
                  path.c_str(), reason.c_str(), whyNot.c_str());
+            store->values_ = recovered;
+            store->setNotice("The save file is damaged: progress is not saved this session");
             return store;
         }
-        logf(LogLevel::Warning, "store", "%s is damaged (%s); set aside as %s, starting with empty progress",
-             path.c_str(), reason.c_str(), aside.c_str());
+        if (recovered.empty()) {
+            logf(LogLevel::Warning, "store", "%s is damaged (%s); set aside as %s, starting with empty progress",
+                 path.c_str(), reason.c_str(), aside.c_str());
+            store->setNotice("The save file was damaged and set aside: progress starts over");
+        } else {
+            logf(LogLevel::Warning, "store",
+                 "%s is damaged (%s); set aside as %s, rebuilt from the %zu entries that still read",
+                 path.c_str(), reason.c_str(), aside.c_str(), recovered.size());
+            store->setNotice("The save file was damaged and set aside: what still read was kept");
+        }
         a = attemptOpen(path);
         if (a.verdict == Verdict::Damaged) {
             logf(LogLevel::Error, "store", "fresh %s is damaged too (%s); progress is kept in memory only",
                  path.c_str(), a.reason.c_str());
+            store->values_ = recovered;
             return store;
         }
+    }
+    store->values_ = recovered;
+    if (a.conn.get() && a.verdict == Verdict::Healthy) {
+        // The rebuilt file gets the entries that read; they are written like any other.
+        store->pending_ = std::move(recovered);
     }
 
     if (!a.conn.get()) {
@@ -311,74 +721,83 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
              path.c_str(), a.reason.c_str());
         return store;
     }
-
-    auto db = std::make_unique<Database>();
+    for (auto& [key, value] : a.contents.entries) store->values_.try_emplace(key, value);
     db->conn = std::move(a.conn);
-    sqlite3* raw = db->conn.get();
-    const bool writable = a.verdict == Verdict::Healthy;
-    // A read-only file made by an older build may lack the table: reads then simply find nothing.
-    sqlite3_prepare_v3(raw, "SELECT value FROM progress WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                       &db->select, nullptr);
-    if (writable) {
-        int rc = sqlite3_prepare_v3(raw,
-                                    "INSERT INTO progress(key, value) VALUES(?1, ?2) "
-                                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                    -1, SQLITE_PREPARE_PERSISTENT, &db->upsert, nullptr);
-        if (rc != SQLITE_OK) a.reason = errorText(raw, rc);
-    }
+    db->writable = a.verdict == Verdict::Healthy;
     store->path_ = path;
     store->db_ = std::move(db);
-    store->persistent_ = store->db_->upsert != nullptr;
+    store->persistent_ = store->db_->writable;
     if (!store->persistent_) {
-        store->reportWriteFailure(a.reason);
+        logf(LogLevel::Error, "store",
+             "%s cannot be written (%s); saved progress is read, new progress is kept in memory only this "
+             "session",
+             path.c_str(), a.reason.c_str());
+        store->setNotice("Progress cannot be saved: " + a.reason);
     }
+    if (!store->pending_.empty()) store->writePending(kBusyTimeoutMs);
     return store;
 }
 
+void Store::setNotice(std::string text) {
+    notice_ = std::move(text);
+    ++noticeRevision_;
+}
+
 void Store::reportWriteFailure(std::string_view reason) {
-    persistent_ = false;
-    if (writeFailureLogged_) return;
-    writeFailureLogged_ = true;
-    logf(LogLevel::Error, "store",
-         "%s cannot be written (%.*s); saved progress is read, new progress is kept in memory only this "
-         "session",
+    ++failedTries_;
+    if (failing_) return;
+    failing_ = true;
+    logf(LogLevel::Error, "store", "progress could not be saved to %s (%.*s); retrying at every write and at quit",
          path_.c_str(), static_cast<int>(reason.size()), reason.data());
+    setNotice("Progress could not be saved: " + std::string(reason) + "; retrying");
+}
+
+void Store::reportWritesLanded() {
+    if (!failing_) return;
+    failing_ = false;
+    logf(LogLevel::Warning, "store", "progress saved to %s after %d failed tries", path_.c_str(), failedTries_);
+    failedTries_ = 0;
+    setNotice("Progress saved");
+}
+
+bool Store::writePending(int busyTimeoutMs) {
+    if (pending_.empty()) return true;
+    if (!db_ || !db_->writable) return false;
+    sqlite3_busy_timeout(db_->conn.get(), busyTimeoutMs);
+    std::string reason;
+    const int rc = db_->write(pending_, reason);
+    sqlite3_busy_timeout(db_->conn.get(), kBusyTimeoutMs);
+    if (rc != SQLITE_OK) {
+        reportWriteFailure(reason);
+        return false;
+    }
+    pending_.clear();
+    reportWritesLanded();
+    return true;
+}
+
+bool Store::flush() {
+    return writePending(kBusyTimeoutMs);
 }
 
 int32_t Store::getInt(std::string_view key) const {
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
-    if (!db_ || !db_->select) return 0;
-    sqlite3_stmt* s = db_->select;
-    sqlite3_bind_text(s, 1, keyData(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(s);
-    int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE && !readFailureLogged_) {
-        readFailureLogged_ = true;
-        logf(LogLevel::Error, "store", "reading %s failed (%s); absent entries read as 0", path_.c_str(),
-             sqlite3_errmsg(db_->conn.get()));
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return toInt32(value);
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
 }
 
 void Store::setInt(std::string_view key, int32_t value) {
-    if (persistent_) {
-        sqlite3_stmt* s = db_->upsert;
-        sqlite3_bind_text(s, 1, keyData(key), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(s, 2, value);
-        int rc = sqlite3_step(s);
-        std::string reason = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_->conn.get());
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc == SQLITE_DONE) return;
-        reportWriteFailure(reason);
-    }
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    if (auto it = values_.find(key); it != values_.end()) {
         it->second = value;
     } else {
-        unsaved_.emplace(std::string(key), value);
+        values_.emplace(std::string(key), value);
     }
+    if (!persistent_) return;
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        it->second = value;
+    } else {
+        pending_.emplace(std::string(key), value);
+    }
+    writePending(kBusyTimeoutMs);
 }
 
 }  // namespace engine

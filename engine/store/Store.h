@@ -1,7 +1,13 @@
 // The game's progress: integer entries under string keys, kept in one SQLite file.
-// A write is on disk when setInt returns. Nothing here throws or stops the game: a damaged file is
-// set aside and replaced by an empty one, an unwritable one keeps new values in memory for the
-// session, and every such event is logged under "store".
+// Nothing here throws or stops the game, and every event below is logged under "store":
+//   - the file is checked whole when it is opened (SQLite's integrity check and a checksum on every
+//     entry); a damaged file is set aside, never deleted, and the entries that still read are carried
+//     into a rebuilt file;
+//   - a write that cannot reach the disk (a full disk, a lock held too long) is kept and tried again
+//     at every later write and when the store closes, until it lands;
+//   - one running game per save: a second copy reads the save but keeps what it does in memory;
+//   - an unwritable file is read, and new values stay in memory for the session.
+// Reads are served from memory: every entry is read and checked once, when the file is opened.
 #pragma once
 
 #include <cstdint>
@@ -22,34 +28,54 @@ class Store {
     // brawler folder.
     static std::string defaultPath();
 
+    // Tries once more, patiently, to write what is still waiting.
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
     // 0 when absent.
     int32_t getInt(std::string_view key) const;
-    // Its own committed transaction: durable when it returns (or kept in memory when the file
-    // cannot be written).
+    // Its own committed transaction: durable when it returns, unless the file refused it; then the
+    // value is kept and written with the next write that succeeds (unsaved() says how many wait).
     void setInt(std::string_view key, int32_t value);
+
+    // Tries to write the values still waiting; true when none is left.
+    bool flush();
+    // Values written but not (yet) on disk.
+    std::size_t unsaved() const { return pending_.size(); }
 
     // The file being read; "" when nothing is read from a file (memory store, in-memory fallback).
     const std::string& path() const { return path_; }
-    // False when writes do not reach a file: memory store, fallback, or an unwritable file.
+    // False when writes are not meant to reach a file this session: memory store, fallback, an
+    // unwritable file, a save that another running copy of the game holds. A write that failed
+    // for a moment does not change it: that one is retried.
     bool persistent() const { return persistent_; }
 
+    // What the player should be told about their progress, "" when there is nothing to say; it
+    // changes with every event (noticeRevision() goes up). Front ends show it.
+    const std::string& notice() const { return notice_; }
+    std::uint32_t noticeRevision() const { return noticeRevision_; }
+
   private:
-    struct Database;  // the SQLite connection and its prepared statements, private to Store.cpp
+    struct Database;  // the SQLite connection, its prepared statements and the save's lock
 
     Store();
+    bool writePending(int busyTimeoutMs);
     void reportWriteFailure(std::string_view reason);
+    void reportWritesLanded();
+    void setNotice(std::string text);
 
     std::string path_;
     std::unique_ptr<Database> db_;
-    // Values written while the file could not take them; they shadow the file for the session.
-    std::map<std::string, int32_t, std::less<>> unsaved_;
+    // Every entry as read at open and written since: the truth of this session.
+    std::map<std::string, int32_t, std::less<>> values_;
+    // Entries written whose latest value is not on disk yet.
+    std::map<std::string, int32_t, std::less<>> pending_;
     bool persistent_ = false;
-    bool writeFailureLogged_ = false;
-    mutable bool readFailureLogged_ = false;
+    bool failing_ = false;  // the last write attempt failed; reported once until one lands
+    int failedTries_ = 0;
+    std::string notice_;
+    std::uint32_t noticeRevision_ = 0;
 };
 
 }  // namespace engine

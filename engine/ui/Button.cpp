@@ -85,7 +85,22 @@ void Button::paint(render::UiPainter& painter) const {
         textScale = 1.f - kPressedShrink;
     }
     if (body.a > 0.f) painter.rect(r.min, r.max, body, rounding * layoutScale());
-    paintText(painter, r, fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
+    if (keyHint.empty() || r.size().y < 2.2f * fontSize * layoutScale()) {
+        paintText(painter, r, fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
+        return;
+    }
+    // Label a little above the middle, the key below it in a smaller, softer line.
+    const float h = r.size().y;
+    UiRect top = r, bottom = r;
+    top.max.y = r.min.y + 0.62f * h;
+    bottom.min.y = r.min.y + 0.62f * h;
+    bottom.max.y = r.max.y - 0.08f * h;
+    paintText(painter, top, fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
+    // A hint too wide for the button keeps its first part (the key, without the pad button).
+    const float hintSize = 0.62f * fontSize * layoutScale() * textScale;
+    std::string_view hint = keyHint;
+    if (painter.textSize(hintSize, hint).x > 0.94f * r.size().x) hint = hint.substr(0, hint.find(" / "));
+    paintText(painter, bottom, hintSize, Vec4(Vec3(caption), caption.a * 0.8f), TextAlign::Center, hint);
 }
 
 }  // namespace engine::ui

@@ -27,6 +27,9 @@ class Button : public UiElement {
     Event onRelease;
     std::string hotkey;     // a key name: "J", "Space", "Escape"; empty for none
     std::string padButton;  // "A", "X", "Start"; empty for none
+    // A small second line under the label: the key and pad button that press it ("J / X"). The
+    // desktop front end fills it from the player's bindings; empty draws nothing.
+    std::string keyHint;
 
     static void reflect(TypeBuilder<Button>& t);
 

@@ -27,12 +27,12 @@ bool walksInto(const GameObject& child) {
 }
 
 UiElement* enabledElement(Component* c) {
-    auto* e = dynamic_cast<UiElement*>(c);
+    auto* e = componentAs<UiElement>(c);
     return e && e->enabled() ? e : nullptr;
 }
 
 bool isControl(UiElement* e) {
-    return dynamic_cast<Button*>(e) || dynamic_cast<Joystick*>(e) || dynamic_cast<LookArea*>(e);
+    return componentAs<Button>(e) || componentAs<Joystick>(e) || componentAs<LookArea>(e);
 }
 
 void layoutTree(GameObject& o, const UiRect& parent, float scale) {
@@ -115,7 +115,7 @@ void UiSystem::layout() {
 }
 
 void UiSystem::draw() {
-    layout();
+    if (layoutEachFrame_) layout();
 }
 
 // [Pointers] -----------------------------------------------------------------------------------
@@ -170,10 +170,10 @@ bool UiSystem::pointerDown(int id, Vec2 pos) {
         logf(LogLevel::Warning, "ui", "pointer %d ignored: %d pointers are already held", id, kMaxPointers);
         return true;
     }
-    if (auto* b = dynamic_cast<Button*>(hit.control)) {
+    if (auto* b = componentAs<Button>(hit.control)) {
         if (!b->interactable) return true;
         b->pointerDown();
-    } else if (auto* j = dynamic_cast<Joystick*>(hit.control)) {
+    } else if (auto* j = componentAs<Joystick>(hit.control)) {
         j->dragTo(pos);
     }
     *slot = Capture{true, id, Ref<UiElement>(hit.control), pos};
@@ -188,8 +188,8 @@ void UiSystem::pointerMove(int id, Vec2 pos) {
         *cap = Capture{};
         return;
     }
-    if (auto* j = dynamic_cast<Joystick*>(control)) j->dragTo(pos);
-    if (auto* l = dynamic_cast<LookArea*>(control)) l->dragBy(pos - cap->last);
+    if (auto* j = componentAs<Joystick>(control)) j->dragTo(pos);
+    if (auto* l = componentAs<LookArea>(control)) l->dragBy(pos - cap->last);
     cap->last = pos;
 }
 
@@ -200,15 +200,15 @@ void UiSystem::pointerUp(int id, Vec2 pos) {
     *cap = Capture{};
     UiElement* control = held.control.get();
     if (!control) return;
-    if (auto* b = dynamic_cast<Button*>(control)) {
+    if (auto* b = componentAs<Button>(control)) {
         // Decided before the release runs: its listeners may hide the button.
         layout();
         bool over = hitTest(pos).control == b;
         b->pointerUp();
         if (over) b->click();
-    } else if (auto* j = dynamic_cast<Joystick*>(control)) {
+    } else if (auto* j = componentAs<Joystick>(control)) {
         j->endDrag();
-    } else if (auto* l = dynamic_cast<LookArea*>(control)) {
+    } else if (auto* l = componentAs<LookArea>(control)) {
         if (l->isActiveAndEnabled()) l->dragBy(pos - held.last);
     }
 }
@@ -234,7 +234,7 @@ bool UiSystem::holdButtons(std::string_view name, bool pad, bool down) {
     // pause button under the pause panel) is left alone. Releases reach every held button.
     if (down) layout();
     auto collect = [&](UiElement& e) {
-        auto* b = dynamic_cast<Button*>(&e);
+        auto* b = componentAs<Button>(&e);
         if (!b || count >= kMaxHeldMatches || !sameName(pad ? b->padButton : b->hotkey, name)) return;
         if (down && hitTest(b->rect().centre()).control != b) return;
         matches[count++] = b;

@@ -54,8 +54,12 @@ class UiSystem : public System {
     bool padButtonDown(std::string_view name);
     bool padButtonUp(std::string_view name);
 
-    // Recomputes every rect now (the frame does it in draw()).
+    // Recomputes every rect now. Every query below (pointers, keys, elementAt) lays out first.
     void layout();
+    // Whether the frame's draw step lays out (on by default). The game's front ends switch it off:
+    // a headless frame needs no rects until something asks, and a window lays out once, right
+    // before it paints.
+    void setLayoutEachFrame(bool on) { layoutEachFrame_ = on; }
     // The topmost active element under `pos` that catches pointers, or null.
     UiElement* elementAt(Vec2 pos);
     void paint(render::UiPainter& painter);
@@ -85,6 +89,7 @@ class UiSystem : public System {
     Vec2 viewport_;
     std::vector<Canvas*> order_;  // this world's canvases, bottom first; refilled, never shrunk
     std::array<Capture, kMaxPointers> captures_{};
+    bool layoutEachFrame_ = true;
 };
 
 }  // namespace engine::ui

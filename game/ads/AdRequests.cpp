@@ -4,6 +4,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "menu/Notice.h"
 #include "menu/RewardedVideoCalling.h"
 #include "platform/Platform.h"
 
@@ -38,7 +39,7 @@ bool validIdentifier(const std::string& id) {
 
 }  // namespace
 
-std::string AdRequests::storePagePrefix = "market://details?id=";
+std::string AdRequests::storePagePrefix = AdRequests::kWebStorePagePrefix;
 
 void AdRequests::ShowInterstitial() {
     sendTo(names::kAdsObject, kShowInterstitialMessage);
@@ -64,16 +65,19 @@ void AdRequests::HideBanner() {
 
 // The identifier follows the prefix directly. The prefix fixes the address's scheme, and the
 // platform opens only store and web addresses, never through a shell.
-void AdRequests::OpenStorePage() {
+bool AdRequests::OpenStorePage() {
     const std::string& id = engine::Platform::get().applicationIdentifier();
     // The identifier is appended as it stands, so one that could change the address (a query, a
     // path, another scheme) is refused rather than opened.
     if (!validIdentifier(id)) {
         engine::logf(engine::LogLevel::Warning, "ads", "store page not opened: bad application identifier '%s'",
                      id.c_str());
-        return;
+    } else if (engine::Platform::get().openUrl(storePagePrefix + id)) {
+        return true;
     }
-    engine::Platform::get().openUrl(storePagePrefix + id);
+    // The player pressed a button: say why nothing came up rather than leave them waiting.
+    Notice::post(Notice::kStorePageFailed);
+    return false;
 }
 
 void AdRequests::DeliverReward() {

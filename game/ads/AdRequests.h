@@ -15,10 +15,15 @@ public:
     static void ShowRewarded();
     static void ShowBanner();
     static void HideBanner();
-    static void OpenStorePage();
+    // False (logged, and shown on the scene's notice) when no address could be opened.
+    static bool OpenStorePage();
     static void DeliverReward();
 
     // Settings: the store page is this prefix followed at once by the platform's application id.
+    // The desktop opens the store's web page in the browser; a phone build sets the store app's
+    // market address instead, which a desktop has nothing to open with.
+    static constexpr const char* kWebStorePagePrefix = "https://play.google.com/store/apps/details?id=";
+    static constexpr const char* kMarketStorePagePrefix = "market://details?id=";
     static std::string storePagePrefix;
 };
 

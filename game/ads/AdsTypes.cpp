@@ -5,6 +5,7 @@
 #include "ads/AdsController.h"
 #include "ads/BannerController.h"
 #include "ads/FB_Banner.h"
+#include "ads/NullAdProvider.h"
 #include "reflect/Registry.h"
 
 namespace game {
@@ -35,6 +36,11 @@ void registerAdsTypes() {
     r.addStatic("AdsController.interstitialQueue",
                 [] { return queueValue(AdsController::interstitialQueue.get()); });
     r.addStatic("AdsController.rewardedQueue", [] { return queueValue(AdsController::rewardedQueue.get()); });
+    // Whether the "no network" stand-in holds a load not yet spent by a show (false before it exists):
+    // the order of a load and a show shows in it.
+    r.addStatic("NullAdProvider.ready", [] {
+        return engine::Value::ofBool(NullAdProvider::instance && NullAdProvider::instance->ready);
+    });
 }
 
 }  // namespace game

@@ -18,7 +18,8 @@ class BannerController : public engine::Component {
 
     // The banner host template (it carries an FB_Banner).
     engine::TemplateRef Banner;
-    // The host copy that is up; a destroyed copy reads empty.
+    // The host copy that is up; a destroyed copy, or one whose destruction is pending, counts as
+    // none.
     engine::Ref<engine::GameObject> currentBanner;
 
     static void reflect(engine::TypeBuilder<BannerController>& t);

@@ -20,10 +20,13 @@ void FB_Banner::onDestroy() {
 
 // The SDK shows the banner by itself once it has loaded.
 void FB_Banner::RequestBanner() {
+    if (released_) return;  // taken down before it ever showed
     Agent::get().loadBanner(engine::mediation::BannerSize::Banner, engine::mediation::BannerPosition(1));
 }
 
 void FB_Banner::ReleaseBanner() {
+    if (released_) return;
+    released_ = true;
     // Some SDK builds throw here; the host's destruction must complete whatever happens.
     try {
         Agent::get().destroyBanner();

@@ -14,9 +14,14 @@ class FB_Banner : public engine::Component {
     void onDestroy() override;
 
     void RequestBanner();
+    // Asks the SDK to remove the banner, once per host: a host that is replaced in the frame of its
+    // destruction is released at once, and its destruction then leaves the new banner alone.
     void ReleaseBanner();
 
     static void reflect(engine::TypeBuilder<FB_Banner>& t);
+
+  private:
+    bool released_ = false;
 };
 
 }  // namespace game

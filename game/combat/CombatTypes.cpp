@@ -2,6 +2,7 @@
 
 #include "combat/CharacterController.h"
 #include "combat/EnemyAi.h"
+#include "combat/FightPresentation.h"
 #include "combat/HealthBar.h"
 #include "combat/HealthBullet.h"
 #include "combat/HealthScript.h"
@@ -21,6 +22,7 @@ void registerCombatTypes() {
     r.add<CharacterController>("CharacterController");
     r.add<EnemyAi>("EnemyAi");
     r.add<PlayerCamera>("PlayerCamera");
+    r.add<FightPresentation>("FightPresentation");
     r.add<ThirdPersonMovement>("ThirdPersonMovement");
 
     r.addStatic("HealthScript.instance", [] { return Value::ofComponent(HealthScript::instance.handle()); });

@@ -66,14 +66,12 @@ void EnemyAi::attack() {
     CurrentEnemyDamage = DamageRate;
     if (auto* anim = Animator.get()) anim->setBool(names::kRunningBool, false);
     if (_distance > _attackDistance) return;
-    // Every attack frame in range starts one more strike: the sequences overlap. While time stands
-    // still (paused, or after the player's death) every frame would start one more that waits
-    // forever; they would all end at the same moment, so one stands for them all and nothing
-    // piles up.
-    if (world().time() != lastStrikeStart_) {
-        lastStrikeStart_ = world().time();
-        startSequence(DamageCubeco());
-    }
+    // A strike starts only once the previous one has switched the volumes off: overlapping
+    // strikes would switch them on and off again within one frame, physics would never see them
+    // on anew, and a player standing close would be hit only once. So every strike is on for its
+    // second, off, and on again at the next attack frame, a fresh entry each time. While time
+    // stands still the waiting strike holds, and nothing piles up.
+    if (!striking_) startSequence(DamageCubeco());
     FaceTowardCharacter();
     if (auto* anim = Animator.get()) {
         anim->setTrigger(names::kAttack1Trigger);
@@ -83,11 +81,13 @@ void EnemyAi::attack() {
 }
 
 engine::Task EnemyAi::DamageCubeco() {
+    striking_ = true;
     setActive(DamageCube, true);
     setActive(DamageCube2, true);
     co_await engine::wait(1.0);
     setActive(DamageCube, false);
     setActive(DamageCube2, false);
+    striking_ = false;
 }
 
 void EnemyAi::dead() {

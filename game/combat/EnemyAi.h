@@ -33,6 +33,8 @@ public:
     static void reflect(engine::TypeBuilder<EnemyAi>& t);
 
 private:
+    friend class LevelTuning;  // a level's enemy hits as hard as the level says
+
     void idle();
     void chase();
     void attack();
@@ -45,7 +47,7 @@ private:
     float _attackDistance = 3.f;
     float _distance = 0.f;
     std::int32_t DamageRate = 20;
-    double lastStrikeStart_ = -1.0;  // scaled time of the newest strike sequence
+    bool striking_ = false;  // a strike sequence is waiting to switch the volumes off
 };
 
 }  // namespace game

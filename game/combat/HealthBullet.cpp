@@ -34,12 +34,14 @@ void HealthBullet::onTriggerEnter(engine::Component& other) {
     if (body.compareTag(names::kPlayerTag)) {
         CharacterController* player = CharacterController::instance.get();
         if (player && !player->Shield_bool) strike(body, kPushOnPlayer, damageOnPlayer);
+        if (player && player->Shield_bool) OnBlocked.invoke(body.getComponent<HealthScript>());
     }
 }
 
 void HealthBullet::reflect(engine::TypeBuilder<HealthBullet>& t) {
     t.field("damageOnPlayer", &HealthBullet::damageOnPlayer, engine::Access::Private);
     t.field("damageOnEnemy", &HealthBullet::damageOnEnemy, engine::Access::Private);
+    t.field("OnBlocked", &HealthBullet::OnBlocked);
 }
 
 }  // namespace game

@@ -17,6 +17,10 @@ class CutScene : public engine::Component {
 
   private:
     void moveOn();
+    // The first-frame ad load, sent once, right after the first interstitial request.
+    void loadAdsOnce();
+
+    bool adsLoadSent_ = false;
 };
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/CutScene.h"
+#include "flow/FightCountdown.h"
 #include "flow/CutsceneCamera.h"
+#include "flow/IntroStage.h"
+#include "flow/LoadingCountdown.h"
 #include "flow/LoadingProgressBar.h"
 #include "flow/LoadingScript.h"
 #include "flow/UserConsent.h"
@@ -16,8 +19,11 @@ void registerFlowTypes() {
     r.add<contestDialog>("contestDialog");
     r.add<CutScene>("CutScene");
     r.add<CutsceneCamera>("CutsceneCamera");
+    r.add<IntroStage>("IntroStage");
     r.add<LoadingScript>("LoadingScript");
     r.add<LoadingProgressBar>("LoadingProgressBar");
+    r.add<FightCountdown>("FightCountdown");
+    r.add<LoadingCountdown>("LoadingCountdown");
 }
 
 }  // namespace game

@@ -20,14 +20,20 @@ void UserConsent::start() {
 }
 
 void UserConsent::Yes() {
+    answer(true);
+}
+
+// Declining moves on just the same: the answer is not what the game waits for. It is kept, though,
+// so the settings screen can show it and the player can change it later.
+void UserConsent::No() {
+    answer(false);
+}
+
+void UserConsent::answer(bool allowed) {
     // The load waits for the end of the frame, so the answer is saved before the next scene runs.
     world().requestLoad(names::kConsentTargetScene);
     ProgressStore::set(SavedEntry::ConsentAnswered, kAnswered);
-}
-
-// Declining moves on just the same: the answer is not what the game waits for.
-void UserConsent::No() {
-    Yes();
+    ProgressStore::set(SavedEntry::AdsConsent, allowed ? 1 : 0);
 }
 
 void UserConsent::reflect(engine::TypeBuilder<UserConsent>& t) {

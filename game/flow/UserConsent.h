@@ -18,6 +18,10 @@ class UserConsent : public engine::Component {
     void No();
 
     static void reflect(engine::TypeBuilder<UserConsent>& t);
+
+  private:
+    // Saves that the screen was answered, and the answer to the personalised-ads question.
+    void answer(bool allowed);
 };
 
 }  // namespace game

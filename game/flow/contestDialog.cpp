@@ -29,14 +29,21 @@ void contestDialog::start() {
     if (engine::GameObject* p = panel.get()) p->setActive(true);
 }
 
+// Either button answers the dialog and leads on. The dialog asks about personalised ads, and the
+// answer is kept so that the settings screen can show it and change it ("You can change this
+// later").
 void contestDialog::OkayPressed() {
-    ProgressStore::set(SavedEntry::DialogAnswered, kAnswered);
-    world().requestLoad(names::kMainMenuBuildIndex);
+    answer(true);
 }
 
-// Either button answers the dialog; which one was pressed is not kept.
 void contestDialog::CancelPressed() {
-    OkayPressed();
+    answer(false);
+}
+
+void contestDialog::answer(bool allowed) {
+    ProgressStore::set(SavedEntry::DialogAnswered, kAnswered);
+    ProgressStore::set(SavedEntry::AdsConsent, allowed ? 1 : 0);
+    world().requestLoad(names::kMainMenuBuildIndex);
 }
 
 void contestDialog::reflect(engine::TypeBuilder<contestDialog>& t) {

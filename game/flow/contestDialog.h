@@ -21,6 +21,10 @@ class contestDialog : public engine::Component {
     void CancelPressed();
 
     static void reflect(engine::TypeBuilder<contestDialog>& t);
+
+  private:
+    // Saves that the screen was answered, and the answer to the personalised-ads question.
+    void answer(bool allowed);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "level/GameManager.h"
 
+#include <algorithm>
+
 #include "Names.h"
 #include "SceneSwitches.h"
 #include "ads/AdRequests.h"
@@ -34,7 +36,9 @@ void GameManager::start() {
     instance = this;
     selectedLevel = ProgressStore::get(SavedEntry::SelectedLevel);
     levelsCounter = ProgressStore::get(SavedEntry::LevelsUnlocked);
-    activateAt(levels, selectedLevel);
+    // Past the last level (the last one was won) the fight takes place in the last arena again;
+    // the saved selection keeps its value.
+    activateAt(levels, std::min<std::int32_t>(selectedLevel, static_cast<std::int32_t>(levels.size()) - 1));
     activateAt(Players, MenuManager::SelectedPlayer);
     activateAt(PlayerUI, MenuManager::SelectedPlayer);
 }
@@ -89,6 +93,8 @@ void GameManager::levelComplete() {
     if (selectedLevel < levelsCounter) {
         engine::logInfo("level", "level already beaten: the unlocked count stays");
     } else {
+        // The first win of the last level crowns the player, once.
+        if (selectedLevel == static_cast<std::int32_t>(levels.size()) - 1) setActive(ChampionBanner, true);
         levelsCounter = ProgressStore::add(levelsCounter, 1);
         ProgressStore::set(SavedEntry::LevelsUnlocked, levelsCounter);
     }
@@ -115,6 +121,7 @@ void GameManager::reflect(engine::TypeBuilder<GameManager>& t) {
     t.field("Players", &GameManager::Players);
     t.field("PlayerUI", &GameManager::PlayerUI);
     t.field("levels", &GameManager::levels);
+    t.field("ChampionBanner", &GameManager::ChampionBanner);
     t.field("selectedLevel", &GameManager::selectedLevel, engine::Access::Private);
     t.field("levelsCounter", &GameManager::levelsCounter, engine::Access::Private);
     t.op("Pause", &GameManager::Pause);

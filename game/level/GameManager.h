@@ -27,6 +27,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> Players;
     std::vector<engine::Ref<engine::GameObject>> PlayerUI;
     std::vector<engine::Ref<engine::GameObject>> levels;
+    // Shown on the level-complete screen the first time the last level is won.
+    engine::Ref<engine::GameObject> ChampionBanner;
 
     void start() override;
     void Pause();

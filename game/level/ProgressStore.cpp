@@ -1,5 +1,7 @@
 #include "level/ProgressStore.h"
 
+#include <cassert>
+
 #include "core/Log.h"
 #include "core/World.h"
 
@@ -27,8 +29,15 @@ constexpr Row kRows[] = {
     {"SavedConsentAnswered", "consent_answered"},
     {"SavedDialogAnswered", "dialog_answered"},
     {"SavedAdsDisabled", "ads_disabled"},
+    {"SavedAdsConsent", "ads_consent"},
 };
 static_assert(std::size(kRows) == static_cast<std::size_t>(SavedEntry::Count));
+
+const Row& row(SavedEntry e) {
+    assert(e >= SavedEntry::Coins && e < SavedEntry::Count &&
+           "a saved entry is one of the SavedEntry values before Count, each of which has a row in kRows");
+    return kRows[static_cast<int>(e)];
+}
 
 }  // namespace
 
@@ -45,8 +54,8 @@ void ProgressStore::set(SavedEntry e, std::int32_t value) {
     engine::logf(engine::LogLevel::Debug, "progress", "%s = %d", entryName(e), value);
 }
 
-const char* ProgressStore::key(SavedEntry e) { return kRows[static_cast<int>(e)].key; }
-const char* ProgressStore::entryName(SavedEntry e) { return kRows[static_cast<int>(e)].name; }
+const char* ProgressStore::key(SavedEntry e) { return row(e).key; }
+const char* ProgressStore::entryName(SavedEntry e) { return row(e).name; }
 
 const char* ProgressStore::keyOfEntryName(std::string_view name) {
     for (const Row& r : kRows)
@@ -55,10 +64,13 @@ const char* ProgressStore::keyOfEntryName(std::string_view name) {
 }
 
 SavedEntry ProgressStore::fighterOwned(int fighter) {
+    assert(fighter >= 1 && fighter <= 3 &&
+           "only fighters 1 to 3 are bought and have an ownership entry: fighter 0 is everyone's from the start");
     return static_cast<SavedEntry>(static_cast<int>(SavedEntry::FighterOwned1) + fighter - 1);
 }
 
 SavedEntry ProgressStore::rewardClaimed(int button) {
+    assert(button >= 0 && button <= 4 && "the menu has five reward buttons, 0 to 4, each with its own claimed entry");
     return static_cast<SavedEntry>(static_cast<int>(SavedEntry::RewardClaimed0) + button);
 }
 

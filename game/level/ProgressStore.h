@@ -23,6 +23,7 @@ enum class SavedEntry {
     ConsentAnswered,
     DialogAnswered,
     AdsDisabled,
+    AdsConsent,  // 1: the player allows personalised ads; anything else: not
     Count
 };
 

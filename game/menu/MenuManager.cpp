@@ -1,6 +1,8 @@
 #include "menu/MenuManager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "Names.h"
@@ -22,9 +24,31 @@ constexpr const char* kBuyByVideo = "fighter 1 unlocked by its reward video";
 constexpr const char* kBuy1ByVideo = "fighter 2 unlocked by its reward video";
 constexpr const char* kBuy2ByVideo = "fighter 3 unlocked by its reward video";
 
+constexpr const char* kBoughtWhileOwned = "fighter %d is owned already: nothing charged";
+constexpr const char* kUnaffordableLabel = "BUY %d (need %d)";
+constexpr const char* kNotEnough = "Not enough coins: %d more needed";
+// A buy button the balance cannot cover: still there, but plainly not payable yet.
+const engine::Vec3 kUnaffordableColour{0.32f, 0.33f, 0.37f};
+const engine::Vec3 kUnaffordableLabelColour{0.72f, 0.73f, 0.78f};
+
 constexpr std::int32_t kFirstLevel = 0;
 constexpr std::int32_t kLastLevel = 9;
 constexpr std::int32_t kLastSoldFighter = 3;
+
+// What each purchase sells: Buy, Buy1 and Buy2 differ only in these. Entry k is fighter k+1.
+struct Offer {
+    std::int32_t price;
+    const char* videoLog;
+};
+constexpr Offer kOffers[kLastSoldFighter] = {{100, kBuyByVideo}, {200, kBuy1ByVideo}, {300, kBuy2ByVideo}};
+
+const Offer& offerOf(std::int32_t fighter) {
+    return kOffers[static_cast<std::size_t>(fighter - 1)];
+}
+
+bool owned(std::int32_t fighter) {
+    return ProgressStore::get(ProgressStore::fighterOwned(fighter)) == 1;
+}
 
 }  // namespace
 
@@ -40,8 +64,15 @@ void MenuManager::start() {
     if (auto* music = MainMenuAudio.get()) music->Play();
     Points = ProgressStore::get(SavedEntry::Coins);
     if (auto* label = CoinText.get()) label->text = std::to_string(Points);
-    // The count of levels reached is one less than the levels open: level 0 is always open.
-    unlockLevels = ProgressStore::add(ProgressStore::get(SavedEntry::LevelsUnlocked), 1);
+    buyLooks_.clear();
+    for (const auto& b : BuyButton) {
+        const auto* button = b.get() ? b.get()->getComponent<engine::ui::Button>() : nullptr;
+        buyLooks_.push_back(button ? BuyLook{button->label, button->color, button->labelColor} : BuyLook{});
+    }
+    refreshBalance();
+    // The count of levels reached is one less than the levels open: level 0 is always open, even
+    // when a damaged save holds a negative count.
+    unlockLevels = std::max<std::int32_t>(1, ProgressStore::add(ProgressStore::get(SavedEntry::LevelsUnlocked), 1));
     // After the last level the count can pass the number of buttons: stop at whichever ends first.
     const auto buttons = static_cast<std::int32_t>(std::min(levelButtons.size(), locks.size()));
     for (std::int32_t k = 0; k < unlockLevels && k < buttons; ++k) {
@@ -130,34 +161,90 @@ void MenuManager::showPair(std::size_t k, bool shown) {
 }
 
 void MenuManager::Buy() {
-    purchase(1, 100, RewardedVideoCalling::RewardVideo1, kBuyByVideo);
+    purchase(1, RewardedVideoCalling::RewardVideo1);
 }
 void MenuManager::Buy1() {
-    purchase(2, 200, RewardedVideoCalling::RewardVideo2, kBuy1ByVideo);
+    purchase(2, RewardedVideoCalling::RewardVideo2);
 }
 void MenuManager::Buy2() {
-    purchase(3, 300, RewardedVideoCalling::RewardVideo3, kBuy2ByVideo);
+    purchase(3, RewardedVideoCalling::RewardVideo3);
 }
 
-void MenuManager::purchase(std::int32_t fighter, std::int32_t price, bool rewardVideoAsked,
-                           const char* videoLog) {
-    const auto pair = static_cast<std::size_t>(fighter - 1);
-    // Coins come first, even when a reward video led here: a fighter on show that the balance
-    // covers is paid for.
+void MenuManager::purchase(std::int32_t fighter, bool rewardVideoAsked) {
+    // A fighter is paid for once: its buttons are hidden once owned, but a delivery or a key can
+    // still lead here.
+    if (owned(fighter)) {
+        engine::logf(engine::LogLevel::Info, kLog, kBoughtWhileOwned, fighter);
+        return;
+    }
+    const std::int32_t price = offerOf(fighter).price;
+    // Coins come first: a fighter on show that the balance covers is paid for.
     if (i == fighter && Points >= price) {
         Points -= price;
         ProgressStore::set(ProgressStore::fighterOwned(fighter), 1);
         ProgressStore::set(SavedEntry::Coins, Points);
+        // Its video, if one was asked for and is still to come, has nothing left to unlock.
+        if (auto* videos = world().findComponent<RewardedVideoCalling>()) videos->forgetFighterReward(fighter);
+        unlocked(fighter, nullptr);
     } else if (rewardVideoAsked) {
-        engine::logInfo(kLog, videoLog);
-        ProgressStore::set(ProgressStore::fighterOwned(fighter), 1);
-    } else {
-        return;  // neither enough coins nor a video asked for
+        unlocked(fighter, offerOf(fighter).videoLog);
+    } else if (i == fighter) {
+        // Neither enough coins nor a video asked for: say so, the button alone cannot.
+        char text[64];
+        std::snprintf(text, sizeof text, kNotEnough, ProgressStore::add(price, -Points));
+        if (auto* notice = ShopNotice.get()) notice->show(text);
+        engine::logf(engine::LogLevel::Info, kLog, "%s", text);
     }
-    showPair(pair, false);
+}
+
+void MenuManager::unlockByVideo(std::int32_t fighter) {
+    if (fighter < 1 || fighter > kLastSoldFighter) return;
+    // A watched video is the payment: nothing is charged, and an owned fighter is left alone.
+    if (owned(fighter)) {
+        engine::logf(engine::LogLevel::Info, kLog, kBoughtWhileOwned, fighter);
+        return;
+    }
+    unlocked(fighter, offerOf(fighter).videoLog);
+}
+
+void MenuManager::unlocked(std::int32_t fighter, const char* how) {
+    if (how) {
+        engine::logInfo(kLog, how);
+        ProgressStore::set(ProgressStore::fighterOwned(fighter), 1);
+    }
+    showPair(static_cast<std::size_t>(fighter - 1), false);
     setActive(SelectButton, true);
-    // The coin label keeps its first-frame value, so the unlock is heard as well as seen.
+    refreshBalance();
     if (auto* sound = PurchaseAudio.get()) sound->Play();
+}
+
+void MenuManager::credit(std::int32_t coins) {
+    Points = ProgressStore::add(Points, coins);
+    refreshBalance();
+}
+
+void MenuManager::refreshBalance() {
+    const std::string balance = std::to_string(Points);
+    if (auto* label = CoinText.get()) label->text = balance;
+    if (auto* label = CarouselCoinText.get()) label->text = balance;
+    // A buy button the balance cannot cover stays where the carousel put it, greyed and showing
+    // what is missing; a click on it still runs the purchase (a used reward button unlocks).
+    for (std::size_t k = 0; k < BuyButton.size() && k < buyLooks_.size() && k < std::size(kOffers); ++k) {
+        auto* button = BuyButton[k].get() ? BuyButton[k].get()->getComponent<engine::ui::Button>() : nullptr;
+        if (!button) continue;
+        const std::int32_t missing = ProgressStore::add(kOffers[k].price, -Points);
+        if (missing <= 0) {
+            button->label = buyLooks_[k].label;
+            button->color = buyLooks_[k].color;
+            button->labelColor = buyLooks_[k].labelColor;
+            continue;
+        }
+        char label[48];
+        std::snprintf(label, sizeof label, kUnaffordableLabel, kOffers[k].price, missing);
+        button->label = label;
+        button->color = kUnaffordableColour;
+        button->labelColor = kUnaffordableLabelColour;
+    }
 }
 
 void MenuManager::levelsController(std::int32_t choice) {
@@ -175,6 +262,8 @@ void MenuManager::reflect(engine::TypeBuilder<MenuManager>& t) {
     t.field("LevelSelectionpanel", &MenuManager::LevelSelectionpanel);
     t.field("Points", &MenuManager::Points);
     t.field("CoinText", &MenuManager::CoinText);
+    t.field("CarouselCoinText", &MenuManager::CarouselCoinText);
+    t.field("ShopNotice", &MenuManager::ShopNotice);
     t.field("SelectButton", &MenuManager::SelectButton);
     t.field("BuyButton", &MenuManager::BuyButton);
     t.field("NextArrowButton", &MenuManager::NextArrowButton);
@@ -199,6 +288,8 @@ void MenuManager::reflect(engine::TypeBuilder<MenuManager>& t) {
     t.op("Buy1", &MenuManager::Buy1);
     t.op("Buy2", &MenuManager::Buy2);
     t.op("levelsController", &MenuManager::levelsController);
+    t.op("unlockByVideo", &MenuManager::unlockByVideo);
+    t.op("refreshBalance", &MenuManager::refreshBalance);
 }
 
 }  // namespace game

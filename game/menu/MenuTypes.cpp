@@ -1,6 +1,8 @@
 #include "menu/MenuTypes.h"
 
+#include "menu/FighterStats.h"
 #include "menu/MenuManager.h"
+#include "menu/Notice.h"
 #include "menu/RewardedVideoCalling.h"
 #include "menu/SettingsMenu.h"
 #include "menu/Turntable.h"
@@ -15,6 +17,8 @@ void registerMenuTypes() {
     r.add<RewardedVideoCalling>("RewardedVideoCalling");
     r.add<Turntable>("Turntable");
     r.add<SettingsMenu>("SettingsMenu");
+    r.add<FighterStats>("FighterStats");
+    r.add<Notice>("Notice");
     r.addStatic("MenuManager.SelectedPlayer", [] { return Value::ofInt(MenuManager::SelectedPlayer); });
     r.addStatic("RewardedVideoCalling.RewardVideo1",
                 [] { return Value::ofBool(RewardedVideoCalling::RewardVideo1); });

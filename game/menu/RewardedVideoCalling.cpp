@@ -70,7 +70,7 @@ void RewardedVideoCalling::HandleShowResult() {
     if (fighter1RewardPending) {
         engine::logInfo(kLog, kFighter1VideoWatched);
         fighter1RewardPending = false;
-        if (menu) menu->Buy();
+        if (menu) menu->unlockByVideo(1);
         engine::logInfo(kLog, kFighter1VideoPaid);
         setActiveAt(rewardBtn, 0, false);
         setActiveAt(BuyBtns, 0, false);
@@ -78,7 +78,7 @@ void RewardedVideoCalling::HandleShowResult() {
     }
     if (fighter2RewardPending) {
         fighter2RewardPending = false;
-        if (menu) menu->Buy1();
+        if (menu) menu->unlockByVideo(2);
         setActiveAt(rewardBtn, 1, false);
         setActiveAt(BuyBtns, 1, false);
         RewardVideo2 = true;
@@ -86,20 +86,23 @@ void RewardedVideoCalling::HandleShowResult() {
     if (fighter3RewardPending) {
         fighter3RewardPending = false;
         setActiveAt(rewardBtn, 2, false);
-        if (menu) menu->Buy2();
+        if (menu) menu->unlockByVideo(3);
         setActiveAt(BuyBtns, 2, false);
     }
-    // The coins credit: the stored balance plus 100, read and written in one step. It comes after
-    // the unlocks above so that no coin is ever lost: a purchase stores the menu's working copy of
-    // the balance, and a purchase made from the pre-credit copy must not write over the credit.
-    // The unlocks judge the balance as it was before the video; the working copy takes the credit
-    // too, so a purchase later in this visit charges the credited balance. The coin label still
-    // shows the first-frame balance.
+    // The coins credit: the stored balance plus 100, read and written in one step, after the
+    // unlocks above (which charge nothing) so that no coin is ever lost. The menu's working copy
+    // and its labels take the credit too, so the balance shown is the one a purchase charges.
     if (credit) {
         ProgressStore::set(SavedEntry::Coins,
                            ProgressStore::add(ProgressStore::get(SavedEntry::Coins), kCoinsPerVideo));
-        if (menu) menu->Points = ProgressStore::add(menu->Points, kCoinsPerVideo);
+        if (menu) menu->credit(kCoinsPerVideo);
     }
+}
+
+void RewardedVideoCalling::forgetFighterReward(std::int32_t fighter) {
+    if (fighter == 1) fighter1RewardPending = false;
+    if (fighter == 2) fighter2RewardPending = false;
+    if (fighter == 3) fighter3RewardPending = false;
 }
 
 void RewardedVideoCalling::reflect(engine::TypeBuilder<RewardedVideoCalling>& t) {

@@ -3,6 +3,7 @@
 // watched video here as the named message HandleShowResult.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Component.h"
@@ -37,6 +38,8 @@ class RewardedVideoCalling : public engine::Component {
     void menuVideos();
     void ShowRewardedAd();
     void HandleShowResult();
+    // Fighter 1..3 was bought with coins: a video of it still to come has nothing to unlock.
+    void forgetFighterReward(std::int32_t fighter);
 
     static void reflect(engine::TypeBuilder<RewardedVideoCalling>& t);
 

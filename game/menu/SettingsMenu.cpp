@@ -4,6 +4,7 @@
 
 #include "SceneSwitches.h"
 #include "core/Log.h"
+#include "level/ProgressStore.h"
 #include "platform/Settings.h"
 
 namespace game {
@@ -32,6 +33,7 @@ void SettingsMenu::reflect(engine::TypeBuilder<SettingsMenu>& t) {
     t.field("MusicValue", &SettingsMenu::MusicValue);
     t.field("EffectsValue", &SettingsMenu::EffectsValue);
     t.field("FullscreenButton", &SettingsMenu::FullscreenButton);
+    t.field("ConsentButton", &SettingsMenu::ConsentButton);
     t.field("BindingButtons", &SettingsMenu::BindingButtons);
     t.field("Hint", &SettingsMenu::Hint);
     t.op("Open", &SettingsMenu::Open);
@@ -41,6 +43,7 @@ void SettingsMenu::reflect(engine::TypeBuilder<SettingsMenu>& t) {
     t.op("EffectsUp", &SettingsMenu::EffectsUp);
     t.op("EffectsDown", &SettingsMenu::EffectsDown);
     t.op("ToggleFullscreen", &SettingsMenu::ToggleFullscreen);
+    t.op("ToggleConsent", &SettingsMenu::ToggleConsent);
     t.op("Rebind", &SettingsMenu::Rebind);
     t.op("ResetControls", &SettingsMenu::ResetControls);
     t.op("Refresh", &SettingsMenu::Refresh);
@@ -93,6 +96,13 @@ void SettingsMenu::ToggleFullscreen() {
     Refresh();
 }
 
+// The same saved entry the first-launch screens write.
+void SettingsMenu::ToggleConsent() {
+    const bool allowed = ProgressStore::get(SavedEntry::AdsConsent) == 1;
+    ProgressStore::set(SavedEntry::AdsConsent, allowed ? 0 : 1);
+    Refresh();
+}
+
 void SettingsMenu::Rebind(std::int32_t action) {
     Settings& s = Settings::get();
     if (action < 0 || action >= Settings::kActions) {
@@ -120,6 +130,7 @@ void SettingsMenu::Refresh() {
     if (auto* t = MusicValue.get()) t->text = std::to_string(s.musicVolume());
     if (auto* t = EffectsValue.get()) t->text = std::to_string(s.effectsVolume());
     if (auto* b = FullscreenButton.get()) b->label = s.fullscreen() ? "On" : "Off";
+    if (auto* b = ConsentButton.get()) b->label = ProgressStore::get(SavedEntry::AdsConsent) == 1 ? "Yes" : "No";
     for (std::size_t k = 0; k < BindingButtons.size() && k < static_cast<std::size_t>(Settings::kActions);
          ++k) {
         auto* b = BindingButtons[k].get();

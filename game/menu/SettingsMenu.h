@@ -24,6 +24,8 @@ class SettingsMenu : public engine::Component {
     engine::Ref<engine::ui::Text> MusicValue;
     engine::Ref<engine::ui::Text> EffectsValue;
     engine::Ref<engine::ui::Button> FullscreenButton;
+    // The answer to the first-launch question on personalised ads; kept with the progress.
+    engine::Ref<engine::ui::Button> ConsentButton;
     // One per action, in the order of engine::Settings::Action.
     std::vector<engine::Ref<engine::ui::Button>> BindingButtons;
     engine::Ref<engine::ui::Text> Hint;
@@ -39,6 +41,7 @@ class SettingsMenu : public engine::Component {
     void EffectsUp();
     void EffectsDown();
     void ToggleFullscreen();
+    void ToggleConsent();
     // `action` is an engine::Settings::Action as a number; the same one again cancels.
     void Rebind(std::int32_t action);
     void ResetControls();

@@ -160,6 +160,15 @@ TEST_F(AnimSystemTest, UnknownControllerIsReportedOnceAndDoesNothing) {
     }
 }
 
+// A controller name is a content name: a path that leads back to a real file is still refused.
+TEST_F(AnimSystemTest, ControllerNameThatIsAPathIsRefused) {
+    GameObject* o = fighter("../anim/fighter");
+    world.frame(1.f / 60.f);
+    const std::string log = engine::takeLogLines();
+    EXPECT_NE(log.find("bad animation controller name '../anim/fighter'"), std::string::npos) << log;
+    EXPECT_EQ(animatorOf(o).currentState(), "");
+}
+
 TEST_F(AnimSystemTest, ReceiverThatDestroysItsObjectEndsTheFrameCleanly) {
     GameObject* o = fighter("fighter");
     probeOf(o).destroyOnStrike = true;

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <unistd.h>
 
+#include "audio/AudioService.h"
 #include "audio/AudioDevice.h"
 #include "core/Log.h"
 
@@ -76,7 +78,7 @@ TEST_P(AudioDeviceTest, LoadsEachNameOnceAndFindsIt) {
 }
 
 TEST_P(AudioDeviceTest, RefusesMissingAndDamagedFilesWithAWarning) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brawler_audio_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brawler_audio_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "text.wav") << "this is not audio at all, just words in a file";
     std::ofstream(dir / "empty.wav");
@@ -135,6 +137,23 @@ INSTANTIATE_TEST_SUITE_P(Backends, AudioDeviceTest, testing::Values(Backend::Sil
                          [](const testing::TestParamInfo<Backend>& info) {
                              return info.param == Backend::Silent ? "Silent" : "Mixer";
                          });
+
+// Sound names come from scene files: a path is refused by the content-name rule, never opened.
+TEST(AudioService, RefusesASoundNameThatIsAPath) {
+    auto device = engine::audio::createSilentAudio();
+    const std::string dir = BRAWLER_TEST_SOUND_DIR;
+    engine::audio::AudioService::install(device.get(), dir);
+    engine::setLogStderrEnabled(false);
+    engine::clearLogLines();
+    EXPECT_NE(engine::audio::AudioService::sound("click"), engine::audio::kNoSound);
+    const std::string folder = std::filesystem::path(dir).filename().string();
+    EXPECT_EQ(engine::audio::AudioService::sound("../" + folder + "/coin"), engine::audio::kNoSound);
+    EXPECT_EQ(engine::audio::AudioService::sound(dir + "/coin"), engine::audio::kNoSound);
+    const std::string log = engine::takeLogLines();
+    EXPECT_NE(log.find("bad sound name '../" + folder + "/coin'"), std::string::npos) << log;
+    EXPECT_EQ(device->find("coin"), engine::audio::kNoSound);
+    engine::audio::AudioService::install(nullptr, "");
+}
 
 TEST(MixerAudio, ReportsWhyItCannotOpenSoTheGameCanRunMuted) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);

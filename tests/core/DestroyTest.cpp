@@ -44,6 +44,29 @@ TEST(Destroy, InsideUpdateIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(Probe::take(), "B:fixed B:update B:late");
 }
 
+// The slots of destroyed objects are handed out again; a reference kept from before reads empty,
+// never the slot's next owner.
+TEST(Destroy, RefsStayEmptyWhenTheirSlotsAreReused) {
+    Stage s;
+    GameObject* old = s.live("Old", {"A"});
+    const engine::Handle oldHandle = old->handle();
+    Ref<GameObject> oldRef(old);
+    Ref<Probe> oldProbe(s.probe(old));
+    s.world.destroy(old);
+    s.tick();
+    Probe::take();
+
+    bool reused = false;
+    for (int k = 0; k < 4; ++k) {
+        GameObject* next = s.live("Next" + std::to_string(k), {"B"});
+        reused = reused || next->handle().index == oldHandle.index || s.probe(next)->handle().index == oldHandle.index;
+    }
+    ASSERT_TRUE(reused) << "the case needs a reused slot";
+    EXPECT_EQ(oldRef.get(), nullptr);
+    EXPECT_EQ(oldProbe.get(), nullptr);
+    EXPECT_EQ(engine::HandleTable::resolve(oldHandle), nullptr);
+}
+
 TEST(Destroy, TwiceInOneFrameRunsCallbacksOnce) {
     Stage s;
     GameObject* o = s.live("O", {"A"});

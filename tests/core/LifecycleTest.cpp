@@ -131,6 +131,49 @@ const LifecycleCase kLifecycleCases[] = {
          s.tick(1);
      },
      "A:loaded A:enable A:disable | A:enable A:start A:fixed A:update A:late"},
+    // A component that switches itself off while it loads gets neither enable nor disable, nor
+    // frames, until it is switched on; the one beside it goes on as usual.
+    {"SwitchedOffByItsOwnLoadCallback",
+     [](Stage& s) {
+         GameObject* o = s.object("O", {"A", "B"});
+         Probe* a = s.probe(o, 0);
+         a->on(Cb::Loaded, [a] { a->setEnabled(false); });
+         s.world.awaken(o);
+         Probe::mark();
+         s.tick(1);
+         Probe::mark();
+         a->setEnabled(true);
+         s.tick(1);
+     },
+     "A:loaded B:loaded B:enable | B:start B:fixed B:update B:late | A:enable A:start A:fixed B:fixed A:update "
+     "B:update A:late B:late"},
+    {"ObjectSwitchedOffByALoadCallback",
+     [](Stage& s) {
+         GameObject* o = s.object("O", {"A", "B"});
+         s.probe(o, 0)->on(Cb::Loaded, [o] { o->setActive(false); });
+         s.world.awaken(o);
+         Probe::mark();
+         s.tick(1);
+         Probe::mark();
+         s.probe(o, 0)->on(Cb::Loaded, nullptr);
+         o->setActive(true);
+         s.tick(1);
+     },
+     "A:loaded | | B:loaded A:enable B:enable A:start B:start A:fixed B:fixed A:update B:update A:late B:late"},
+    {"AddedComponentSwitchedOffByItsOwnLoadCallback",
+     [](Stage& s) {
+         GameObject* o = s.live("O", {"A"});
+         s.tick(1);
+         Probe::take();
+         auto b = std::make_unique<Probe>();
+         b->id = "B";
+         Probe* raw = b.get();
+         raw->on(Cb::Loaded, [raw] { raw->setEnabled(false); });
+         o->attach(std::move(b), Probe::registerType(), engine::callbackMaskOf<Probe>());
+         Probe::mark();
+         s.tick(1);
+     },
+     "B:loaded | A:fixed A:update A:late"},
     {"ComponentAddedToLiveObjectLoadsAtOnce",
      [](Stage& s) {
          GameObject* o = s.live("O", {"A"});
@@ -181,6 +224,10 @@ const FixedCase kFixedCases[] = {
     {"SixtyHertzSkipsOneFrameInSix", std::vector<float>(12, kFrame), 1.f, "0 1 1 1 1 1 0 1 1 1 1 1"},
     {"LongFrameTwoStepsAndRemainder", {0.05f, 0.01f, 0.05f}, 1.f, "2 1 2"},
     {"ThirtyMillisecondsAlternates", {0.03f, 0.03f, 0.03f, 0.03f}, 1.f, "1 2 1 2"},
+    // 0.036 s as a float adds up to a hair under 0.18 s after five frames: still nine steps.
+    {"FloatFramesThatAddUpToWholeSteps", std::vector<float>(5, 0.036f), 1.f, "1 2 2 2 2"},
+    // The tolerance covers float rounding, not a real shortfall of half a millisecond.
+    {"HalfAMillisecondShortWaits", {0.0195f, 0.0005f}, 1.f, "0 1"},
     {"FiftyHertzOneEach", std::vector<float>(5, 0.02f), 1.f, "1 1 1 1 1"},
     {"HalfScaleHalfTheSteps", std::vector<float>(6, kFrame), 0.5f, "0 0 1 0 1 0"},
     {"ZeroScaleStops", std::vector<float>(4, kFrame), 0.f, "0 0 0 0"},

@@ -34,6 +34,38 @@ class SceneLoad : public ::testing::Test {
     GameObject* crate = nullptr;
 };
 
+// Loading at once from inside a frame would free the component that asks while it runs: refused,
+// with a log line, and the frame goes on; a load asked for while a scene loads is refused too.
+TEST_F(SceneLoad, LoadNowInsideAFrameIsRefused) {
+    bool loaded = true;
+    std::string error;
+    Stage::probe(hero)->on(Cb::Update, [&] {
+        loaded = s.world.loadNow("Menu", error);
+        Probe::note("H:after");
+    });
+    engine::clearLogLines();
+    s.tick();
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(error.find("inside a frame"), std::string::npos) << error;
+    EXPECT_NE(engine::takeLogLines().find("load Menu refused"), std::string::npos);
+    EXPECT_EQ(Probe::take(), "H:fixed C:fixed H:update H:after C:update H:late C:late");
+    EXPECT_EQ(s.world.activeSceneName(), "Arena");
+    EXPECT_EQ(s.world.findByName("Hero"), hero);
+
+    // From a callback of the scene being loaded.
+    s.scenes.add("Nested", [&](engine::World& w) {
+        GameObject* o = Stage::build(w, "Inner", {"I"});
+        Stage::probe(o)->on(Cb::Loaded, [&] { loaded = w.loadNow("Menu", error); });
+        w.awaken(o);
+    });
+    Stage::probe(hero)->on(Cb::Update, nullptr);
+    loaded = true;
+    ASSERT_TRUE(s.world.loadNow("Nested", error)) << error;
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(s.world.activeSceneName(), "Nested");
+    EXPECT_NE(s.world.findByName("Inner"), nullptr);
+}
+
 TEST_F(SceneLoad, RequestTakesEffectAtTheEndOfTheFrame) {
     Stage::probe(hero)->on(Cb::Update, [this] { s.world.requestLoad("Menu"); });
     // Written after the request in the same frame: the new scene must already see it.

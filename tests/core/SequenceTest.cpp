@@ -58,6 +58,8 @@ const WaitCase kWaitCases[] = {
     {"HalfScaleTakesTwiceAsLong", kFrame, 0.5f, 0, {1.0}, {0, 120}},
     {"DoubleScaleHalfAsLong", kFrame, 2.f, 0, {1.0}, {0, 30}},
     {"NoWaitEndsAtOnce", kFrame, 1.f, 0, {}, {0}},
+    // Half a millisecond short of the wait is short: the tolerance only covers float rounding.
+    {"HalfAMillisecondShortWaitsAFrame", 0.02f, 1.f, 0, {0.0205}, {0, 2}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Core, SequenceWaits, ::testing::ValuesIn(kWaitCases),

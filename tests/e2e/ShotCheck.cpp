@@ -4,6 +4,9 @@
 //   shotcheck IMAGE colour X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_PERCENT
 //       at least MIN_PERCENT % of the region's pixels are within TOLERANCE (0..255, per channel) of
 //       the colour: flat UI colours
+//   shotcheck IMAGE nocolour X0 Y0 X1 Y1 RRGGBB TOLERANCE MAX_PERCENT
+//       at most MAX_PERCENT % of the region's pixels are within TOLERANCE of the colour: something
+//       that must not be on screen there
 //   shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT
 //       at least MIN_PERCENT % of the region's pixels have the colour's hue whatever the lighting
 //       (same proportions of red, green and blue, not near black): lit 3D surfaces
@@ -102,6 +105,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: shotcheck IMAGE varied MIN_STDDEV\n"
                  "       shotcheck IMAGE colour X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_PERCENT\n"
+                 "       shotcheck IMAGE nocolour X0 Y0 X1 Y1 RRGGBB TOLERANCE MAX_PERCENT\n"
                  "       shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT\n"
                  "       shotcheck IMAGE silhouette BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_COVER MAX_OUTSIDE\n"
                  "       shotcheck IMAGE differs OTHER BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT\n");
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "brightness deviation %.1f (at least %.1f)", deviation, minimum);
         return verdict(deviation >= minimum, argv[1], line);
     }
-    if (check == "colour" && argc == 10) {
+    if ((check == "colour" || check == "nocolour") && argc == 10) {
         Region r{};
         double rgb[3], tolerance = 0, minimum = 0;
         if (!region(argv + 3, image, r) || !colour(argv[7], rgb) || !number(argv[8], tolerance) ||
@@ -150,9 +154,10 @@ int main(int argc, char** argv) {
                 if (std::abs(p[k] - rgb[k]) > tolerance) return false;
             return true;
         });
-        std::snprintf(line, sizeof line, "%.2f%% of the region is #%s (at least %.2f%%)", percent, argv[7],
-                      minimum);
-        return verdict(percent >= minimum, argv[1], line);
+        const bool most = check == "nocolour";
+        std::snprintf(line, sizeof line, "%.2f%% of the region is #%s (at %s %.2f%%)", percent, argv[7],
+                      most ? "most" : "least", minimum);
+        return verdict(most ? percent <= minimum : percent >= minimum, argv[1], line);
     }
     if (check == "hue" && argc == 9) {
         Region r{};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
@@ -17,8 +18,12 @@ class FightTest : public ::testing::Test {
     void SetUp() override {
         app::Options options;
         options.headless = true;
-        options.store = ::testing::TempDir() + "combat_fight_test.db";
+        // Names of this process's own: two runs of the suite at once must not share a save.
+        const std::string prefix = ::testing::TempDir() + "combat_fight_test_" + std::to_string(::getpid());
+        options.store = prefix + ".db";
+        options.settings = prefix + ".settings.json";
         std::remove(options.store.c_str());
+        std::remove(options.settings.c_str());
         game_ = std::make_unique<app::GameApp>(options);
         std::string error;
         ASSERT_TRUE(game_->init(engine::audio::createSilentAudio(), error)) << error;
@@ -46,10 +51,11 @@ class FightTest : public ::testing::Test {
 
 // One blow each way moves the struck fighter visibly but not far, and keeps it on the floor.
 TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
-    // The enemy strikes a player who stands still as soon as it reaches it.
+    // The enemy strikes a player who stands still in its reach at once (10 on level 0).
+    run("move Fighters/Fighter0 0 0 0.5");
     engine::Vec3 start = vec("pos Fighters/Fighter0");
     for (int k = 0; k < 120 && run("get Fighters/Fighter0 HealthScript.HitPoints") == "100"; ++k) run("step");
-    ASSERT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "80");
+    ASSERT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "90");
     // The shield keeps the enemy's next blows off (it pushes nothing), so this one plays out.
     run("press Canvas/Controls0/Shield");
     float highest = 0.f;
@@ -62,7 +68,7 @@ TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
     EXPECT_GT(moved, 0.3f);
     EXPECT_LT(moved, 2.f);
     EXPECT_LT(highest, 0.1f);
-    EXPECT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "80");
+    EXPECT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "90");
 
     // The player's punch on an enemy in reach.
     run("move Enemy 0 0 -0.5");
@@ -72,7 +78,7 @@ TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
     run("call Fighters/Fighter0 CharacterController.DamageCubeON");
     run("step 3");
     run("call Fighters/Fighter0 CharacterController.DamageCubeOFF");
-    ASSERT_EQ(run("get Enemy HealthScript.HitPoints"), "80");
+    ASSERT_EQ(run("get Enemy HealthScript.HitPoints"), "40");  // 60 on level 0, 20 a punch
     highest = 0.f;
     for (int k = 0; k < 40; ++k) {
         run("step");

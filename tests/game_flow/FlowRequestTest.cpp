@@ -15,10 +15,12 @@ namespace {
 using Messages = std::vector<std::string>;
 const Messages kLoadAds{"LoadAd", "LoadAd_Rewards"};
 
+// The ad load follows the interstitial request at once, since the scene is gone before a first
+// frame of the component could run; the first frame sends it no second time.
 TEST(CutSceneTest, ActiveAtLoadRequestsTheInterstitialBeforeLoadingAds) {
     FlowWorld f;
     f.make<game::CutScene>("CutScene");
-    EXPECT_EQ(adMessages(), Messages{"ShowAd"});
+    EXPECT_EQ(adMessages(), (Messages{"ShowAd", "LoadAd", "LoadAd_Rewards"}));
     f.world.frame(1.f / 60);
     EXPECT_EQ(adMessages(), (Messages{"ShowAd", "LoadAd", "LoadAd_Rewards"}));
     EXPECT_EQ(f.scenes.loaded, Messages{"Loading"});
@@ -34,7 +36,7 @@ TEST(CutSceneTest, ActsEveryTimeItIsEnabled) {
     o.setActive(true);
     o.setActive(false);
     o.setActive(true);
-    EXPECT_EQ(adMessages(), (Messages{"ShowAd", "ShowAd"}));
+    EXPECT_EQ(adMessages(), (Messages{"ShowAd", "LoadAd", "LoadAd_Rewards", "ShowAd"}));
     f.world.frame(1.f / 60);
     // The second request replaces the first: one load.
     EXPECT_EQ(f.scenes.loaded, Messages{"Loading"});

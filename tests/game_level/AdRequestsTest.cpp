@@ -7,9 +7,11 @@
 #include "ads/AdRequests.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "menu/Notice.h"
 #include "menu/RewardedVideoCalling.h"
 #include "platform/Platform.h"
 #include "reflect/Registry.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -112,6 +114,46 @@ TEST_F(Relay, StorePageIsThePrefixFollowedByTheIdentifier) {
     EXPECT_EQ(p.lastOpenedUrl(), game::AdRequests::storePagePrefix + "com.brawler.game");
     EXPECT_NE(takeLogLines().find("bad application identifier"), std::string::npos);
     p.setApplicationIdentifier(saved);
+}
+
+// The desktop opens the store's web page; a phone's market address stays a setting.
+TEST_F(Relay, TheDesktopStorePageIsAWebAddress) {
+    EXPECT_EQ(game::AdRequests::storePagePrefix.rfind("https://", 0), 0u);
+    EXPECT_EQ(std::string(game::AdRequests::kMarketStorePagePrefix).rfind("market://", 0), 0u);
+}
+
+// A store page that cannot be opened is logged and shown on the scene's notice.
+TEST_F(Relay, AStorePageThatCannotBeOpenedIsShown) {
+    GameObject* o = world.createObject("Notice");
+    auto* label = o->addComponent<ui::Text>();
+    auto* notice = o->addComponent<game::Notice>();
+    notice->label = Ref<ui::Text>(label);
+    world.awaken(o);
+    Platform& p = Platform::get();
+    const std::string savedPrefix = game::AdRequests::storePagePrefix;
+    struct Case {
+        const char* prefix;
+        const char* id;
+        bool opened;
+    };
+    const Case cases[] = {
+        {game::AdRequests::kWebStorePagePrefix, "com.brawler.game", true},
+        {game::AdRequests::kWebStorePagePrefix, "com.brawler.game/../x", false},  // a bad identifier
+        {"file:///tmp/", "com.brawler.game", false},                               // an address refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix + std::string(c.id));
+        label->text.clear();
+        clearLogLines();
+        game::AdRequests::storePagePrefix = c.prefix;
+        p.setApplicationIdentifier(c.id);
+        EXPECT_EQ(game::AdRequests::OpenStorePage(), c.opened);
+        EXPECT_EQ(label->text, c.opened ? "" : game::Notice::kStorePageFailed);
+        const std::string log = takeLogLines();
+        EXPECT_EQ(log.find("notice: Could not open the store page") != std::string::npos, !c.opened) << log;
+    }
+    game::AdRequests::storePagePrefix = savedPrefix;
+    p.setApplicationIdentifier("com.brawler.game");
 }
 
 }  // namespace

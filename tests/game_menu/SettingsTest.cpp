@@ -2,9 +2,11 @@
 // unusable falling back to the defaults, keys and pad buttons to the fight's actions, and rebinds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "core/Log.h"
 #include "platform/Settings.h"
@@ -18,7 +20,7 @@ class SettingsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("settings-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         path = (dir / "brawler" / "settings.json").string();
         engine::clearLogLines();
@@ -92,13 +94,77 @@ TEST_F(SettingsFileTest, AnUnusableFileLeavesTheDefaultsWithAWarning) {
 }
 
 TEST_F(SettingsFileTest, AnOlderFileKeepsDefaultsForWhatItLacksAndVolumesAreHeldInRange) {
-    write("{\"musicVolume\": 40, \"effectsVolume\": -3, \"bindings\": {\"Combo\": {\"pad\": \"Y\"}}}");
+    write("{\"musicVolume\": 40, \"effectsVolume\": -3, \"bindings\": {\"Combo\": {\"pad\": \"LeftShoulder\"}}}");
     Settings s;
     ASSERT_TRUE(s.load(path));
     EXPECT_EQ(s.musicVolume(), Settings::kMaxVolume);
     EXPECT_EQ(s.effectsVolume(), 0);
-    EXPECT_EQ(s.binding(Action::Combo).padButton, "Y");
+    EXPECT_EQ(s.binding(Action::Combo).padButton, "LeftShoulder");
     EXPECT_EQ(s.binding(Action::Combo).key, "L");
+}
+
+TEST_F(SettingsFileTest, AnUnusableBindingOrNumberIsReportedAndTheRestIsKept) {
+    Settings::setNameChecks([](std::string_view n) { return n.size() == 1 || n == "Space" || n == "Escape"; },
+                            [](std::string_view n) { return n != "Pedal"; });
+    struct Case {
+        const char* text;
+        Action action;
+        const char* key;  // what the action's key (or pad button) is after the load
+        const char* pad;
+        const char* logged;
+    } cases[] = {
+        {"{\"bindings\": {\"Punch1\": {\"key\": \"Banana\"}}}", Action::Punch1, "J", "X",
+         "Punch1 names an unknown key 'Banana'; it uses its default J"},
+        {"{\"bindings\": {\"Punch1\": {\"key\": \"\"}}}", Action::Punch1, "J", "X",
+         "Punch1 has no key; it uses its default J"},
+        {"{\"bindings\": {\"Shield\": {\"pad\": \"Pedal\"}}}", Action::Shield, "Space", "A",
+         "Shield names an unknown pad button 'Pedal'; it uses its default A"},
+        {"{\"bindings\": {\"Combo\": {\"key\": \"j\"}}}", Action::Combo, "L", "B",
+         "key J is bound to both Punch1 and Combo; Combo uses its default L"},
+        {"{\"bindings\": {\"Punch1\": {\"pad\": \"Y\"}, \"Punch2\": {\"pad\": \"Y\"}}}", Action::Punch1, "J", "X",
+         "pad button Y is bound to both Punch1 and Punch2; Punch1 uses its default X"},
+        {"{\"musicVolume\": 1e30}", Action::Pause, "Escape", "Start", "'musicVolume' 1e+30 is too large; using 10"},
+        {"{\"musicVolume\": 18446744073709551615}", Action::Pause, "Escape", "Start",
+         "'musicVolume' 18446744073709551615 is too large; using 10"},
+        {"{\"effectsVolume\": -99999999999999999999}", Action::Pause, "Escape", "Start",
+         "'effectsVolume' -1e+20 is too small; using 0"},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        engine::clearLogLines();
+        Settings s;
+        EXPECT_TRUE(s.load(path)) << c.text;
+        EXPECT_EQ(s.binding(c.action).key, c.key) << c.text;
+        EXPECT_EQ(s.binding(c.action).padButton, c.pad) << c.text;
+        const std::string log = engine::takeLogLines();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find(path), std::string::npos) << log;
+        for (int a = 0; a < Settings::kActions; ++a)
+            for (int b = a + 1; b < Settings::kActions; ++b) {
+                EXPECT_NE(s.binding(static_cast<Action>(a)).key, s.binding(static_cast<Action>(b)).key) << c.text;
+                EXPECT_NE(s.binding(static_cast<Action>(a)).padButton, s.binding(static_cast<Action>(b)).padButton);
+            }
+    }
+    Settings::setNameChecks(nullptr, nullptr);
+}
+
+TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsNamedSo) {
+    std::filesystem::create_directories(path);
+    Settings s;
+    EXPECT_FALSE(s.load(path));
+    expectDefaults(s);
+    EXPECT_NE(engine::takeLogLines().find("the settings path " + path + " is a folder, not a file"), std::string::npos);
+}
+
+TEST(SettingsPath, ARelativeConfigFolderIsIgnored) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldXdg ? oldXdg : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : ".";
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ(Settings::defaultPath(), home + "/.config/brawler/settings.json");
+    setenv("XDG_CONFIG_HOME", "/abs/config", 1);
+    EXPECT_EQ(Settings::defaultPath(), "/abs/config/brawler/settings.json");
+    oldXdg ? setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(SettingsFileTest, ASaveThatCannotReplaceTheFileFailsWithALogLineAndLeavesNoTemporaryFile) {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CountingMalloc.h"
+#include "AllocationCounter.h"
 #include "NavScene.h"
 #include "reflect/Registry.h"
 
@@ -130,16 +130,16 @@ TEST_F(NavAgents, SteadyFramesDoNotAllocate) {
             b->getComponent<NavAgent>()->setDestination(Vec3(-6.f * side, 0.1f, 6.f * side));
         }
         if (i % 90 == 0) a->getComponent<Rigidbody>()->addForce(Vec3(0.f, 0.f, 3000000.f));
-        g_counting = true;
+        testsupport::setCounting(true);
         nav.fixedStep(0.02f);
         nav.animate(0.02f);
-        g_counting = false;
+        testsupport::setCounting(false);
         physics.fixedStep(0.02f);
     };
     for (int i = 0; i < 200; ++i) run(i);
-    g_allocations = 0;
+    testsupport::resetCounted();
     for (int i = 200; i < 600; ++i) run(i);
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(testsupport::counted(), 0);
 }
 
 TEST(NavRegistry, TypesAndFieldsAreNamed) {

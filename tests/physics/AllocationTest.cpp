@@ -1,12 +1,11 @@
 // Steps and ray casts run every fixed step of a fight, so in the steady state they must not touch
-// the heap. The library allocates through malloc, not operator new, so this executable counts at the
-// malloc level, forwarding to the C library's own entry points.
+// the heap. The library allocates through malloc, not operator new: the shared counter counts there.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "Bodies.h"
-#include "CountingMalloc.h"
+#include "AllocationCounter.h"
 
 namespace physics_test {
 namespace {
@@ -26,11 +25,11 @@ TEST(PhysicsAllocation, SteadyFightStepsAndRaysDoNotAllocate) {
     GTEST_SKIP() << "the sanitizer owns malloc";
 #endif
     // The counter itself must see allocations, or the zero below proves nothing.
-    g_counting = true;
+    testsupport::setCounting(true);
     void* volatile probe = std::malloc(32);
-    g_counting = false;
+    testsupport::setCounting(false);
     std::free(probe);
-    ASSERT_EQ(g_allocations.load(), 1);
+    ASSERT_EQ(testsupport::counted(), 1);
 
     PhysicsWorld world;
     addFloor(world);
@@ -56,17 +55,17 @@ TEST(PhysicsAllocation, SteadyFightStepsAndRaysDoNotAllocate) {
         world.addForce(player, Vec3(30.f, 0.f, 0.f));
         world.addForce(enemy, Vec3(-30.f, 0.f, 0.f));
 
-        g_counting = true;
+        testsupport::setCounting(true);
         world.step(0.02f);
         hits += int(world.triggerEntries().size());
         hits += world.raycast(Vec3(-5.f, 1.f, 0.f), Vec3(1.f, 0.f, 0.f), 20.f, 1u << 8, hit) ? 1 : 0;
         hits += world.raycast(Vec3(0.f, 5.f, 2.f), Vec3(0.f, -1.f, 0.f), 20.f, ~0u, hit, true) ? 1 : 0;
-        g_counting = false;
+        testsupport::setCounting(false);
     };
     for (int i = 0; i < 200; ++i) frame(i);
-    g_allocations = 0;
+    testsupport::resetCounted();
     for (int i = 200; i < 600; ++i) frame(i);
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_GT(hits, 0);
 }
 

@@ -83,6 +83,30 @@ INSTANTIATE_TEST_SUITE_P(Matrix, PhysicsLayers,
                          testing::Values(LayerCase{"BeforeLanding", true}, LayerCase{"WhileResting", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Layer numbers at the edges of 0..31: the last one is a layer like any other, the next is refused.
+TEST(PhysicsLayerRange, LastLayerWorksAndTheNextIsRefused) {
+    PhysicsWorld world;
+    world.setLayerCollision(31, 0, false);
+    EXPECT_FALSE(world.layersCollide(31, 0));
+    EXPECT_FALSE(world.layersCollide(0, 31));
+    EXPECT_TRUE(world.layersCollide(31, 31));
+    engine::setLogStderrEnabled(false);
+    engine::clearLogLines();
+    world.setLayerCollision(32, 0, false);
+    EXPECT_NE(engine::takeLogLines().find("layers 32, 0 out of 0..31"), std::string::npos);
+    EXPECT_FALSE(world.layersCollide(32, 32));
+    EXPECT_TRUE(world.layersCollide(0, 0));
+    EXPECT_TRUE(world.layersCollide(30, 0));
+
+    // A body on layer 31 keeps it: it falls through a floor its layer does not collide with.
+    addFloor(world, 0);
+    BodyDesc d = box(Vec3(0.5f), true);
+    d.layer = 31;
+    BodyId crate = world.create(d, Vec3(0.f, 1.f, 0.f), kIdentity);
+    run(world, 60);
+    EXPECT_LT(positionOf(world, crate).y, -2.f);
+}
+
 struct ForceCase {
     float mass;
     float drag;

@@ -1,5 +1,5 @@
 // A fight's fixed steps through the scene components must not touch the heap once warmed up.
-#include "CountingMalloc.h"
+#include "AllocationCounter.h"
 #include "PhysicsScene.h"
 
 namespace physics_scene {
@@ -31,14 +31,14 @@ TEST_F(SceneAllocation, SteadyFixedStepsDoNotAllocate) {
         fighter->localPosition.z = -2.f + 0.4f * float(i % 8) / 8.f;
         if (i % 20 == 0) strike->setActive((i / 20) % 2 == 0);
         targetBody->addForce(Vec3(0.f, 0.f, 100.f));
-        g_counting = true;
+        testsupport::setCounting(true);
         physics.fixedStep(0.02f);
-        g_counting = false;
+        testsupport::setCounting(false);
     };
     for (int i = 0; i < 100; ++i) step(i);
-    g_allocations = 0;
+    testsupport::resetCounted();
     for (int i = 100; i < 400; ++i) step(i);
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(testsupport::counted(), 0);
     EXPECT_GT(probe->entered.size(), 2u);
 }
 

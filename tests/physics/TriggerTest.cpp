@@ -87,6 +87,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TriggerVisitors,
                                          VisitorCase{"AnotherTrigger", visitor(trigger(Vec3(0.2f)))}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A fighter's capsule that leaves a live strike volume by a jump of position (a teleport, a
+// respawn, the console's `move`), waits just outside it and comes back is a fresh entry: the
+// contact point from before the jump must not keep the pair touching.
+TEST(Trigger, LeavingByAJumpAndComingBackIsAFreshEntry) {
+    for (float outside : {1.3f, 1.33f, 1.4f, 4.f}) {
+        PhysicsWorld world;
+        BodyId volume = addTrigger(world, Vec3(0.f));
+        BodyDesc d = capsule(0.25f, 1.f, true);
+        d.useGravity = false;
+        BodyId fighter = world.create(visitor(d), Vec3(0.f), kIdentity);
+        world.step(0.02f);
+        ASSERT_EQ(entriesOf(world, volume).size(), 1u);
+        world.setTransform(fighter, Vec3(outside, 0.f, 0.f), kIdentity);
+        for (int i = 0; i < 3; ++i) {
+            world.step(0.02f);
+            EXPECT_TRUE(entriesOf(world, volume).empty()) << "at x = " << outside;
+        }
+        world.setTransform(fighter, Vec3(0.f), kIdentity);
+        world.step(0.02f);
+        EXPECT_EQ(entriesOf(world, volume).size(), 1u) << "back from x = " << outside;
+    }
+}
+
 TEST(Trigger, TwoTriggersReportEachOther) {
     PhysicsWorld world;
     BodyId a = addTrigger(world, Vec3(0.f));

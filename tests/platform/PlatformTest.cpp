@@ -59,7 +59,7 @@ TEST_F(PlatformTest, OnlyWebAndStoreAddressesAreOpened) {
         SCOPED_TRACE(c.url);
         p.openUrl(before);
         engine::clearLogLines();
-        p.openUrl(c.url);
+        EXPECT_EQ(p.openUrl(c.url), c.opened);
         const std::string log = engine::takeLogLines();
         EXPECT_EQ(p.lastOpenedUrl(), c.opened ? c.url : before);
         if (c.opened) {
@@ -100,6 +100,36 @@ TEST_F(PlatformTest, OpenerReceivesTheAddressAsOneArgument) {
     EXPECT_EQ(got, "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     EXPECT_EQ(p.lastOpenedUrl(), url);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// An opener that starts but finds nothing to open the address with is reported afterwards, once.
+TEST_F(PlatformTest, AnOpenerThatGivesUpIsReportedOnce) {
+    char tmpl[] = "/tmp/brawler-platform-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    chmod((dir / "xdg-open").c_str(), 0755);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+    Platform& p = Platform::get();
+    p.setUrlOpenerEnabled(true);
+    const std::string url = "market://details?id=com.brawler.game";
+    EXPECT_TRUE(p.openUrl(url));
+    setenv("PATH", savedPath.c_str(), 1);
+
+    std::string failed;
+    // Waits for the opener to exit; the bound only keeps a broken run from hanging.
+    for (int i = 0; i < 500 && !p.takeOpenFailure(failed); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(failed, url);
+    EXPECT_NE(engine::takeLogLines().find("platform: could not open url " + url), std::string::npos);
+    EXPECT_FALSE(p.takeOpenFailure(failed));
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

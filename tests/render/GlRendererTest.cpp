@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include <unistd.h>
 
 #include "core/Log.h"
 #include "render/CameraMath.h"
@@ -69,7 +70,12 @@ class GlRendererTest : public ::testing::Test {
         options.hidden = true;
         options.vsync = false;
         window_ = Window::create("render test", kWidth, kHeight, error, options);
-        if (!window_) GTEST_SKIP() << "no display: " << error;
+        if (!window_) {
+            // CI must never pass by skipping: there the display is part of the test machine.
+            const char* ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true") FAIL() << "no display: " << error;
+            GTEST_SKIP() << "no display: " << error;
+        }
         renderer_ = createGlRenderer(*window_);
         ASSERT_NE(renderer_, nullptr);
     }
@@ -79,7 +85,7 @@ class GlRendererTest : public ::testing::Test {
 };
 
 TEST_F(GlRendererTest, ScreenshotShowsTheLitSceneTheShadowAndTheUi) {
-    const std::string path = ::testing::TempDir() + "render_scene.png";
+    const std::string path = ::testing::TempDir() + "render_scene_" + std::to_string(::getpid()) + ".png";
     std::remove(path.c_str());
     setLogStderrEnabled(false);
     EXPECT_FALSE(renderer_->screenshot(path)) << "nothing has been drawn yet";
@@ -150,7 +156,7 @@ TEST_F(GlRendererTest, UiOnlyFrameAndTextMetricsMatchTheHeadlessRenderer) {
     }
     renderer_->ui().circle({320, 200}, 50, {1, 1, 0, 1});
     renderer_->endFrame();
-    const std::string path = ::testing::TempDir() + "render_ui.png";
+    const std::string path = ::testing::TempDir() + "render_ui_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(renderer_->screenshot(path));
     const Image image = loadPng(path);
     ASSERT_EQ(image.width, kWidth);
@@ -177,9 +183,9 @@ TEST_F(GlRendererTest, SteadyFramesDoNotAllocate) {
         renderer_->endFrame();
     };
     for (int i = 0; i < 3; ++i) run();  // buffers grow to the frame's size here
-    const long before = testsupport::totalAllocations();
+    const long before = testsupport::newAllocations();
     for (int i = 0; i < 5; ++i) run();
-    EXPECT_EQ(testsupport::totalAllocations() - before, 0);
+    EXPECT_EQ(testsupport::newAllocations() - before, 0);
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 # Records a scripted session headless with --record, plays the recording back headless against a
 # save file that holds other progress, and compares what both left: the fight, every saved entry
 # and the progress writes in order. Also checks the recording is made of input lines only.
-# Usage: run_replay.sh BRAWLER SESSION OUTCOME WORKDIR
+# Usage: run_replay.sh BRAWLER SESSION OUTCOME WORKDIR (the run's files go in WORKDIR.XXXXXX, its
+# own even when two runs of the suite go at once; removed when it passes)
 set -u
-brawler="$1"; session="$2"; outcome="$3"; work="$4"
+brawler="$1"; session="$2"; outcome="$3"
 name=$(basename "$session" .session)
-rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$(dirname "$4")"
+work=$(mktemp -d "$4.XXXXXX") || exit 1
 queries=$(grep -c -v -E '^\s*(#|$)' "$outcome")
 
 # The outcome's last line is `log`: of it, only the progress writes are compared, in order.
@@ -44,5 +45,5 @@ if grep -v -E '^(#.*|seed [0-9]+|dt [0-9.e-]+|overlay (autoplay (on|off)|close)|
   echo "the recording holds lines that are no input"; status=1
 fi
 [ "$(tail -n 1 "$work/recorded.script")" = quit ] || { echo "the recording does not end with quit"; status=1; }
-[ $status -eq 0 ] || echo "files kept in $work"
+if [ $status -eq 0 ]; then rm -rf "$work"; else echo "files kept in $work"; fi
 exit $status

@@ -80,6 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
                     // SQLite takes an empty file for a new database: nothing to report.
                     Fault{"ZeroLength", [](const fs::path& p) { resize(p, 0); }, "", 0, false},
                     Fault{"Garbage", garbage, "is damaged", 0, false},
+                    // A header that makes the file read-only though its mode allows writing: set
+                    // aside, and every entry still reads into the rebuilt file.
+                    Fault{"WriteVersionByte",
+                          [](const fs::path& p) {
+                              std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+                              f.seekp(18);
+                              f.put(3);
+                          },
+                          "rebuilt from the", 321, false},
                     Fault{"ReadOnly",
                           [](const fs::path& p) {
                               fs::permissions(

@@ -57,7 +57,7 @@ protected:
   { "name": "A", "components": [ { "type": "Widget", "count": 3, "mood": "angry", "friendObject": "A/B",
       "other": "C", "list": ["A", "A/B"], "onPoke": [ { "target": "C", "call": "Widget.Poke" } ] } ],
     "children": [ { "name": "B", "active": false } ] },
-  { "name": "C", "position": [1, 2, 3], "components": [ { "type": "Widget" } ] } ] })");
+  { "name": "C", "position": [1, 2, 3], "layer": 31, "components": [ { "type": "Widget" } ] } ] })");
     }
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
@@ -82,6 +82,7 @@ TEST_F(SceneFiles, GoodSceneLoadsWithReferencesAndBindings) {
     w->onPoke.invoke();
     EXPECT_EQ(world.findByPath("C")->getComponent<Widget>()->pokes, 1);
     EXPECT_FALSE(world.findByPath("A/B")->activeSelf());
+    EXPECT_EQ(world.findByPath("C")->layer(), 31);  // the last layer there is
 }
 
 TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
@@ -108,6 +109,7 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
          "\"A\", \"call\": \"Widget.Nope\" } ] } ] } ] }",
          "Widget has no operation 'Nope'"},
         {"{ \"objects\": [ { \"name\": \"A\", \"layer\": 40 } ] }", "A: layer: expected an integer 0 to 31"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"layer\": 32 } ] }", "A: layer: expected an integer 0 to 31"},
         {"{ \"objects\": [ { \"name\": \"A\", \"colour\": 1 } ] }", "A: colour: unknown key"},
         {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }", "A: position: expected [x, y, z]"},
     };

@@ -1,11 +1,17 @@
-// One counting replacement of the global operator new for every test executable that has to show
-// a steady frame allocates nothing. Link the test_alloc_counter library to get it.
+// The one allocation counter of the tests and the benchmarks: it counts every heap allocation the
+// executable makes, at the C library's level (malloc, calloc, realloc and the aligned forms), since
+// the physics, navigation and database libraries allocate through them rather than operator new.
+// Under AddressSanitizer, which owns malloc, it counts operator new only. Link the
+// test_alloc_counter library to get it.
 #pragma once
 
 namespace testsupport {
 
-// Every allocation made through operator new since the program started.
+// Every allocation since the program started, in every thread.
 long totalAllocations();
+// Only those made through operator new: the game's own code. A GL driver and the window system
+// keep heaps of their own per frame that no game code controls.
+long newAllocations();
 // Allocations made while counting is switched on, since the last reset.
 void setCounting(bool on);
 void resetCounted();

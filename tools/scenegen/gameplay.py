@@ -1,31 +1,58 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/Gameplay.json and the ten arena layouts content/arenas/level<N>.json.
+"""Writes content/scenes/Gameplay.json, the ten arena layouts content/arenas/level<N>.json and the
+level intro content/scenes/Intro.json.
 
 The fight scene is large and regular (ten arenas, four fighters with their own controls), so it is
-generated rather than written by hand. Run it after changing a layout:
+generated rather than written by hand; the intro shows the same arenas and fighters, so it is made
+from the same tables. Run it after changing a layout:
     python3 tools/scenegen/gameplay.py
 The baked navigation meshes are made from the arena files at build time (tools/navbake).
 """
 import json
+import math
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "content", "scenes")
 ARENAS = os.path.join(ROOT, "content", "arenas")
 
-LINE_OF_SIGHT_LAYER = 8   # walls and pillars the camera must not look through
+LINE_OF_SIGHT_LAYER = 8   # every solid of an arena: the camera never looks through one
 PLAYER_LAYER = 9
 ENEMY_LAYER = 10
-PLAYER_START = [0, 0, -2]
+# The fighters start facing each other, farther apart than the enemy's chase range (FOLLOW_RANGE):
+# nothing happens until the player walks in.
+PLAYER_START = [0, 0, -4]
 ENEMY_START = [0, 0, 2.5]
+FOLLOW_RANGE = 5.0
+# The enemy strikes within ATTACK_DISTANCE, and its reach volume (below) touches a player anywhere
+# within it, so a player standing in range is hit by every strike. It walks up to STOPPING_DISTANCE,
+# within the player's own reach (the fist's volume ends 1.35 in front, the bodies are 0.4 wide).
+ATTACK_DISTANCE = 2.0
 # The strike pushes are fixed forces along -Z acting for one physics step: 100 on the player and
 # 3,000,000 on the enemy. These bodies turn them into a knockback of about 1.25 units for a
 # standing player (enough to leave the enemy's attack distance, so that it closes in and strikes
 # again) and about 0.6 for the enemy (visible, but short of shoving it through the player). The
 # player's high drag also stops it within a few tenths of a unit when the stick is let go, so it
 # does not skate into the enemy.
-PLAYER_MASS, PLAYER_DRAG = 0.25, 6
+PLAYER_DRAG = 6
 ENEMY_MASS, ENEMY_DRAG = 10000, 10
+
+# The four fighters play differently: walking speed, damage per blow, and mass (a heavier fighter
+# is knocked back less). The carousel in the menu shows the same numbers as bars.
+FIGHTER_STATS = [
+    # speed, damage, mass
+    (4.0, 20, 0.25),
+    (5.2, 16, 0.2),
+    (3.4, 28, 0.4),
+    (4.6, 24, 0.3),
+]
+
+# Each level's enemy, rising from level 0 to 9: walking speed, how close it comes, hit points and
+# damage per blow (the player has 100 hit points).
+def level_tuning(k):
+    return {"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k, 2),
+            "enemyStoppingDistance": round(1.4 - 0.02 * k, 2),
+            "enemyHitPoints": 60 + 20 * k, "enemyDamage": 10 + (5 * k) // 2}
 
 # Each level: floor colour, wall colour, accent colour, and its obstacles
 # (kind, x, z, sx, sz, height); the lane between the two fighters stays clear.
@@ -221,20 +248,24 @@ def part(name, primitive, color, position, size, rotation=None, shadow=True, **k
 
 def blocking(name, x, z, size, parts, boxes):
     """A prop that blocks: its box collider (size [sx, h, sz] on the floor) on the line-of-sight
-    layer, the same box in the navmesh, and its look as child parts."""
+    layer with the camera's shell around it, the same box in the navmesh, and its look as child
+    parts. Returns the prop and its shell."""
     boxes.append({"center": [x, size[1] / 2, z], "size": size})
-    return obj(name, [{"type": "BoxCollider", "size": size, "center": [0, size[1] / 2, 0]}], parts,
-               position=[x, 0, z], layer=LINE_OF_SIGHT_LAYER)
+    centre = [0, size[1] / 2, 0]
+    shell = {"type": "BoxCollider", "size": [v + 2 * CAMERA_MARGIN for v in size], "center": centre, "raysOnly": True}
+    return [obj(name, [{"type": "BoxCollider", "size": size, "center": centre}], parts, position=[x, 0, z],
+                layer=LINE_OF_SIGHT_LAYER),
+            obj(name + "Shell", [shell], position=[x, 0, z], layer=LINE_OF_SIGHT_LAYER)]
 
 
 def prop(kind, x, z, extra, names, boxes):
     wood, dark, metal = [0.45, 0.3, 0.18], [0.15, 0.14, 0.14], [0.55, 0.56, 0.6]
     if kind == "mat":
-        return obj(names("Mat"), [mesh("box", extra, castsShadow=False)], position=[x, 0.01, z], scale=[4, 0.02, 3])
+        return [obj(names("Mat"), [mesh("box", extra, castsShadow=False)], position=[x, 0.01, z], scale=[4, 0.02, 3])]
     if kind == "lava":
-        return obj(names("LavaPool"), [mesh("cylinder", [1.0, 0.45, 0.08], castsShadow=False, pattern="noise",
-                                            patternColor=[1.0, 0.85, 0.2], patternScale=0.6)],
-                   position=[x, 0.01, z], scale=[2.6, 0.01, 1.8])
+        return [obj(names("LavaPool"), [mesh("cylinder", [1.0, 0.45, 0.08], castsShadow=False, pattern="noise",
+                                             patternColor=[1.0, 0.85, 0.2], patternScale=0.6)],
+                    position=[x, 0.01, z], scale=[2.6, 0.01, 1.8])]
     if kind == "barrel":
         return blocking(names("Barrel"), x, z, [0.8, 1.1, 0.8], [
             part("Body", "cylinder", [0.5, 0.28, 0.15], [0, 0.55, 0], [0.8, 0.55, 0.8], pattern="stripes",
@@ -349,52 +380,81 @@ def prop(kind, x, z, extra, names, boxes):
     raise ValueError("unknown prop kind %s" % kind)
 
 
+# How far the follow camera keeps from every solid. The camera sits on its line-of-sight ray 0.1
+# short of the first thing the ray hits, which at a grazing angle is almost on the surface; so each
+# solid carries a shell this much larger, seen by ray casts only, and the camera stops in front of
+# the shell. It stays below a fighter's radius (0.4) less the look control's sideways sway of the
+# pivot (0.2), so the pivot itself never starts inside a shell.
+CAMERA_MARGIN = 0.14
+
+
+def solid(name, primitive, renderer, position, size):
+    """Every solid of an arena (floor, walls, pillars, crates) is made here, so that each one blocks
+    the follow camera's line of sight and carries the camera's shell. `renderer` is its MeshRenderer
+    (the arena theme's look); `size` is the full extent; a cylinder (a pillar) gets the upright capsule
+    collider it fills. Returns the solid and its shell."""
+    m = CAMERA_MARGIN
+    if primitive == "cylinder":
+        scale = [size[0], size[1] / 2, size[2]]
+        collider = {"type": "CapsuleCollider", "radius": 0.5, "height": 2}
+        # The shell's straight part covers the whole pillar; its rounded caps lie beyond the ends.
+        radius = max(size[0], size[2]) / 2 + m
+        shell_collider = {"type": "CapsuleCollider", "radius": radius, "height": size[1] + 2 * radius,
+                          "raysOnly": True}
+    else:
+        scale = list(size)
+        collider = {"type": "BoxCollider", "size": [1, 1, 1]}
+        shell_collider = {"type": "BoxCollider", "size": [v + 2 * m for v in size], "raysOnly": True}
+    return [obj(name, [renderer, collider], position=position, scale=scale,
+                layer=LINE_OF_SIGHT_LAYER),
+            obj(name + "Shell", [shell_collider], position=position, layer=LINE_OF_SIGHT_LAYER)]
+
+
 def arena(index):
     title, floor_color, wall_color, accent, obstacles = LEVELS[index]
     theme = THEMES[index]
     boxes = []
-    children = [
-        obj("Floor", [styled("box", theme["floor"]), {"type": "BoxCollider", "size": [1, 1, 1]}],
-            position=[0, -0.1, 0], scale=[2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2]),
-    ]
+    children = solid("Floor", "box", styled("box", theme["floor"]), [0, -0.1, 0],
+                     [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2])
     layout = {"floor": {"center": [0, -0.1, 0], "size": [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2]},
               "boxes": boxes}
-    # The outer walls; the camera pulls in in front of them.
+    # The outer walls.
     for k, (x, z, sx, sz) in enumerate([(0, ARENA_HALF + 0.5, 2 * ARENA_HALF + 2, 1),
                                         (0, -ARENA_HALF - 0.5, 2 * ARENA_HALF + 2, 1),
                                         (ARENA_HALF + 0.5, 0, 1, 2 * ARENA_HALF),
                                         (-ARENA_HALF - 0.5, 0, 1, 2 * ARENA_HALF)]):
-        children.append(obj("Wall%d" % k, [styled("box", theme["wall"]), {"type": "BoxCollider", "size": [1, 1, 1]}],
-                            position=[x, WALL_HEIGHT / 2, z], scale=[sx, WALL_HEIGHT, sz],
-                            layer=LINE_OF_SIGHT_LAYER))
+        children += solid("Wall%d" % k, "box", styled("box", theme["wall"]), [x, WALL_HEIGHT / 2, z],
+                          [sx, WALL_HEIGHT, sz])
         boxes.append({"center": [x, WALL_HEIGHT / 2, z], "size": [sx, WALL_HEIGHT, sz]})
     names = Names(["Floor", "Ring", "Sun"] + ["Wall%d" % k for k in range(4)])
     base_names = {"crate": "Crate", "pillar": "Pillar", "wall": "Barrier"}
     for kind, x, z, sx, sz, h in obstacles:
         primitive = "cylinder" if kind == "pillar" else "box"
         style = theme["pillar"] if kind == "pillar" else theme["crate"] if kind == "crate" else theme["wall"]
-        scale = [sx, h / 2 if primitive == "cylinder" else h, sz]
-        collider = ({"type": "CapsuleCollider", "radius": 0.5, "height": 2} if primitive == "cylinder"
-                    else {"type": "BoxCollider", "size": [1, 1, 1]})
-        children.append(obj(names(base_names[kind]), [styled(primitive, style), collider],
-                            position=[x, h / 2, z], scale=scale, layer=LINE_OF_SIGHT_LAYER))
+        children += solid(names(base_names[kind]), primitive, styled(primitive, style), [x, h / 2, z], [sx, h, sz])
         boxes.append({"center": [x, h / 2, z], "size": [sx, h, sz]})
     for p in theme["props"]:
         kind, x, z = p[:3]
-        children.append(prop(kind, x, z, p[3] if len(p) > 3 else None, names, boxes))
+        children += prop(kind, x, z, p[3] if len(p) > 3 else None, names, boxes)
     # A painted ring in the middle of the floor marks where the fight starts.
     children.append(obj("Ring", [mesh("cylinder", accent, castsShadow=False, alpha=0.35)],
                         position=[0, 0.01, 0.25], scale=[6, 0.005, 6]))
     light = theme["light"]
     children.append(obj("Sun", [{"type": "Light", "color": light["color"], "ambient": light["ambient"],
                                  "sky": light["sky"]}], rotation=light["rotation"]))
-    level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}], children,
+    tuning = dict({"type": "LevelTuning", "Enemy": "Enemy", "Label": "Canvas/HUD/LevelLabel", "level": index,
+                   "title": title}, **level_tuning(index))
+    level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}, tuning], children,
                 active=False)
     return level, layout, title
 
 
-def strike_volume(name, x, y, z, size):
-    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": size}, {"type": "HealthBullet"}],
+def strike_volume(name, x, y, z, size, blocked=False):
+    bullet = {"type": "HealthBullet"}
+    if blocked:
+        # A blow the player's shield stopped shows as one.
+        bullet["OnBlocked"] = [{"target": "Presentation", "call": "FightPresentation.Blocked"}]
+    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": size}, bullet],
                position=[x, y, z], active=False)
 
 
@@ -417,15 +477,38 @@ def fighter_body(tag, layer, mass, drag, mesh):
     ]
 
 
+# Every landed blow shows: the camera shakes, the struck fighter flashes, its damage floats up.
+LANDED = {"target": "Presentation", "call": "FightPresentation.Landed"}
+NUMBER_LABELS = 6
+
+
+def presentation():
+    return obj("Presentation", [{
+        "type": "FightPresentation", "camera": "MainCamera",
+        "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)],
+        "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
+        "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
+        # The end screens leave the fallen fighter in view and nothing of the fight's controls.
+        "hidden": ["Canvas/HUD/Hint"] + ["Canvas/Controls%d" % k for k in range(4)]}])
+
+
+def fallen_enemy():
+    """The enemy's stand-in: it falls where the enemy fell and stays after the enemy's object goes."""
+    return obj("FallenEnemy", [{"type": "Animator", "controller": "fighter"},
+                               {"type": "SkinnedModel", "mesh": ENEMY_MESH}], active=False)
+
+
 def player(index):
     name = "Fighter%d" % index
     path = "Fighters/" + name
-    comps = fighter_body("Player", PLAYER_LAYER, PLAYER_MASS, PLAYER_DRAG, FIGHTERS[index]) + [
+    speed, damage, mass = FIGHTER_STATS[index]
+    comps = fighter_body("Player", PLAYER_LAYER, mass, PLAYER_DRAG, FIGHTERS[index]) + [
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
          "OnDeath": [{"target": path, "call": "CharacterController.dead"}],
-         "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}]},
-        {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2"},
-        {"type": "ThirdPersonMovement"},
+         "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
+        {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2",
+         "CharacterDamage": damage},
+        {"type": "ThirdPersonMovement", "moveSpeed": speed},
     ]
     children = [strike_volume("DamageCube", 0, REACH_HEIGHT, 0.95, [0.7, 0.7, 0.8]),
                 strike_volume("DamageCube2", *OVERHEAD)]
@@ -434,16 +517,41 @@ def player(index):
 
 def enemy():
     comps = fighter_body("Enemy", ENEMY_LAYER, ENEMY_MASS, ENEMY_DRAG, ENEMY_MESH) + [
-        {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 2.2,
+        {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 1.4,
          "updateRotation": False},
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
-         "OnDeath": [{"target": "Enemy", "call": "EnemyAi.dead"}],
-         "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}]},
-        {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy"},
+         "OnDeath": [{"target": "Enemy", "call": "EnemyAi.dead"},
+                     {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
+         "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
+        {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
+         "FollowRange": FOLLOW_RANGE, "_attackDistance": ATTACK_DISTANCE},
     ]
-    children = [strike_volume("DamageCube", *OVERHEAD),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.45, [1.0, 1.0, 1.8])]
+    # The reach volume: from just in front of the chest to past ATTACK_DISTANCE, and wide enough
+    # for a player beside it while it turns.
+    children = [strike_volume("DamageCube", *OVERHEAD, blocked=True),
+                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.3, [1.6, 1.0, 1.7], blocked=True)]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
+
+
+# The follow camera looks over the fighter's head from straight behind: a pivot above the head and a
+# downward pitch show the enemy beyond the fighter, and with no sideways offset the camera stays on
+# its line-of-sight ray (an offset would carry it sideways into a wall the ray passed by). The near
+# plane is close (the camera may stop a shell's width from a wall). The scene starts the camera
+# where following the fighter at its spawn puts it, with the damped angles and pivot already there,
+# so nothing swings or drops when the camera finds the fighter a second in.
+CAMERA_PITCH, CAMERA_DISTANCE, PIVOT_HEIGHT = 22.0, 5.0, 2.3
+
+
+def follow_camera():
+    back = CAMERA_DISTANCE - 0.1
+    start = [PLAYER_START[0], PLAYER_START[1] + PIVOT_HEIGHT + back * math.sin(math.radians(CAMERA_PITCH)),
+             PLAYER_START[2] - back * math.cos(math.radians(CAMERA_PITCH))]
+    return obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.05},
+                              {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
+                               "targetOffset": [0, PIVOT_HEIGHT, 0], "cameraDistance": CAMERA_DISTANCE,
+                               "ySmooth": CAMERA_PITCH, "pivotOffset": [0, PIVOT_HEIGHT, 0],
+                               "currentDistance": CAMERA_DISTANCE}],
+               tag="MainCamera", position=[round(v, 4) for v in start], rotation=[CAMERA_PITCH, 0, 0])
 
 
 # --- UI -------------------------------------------------------------------------------------------
@@ -491,8 +599,20 @@ def panel(name, at, children, color=NAVY, alpha=0.92, active=True):
     return o
 
 
+def notice(path, at):
+    """A line that says why a click did nothing (a store page that could not be opened)."""
+    o = text("Notice", "", at, size=20, color=[1, 0.82, 0.35])
+    o["components"].append({"type": "Notice", "label": path})
+    return o
+
+
 def centre_box(w, h):
     return rect([0.5, 0.5], [0.5, 0.5], [-w / 2, -h / 2], [w / 2, h / 2])
+
+
+def side_box(w, h):
+    """An end screen at the right, so the fallen fighter stays in view beside it."""
+    return rect([1, 0.5], [1, 0.5], [-w - 48, -h / 2], [-48, h / 2])
 
 
 def health_bar(name, left, label, color):
@@ -558,20 +678,27 @@ def screens():
         button("Home", "Main menu", rect([0.5, 0], [0.5, 0], [-150, 360], [150, 420]), [(gm, g + "Home")],
                color=[0.3, 0.35, 0.5]),
     ], active=False)
-    complete = panel("LevelCompleteScreen", centre_box(520, 460), [
+    complete = panel("LevelCompleteScreen", side_box(520, 460), [
         blocker(),
         text("Title", "Victory!", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=52, color=[1, 0.8, 0.2]),
         text("Reward", "+100 coins", rect([0, 0], [1, 0], [0, 95], [0, 135]), size=30),
+        # The first win of the last level: a banner over the screen, once.
+        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -150], [20, -20]), [
+            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 8], [0, 70]), size=54, color=[1, 0.82, 0.2]),
+            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 72], [0, 112]), size=26),
+        ], color=[0.45, 0.12, 0.5], alpha=0.95), active=False),
         button("NextLevel", "Next level", rect([0.5, 0], [0.5, 0], [-160, 160], [160, 230]),
                [(gm, g + "NextLevel")], color=GREEN, hotkey="Enter", pad="A"),
-        button("Restart", "Play again", rect([0.5, 0], [0.5, 0], [-160, 250], [160, 305]), [(gm, g + "Restart")],
+        # After a win the restart plays the level that follows (the win advanced the selection).
+        button("Restart", "Play next now", rect([0.5, 0], [0.5, 0], [-160, 250], [160, 305]), [(gm, g + "Restart")],
                color=[0.3, 0.35, 0.5]),
         button("Home", "Main menu", rect([0.5, 0], [0.5, 0], [-160, 320], [-5, 375]), [(gm, g + "Home")],
                color=[0.3, 0.35, 0.5], size=24),
         button("Rate", "Rate us", rect([0.5, 0], [0.5, 0], [5, 320], [160, 375]), [(gm, g + "RateUs")],
                color=[0.3, 0.35, 0.5], size=24),
+        notice("Canvas/LevelCompleteScreen/Notice", rect([0, 0], [1, 0], [10, 385], [-10, 420])),
     ], active=False)
-    failed = panel("LevelFailedScreen", centre_box(480, 380), [
+    failed = panel("LevelFailedScreen", side_box(480, 380), [
         blocker(),
         text("Title", "Knocked out", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=48, color=[1, 0.35, 0.3]),
         button("Restart", "Try again", rect([0.5, 0], [0.5, 0], [-150, 150], [150, 220]), [(gm, g + "Restart")],
@@ -614,6 +741,9 @@ def settings_panel(back_hotkey, back_pad):
                  call(key + "Up", "+", at(340, y0, 400, y1), key + "Up", size=32)]
     kids += [text("FullscreenLabel", "Fullscreen", at(500, 90, 680, 140), align="left"),
              call("Fullscreen", "Off", at(690, 90, 880, 140), "ToggleFullscreen"),
+             # The first-launch question on personalised ads, answered again here.
+             text("ConsentLabel", "Personal ads", at(500, 150, 680, 200), size=24, align="left"),
+             call("Consent", "No", at(690, 150, 880, 200), "ToggleConsent"),
              text("ControlsTitle", "Controls  (key / pad button)", rect([0, 0], [1, 0], [40, 220], [-40, 260]),
                   size=30, align="left", color=ORANGE)]
     for k, (key, label) in enumerate(ACTIONS):
@@ -632,6 +762,7 @@ def settings_menu(return_panel):
     p = "Canvas/SettingsPanel/"
     return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
             "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
+            "ConsentButton": p + "Consent",
             "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
 
 
@@ -640,14 +771,95 @@ def canvas(titles):
                            **rect([0, 0], [1, 1], [0, 0], [0, 0]))], [
         health_bar("PlayerHealth", True, "You", GREEN),
         health_bar("EnemyHealth", False, "Enemy", RED),
-        button("Pause", "II", rect([0.5, 0], [0.5, 0], [-32, 16], [32, 80]), [("GameManager", "GameManager.Pause")],
+        # Under the player's health bar: clear of the banner strip (320 x 50 at the top centre),
+        # which is up whenever the fight is paused or over, and of the look area.
+        button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
         # What a first fight needs to know, without covering the arena.
-        text("Hint", "Walk up and punch: five blows win. Keep moving, and hold Shield to block.",
+        text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
              rect([0.5, 0], [0.5, 0], [-420, 88], [420, 114]), size=18, color=[1, 1, 1]),
-    ])
+        # The level and its difficulty (written by the level's LevelTuning).
+        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 118], [420, 144]), size=20, color=[1, 0.8, 0.2]),
+        # The opening beat, over the arena; presentation only.
+        obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
+                                "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
+                          {"type": "FightCountdown"}]),
+    ] + [dict(text("Number%d" % k, "", rect([0, 0], [0, 0], [0, 0], [180, 44]), size=40), active=False)
+         for k in range(NUMBER_LABELS)])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
                [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
+
+
+# The intro stages the fight to come: the arena of the selected level and the fighter picked, lit
+# and filmed by its own camera flight. Its arenas are the fight's, without colliders, navigation or the
+# level's enemy tuning.
+STAGE_ONLY = ("BoxCollider", "CapsuleCollider", "NavMeshSurface", "LevelTuning")
+
+
+def stage_copy(o):
+    o = dict(o)
+    if "components" in o:
+        kept = [c for c in o["components"] if c["type"] not in STAGE_ONLY]
+        if kept:
+            o["components"] = kept
+        else:
+            del o["components"]
+    if "children" in o:
+        # What only the fight's physics had (a camera shell) leaves nothing to stage.
+        o["children"] = [stage_copy(c) for c in o["children"] if stage_copy(c).keys() - {"name", "position", "layer"}]
+    return o
+
+
+def stage_fighter(name, mesh_name, position, rotation=None, active=True):
+    o = obj(name, [{"type": "Animator", "controller": "fighter"},
+                   {"type": "SkinnedModel", "mesh": mesh_name}], position=position)
+    if rotation:
+        o["rotation"] = rotation
+    if not active:
+        o["active"] = False
+    return o
+
+
+def letterbox(name, top):
+    edge = 0 if top else 1
+    at = rect([0, edge], [1, edge], [0, 0 if top else -64], [0, 64 if top else 0])
+    return obj(name, [dict({"type": "Image", "color": [0, 0, 0], "blocksPointer": False}, **at)], layer=5)
+
+
+def intro(arenas, titles):
+    caption = text("Caption", "", rect([0, 1], [1, 1], [0, -64], [0, 0]), size=30)
+    caption["layer"] = 5
+    skip = button("Skip", "Skip", rect([1, 0], [1, 0], [-180, 84], [-32, 140]),
+                  [("CutScene", "CutScene.NextScene")], color=[0.95, 0.55, 0.16], hotkey="Space", pad="Start",
+                  size=26)
+    skip["layer"] = 5
+    camera = {"type": "CutsceneCamera",
+              "times": [0, 1.3, 2.6, 3.4, 4],
+              "positions": [[3, 5.5, 10], [-8, 3.2, 5], [-7, 2.2, -5], [1.2, 1.9, -4.6], [0.6, 2.2, -5.8]],
+              "rotations": [[23.3, 196.7, 0], [12, 122, 0], [6.6, 54.5, 0], [5.1, -10.3, 0], [8.3, -5, 0]],
+              "activateAtEnd": "CutScene"}
+    stage = {"type": "IntroStage",
+             "arenas": ["Arenas/Level%d" % k for k in range(len(arenas))],
+             "fighters": ["Fighters/Fighter%d" % k for k in range(len(FIGHTERS))],
+             "titles": titles, "caption": "Canvas/Caption"}
+    return {"comment": "Generated by tools/scenegen/gameplay.py; edit that script, not this file. The level intro: "
+                       "the camera circles the selected level's arena as the picked fighter faces the enemy, then "
+                       "the CutScene object is switched on and the game moves on to the loading screen.",
+            "objects": [
+                obj("AdsManager", [{"type": "AdsController"}]),
+                obj("Light", [{"type": "Light", "color": [1, 0.93, 0.82], "ambient": [0.32, 0.34, 0.42],
+                               "sky": [0.2, 0.24, 0.38]}], rotation=[48, -35, 0]),
+                obj("Arenas", children=[stage_copy(a) for a in arenas]),
+                obj("Fighters", children=[stage_fighter("Fighter%d" % k, FIGHTERS[k], [0, 0, -2], active=False)
+                                          for k in range(len(FIGHTERS))]),
+                stage_fighter("Enemy", ENEMY_MESH, [0, 0, 2], rotation=[0, 180, 0]),
+                obj("Stage", [stage]),
+                obj("Main Camera", [{"type": "Camera", "fieldOfView": 55}, camera],
+                    position=[3, 5.5, 10], rotation=[23.3, 196.7, 0]),
+                obj("CutScene", [{"type": "CutScene"}], active=False),
+                obj("Canvas", [{"type": "Canvas"}],
+                    [letterbox("LetterboxTop", True), letterbox("LetterboxBottom", False), caption, skip]),
+            ]}
 
 
 def main():
@@ -666,7 +878,8 @@ def main():
           "Gameplay_Music": "Music", "AhhSound": "Cry",
           "Players": ["Fighters/Fighter%d" % k for k in range(4)],
           "PlayerUI": ["Canvas/Controls%d" % k for k in range(4)],
-          "levels": ["Levels/Level%d" % k for k in range(len(LEVELS))]}
+          "levels": ["Levels/Level%d" % k for k in range(len(LEVELS))],
+          "ChampionBanner": "Canvas/LevelCompleteScreen/Champion"}
     scene = {"comment": "Generated by tools/scenegen/gameplay.py; edit that script, not this file.",
              "objects": [
                  # The ads controller starts first, so that the level's first ad load reaches it.
@@ -674,13 +887,15 @@ def main():
                  obj("GameManager", [gm]),
                  obj("Music", [{"type": "SoundSource", "clip": "fight_music", "music": True, "volume": 0.6}]),
                  obj("Cry", [{"type": "SoundSource", "clip": "cry"}]),
-                 obj("MainCamera", [{"type": "Camera", "fieldOfView": 60},
-                                    {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
-                                     "targetOffset": [0.8, 1.7, 0], "cameraDistance": 5.0}],
-                     tag="MainCamera", position=[0.8, 3.6, -8.5], rotation=[15, 0, 0]),
+                 follow_camera(),
                  obj("Levels", children=levels),
                  obj("Fighters", children=[player(k) for k in range(4)]),
                  enemy(),
+                 fallen_enemy(),
+                 # A see-through disc the height of a torso, upright and facing out of the fighter.
+                 obj("ShieldGlow", [mesh("cylinder", [0.35, 0.65, 1.0], alpha=0.45, castsShadow=False,
+                                         size=[1.0, 0.02, 1.25], rotation=[90, 0, 0])], active=False),
+                 presentation(),
                  obj("HitEffects", children=[
                      obj("EnemyHit", [{"type": "ParticleEffect", "burstCount": 26, "lifetime": 0.45, "startSpeed": 4,
                                        "spread": 70, "startSize": 0.14, "endSize": 0.0,
@@ -688,11 +903,17 @@ def main():
                      obj("PlayerHit", [{"type": "ParticleEffect", "burstCount": 22, "lifetime": 0.45, "startSpeed": 3.5,
                                         "spread": 70, "startSize": 0.13, "endSize": 0.0,
                                         "startColor": [1, 0.3, 0.3], "endColor": [0.6, 0.05, 0.05]}], active=False),
+                     obj("Block", [{"type": "ParticleEffect", "burstCount": 30, "lifetime": 0.35, "startSpeed": 3,
+                                    "spread": 180, "startSize": 0.12, "endSize": 0.02, "gravity": 0,
+                                    "startColor": [0.6, 0.85, 1], "endColor": [0.2, 0.4, 1]}], active=False),
                  ]),
                  canvas(titles),
              ]}
     with open(os.path.join(SCENES, "Gameplay.json"), "w") as f:
         json.dump(scene, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(SCENES, "Intro.json"), "w") as f:
+        json.dump(intro(levels, titles), f, indent=1)
         f.write("\n")
 
 

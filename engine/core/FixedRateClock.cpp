@@ -1,0 +1,35 @@
+#include "core/FixedRateClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// A display interval that is a whole number of frames (1/30 s against 1/60 s) reads back a hair
+// short in floating point; within this fraction of a frame it counts as the whole frame, so a
+// 30 Hz display runs 2, 2, 2 frames and not 1, 2, 2, 2, 1.
+constexpr double kFrameSlack = 1e-6;
+
+}  // namespace
+
+FixedRateClock::FixedRateClock(double step, int maxFrames) : step_(step > 0.0 ? step : 1.0 / 60.0),
+                                                             maxFrames_(std::max(1, maxFrames)) {}
+
+void FixedRateClock::setStep(double step) {
+    if (step > 0.0) step_ = step;
+}
+
+int FixedRateClock::advance(double seconds) {
+    if (std::isfinite(seconds) && seconds > 0.0) carried_ += seconds;
+    const double due = std::floor(carried_ / step_ + kFrameSlack);
+    if (due >= maxFrames_) {
+        carried_ = 0.0;
+        return maxFrames_;
+    }
+    const int frames = static_cast<int>(due);
+    carried_ = std::max(0.0, carried_ - frames * step_);
+    return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include "combat/FightPresentation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Names.h"
+#include "SceneSwitches.h"
+#include "anim/AnimatorComponent.h"
+#include "combat/CharacterController.h"
+#include "combat/HealthScript.h"
+#include "combat/PlayerCamera.h"
+#include "core/World.h"
+#include "render/CameraMath.h"
+
+namespace game {
+namespace {
+
+// Blows on the enemy in gold, blows on the player in red.
+const engine::Vec3 kDamageColour{1.f, 0.92f, 0.3f};
+const engine::Vec3 kHurtColour{1.f, 0.35f, 0.3f};
+const engine::Vec3 kBlockColour{0.55f, 0.8f, 1.f};
+constexpr float kHeadHeight = 2.1f;
+
+}  // namespace
+
+void FightPresentation::Landed(HealthScript* struck) {
+    if (!struck) return;
+    // The blow's size is what the hit points lost since this fighter was last seen.
+    Seen* seen = nullptr;
+    for (Seen& s : seen_)
+        if (s.health.get() == struck) seen = &s;
+    if (!seen) {
+        seen = &seen_[0];
+        for (Seen& s : seen_)
+            if (!s.health.get()) seen = &s;
+        seen->health = struck;
+        seen->hitPoints = struck->MaxHitPoints;
+    }
+    const float lost = seen->hitPoints - struck->HitPoints;
+    seen->hitPoints = struck->HitPoints;
+    char text[16];
+    std::snprintf(text, sizeof text, "-%d", static_cast<int>(std::lround(std::max(lost, 0.f))));
+    engine::GameObject& fighter = struck->gameObject();
+    showNumber(fighter.position() + engine::Vec3(0.f, kHeadHeight, 0.f), text,
+               fighter.compareTag(names::kPlayerTag) ? kHurtColour : kDamageColour);
+    flash(fighter);
+    shakeLeft_ = shakeSeconds;
+    shakeClock_ = 0.f;
+}
+
+void FightPresentation::Blocked(HealthScript* shielded) {
+    if (!shielded) return;
+    engine::GameObject& fighter = shielded->gameObject();
+    const engine::Vec3 front = fighter.position() + engine::Vec3(0.f, 1.25f, 0.f) + 0.45f * fighter.forward();
+    if (auto* effect = blockEffect.get()) {
+        effect->gameObject().setPosition(front);
+        effect->gameObject().setActive(true);
+        effect->Play();
+    }
+    showNumber(fighter.position() + engine::Vec3(0.f, kHeadHeight, 0.f), "Blocked", kBlockColour);
+}
+
+void FightPresentation::KnockedOut(HealthScript* fallen) {
+    if (!fallen) return;
+    engine::GameObject& body = fallen->gameObject();
+    engine::GameObject* player = world().findByTag(names::kPlayerTag);
+    if (!body.compareTag(names::kEnemyTag)) return;
+    // The enemy's object is removed a few seconds after it falls: a stand-in falls in its place and
+    // stays, and the real one is no longer drawn.
+    if (engine::GameObject* standIn = fallenEnemy.get(); standIn && !standIn->activeSelf()) {
+        standIn->setPosition(body.position());
+        standIn->setRotation(body.rotation());
+        standIn->setActive(true);
+        if (auto* animator = standIn->getComponent<engine::anim::AnimatorComponent>())
+            animator->setTrigger(names::kDeathTrigger);
+        if (auto* model = body.getComponent<engine::render::SkinnedModel>()) model->setEnabled(false);
+    }
+    // The camera turns to the fallen enemy, a little aside so the player does not hide it.
+    engine::GameObject* cam = camera ? &camera->gameObject() : nullptr;
+    auto* follow = cam ? cam->getComponent<PlayerCamera>() : nullptr;
+    if (!follow || !player) return;
+    engine::Vec3 to = body.position() - player->position();
+    to.y = 0.f;
+    if (glm::length(to) < 1e-3f) return;
+    const float yaw = glm::degrees(std::atan2(to.x, to.z)) + 25.f;
+    follow->x = follow->x + std::remainder(yaw - follow->x, 360.f);
+    follow->y = std::max(follow->y, 30.f);
+}
+
+void FightPresentation::showNumber(engine::Vec3 at, const char* text, engine::Vec3 colour) {
+    if (numbers.empty()) return;
+    const std::size_t k = nextNumber_ % std::min(numbers.size(), shown_.size());
+    nextNumber_ = k + 1;
+    engine::ui::Text* label = numbers[k].get();
+    if (!label) return;
+    label->text = text;
+    label->color = colour;
+    shown_[k] = {at, 0.f};
+    label->gameObject().setActive(true);
+    placeNumbers(0.f);
+}
+
+void FightPresentation::flash(engine::GameObject& fighter) {
+    auto* model = fighter.getComponent<engine::render::SkinnedModel>();
+    if (!model) return;
+    Flash* slot = &flashes_[0];
+    for (Flash& f : flashes_)
+        if (f.model.get() == model || (!f.model.get() && slot->model.get() != model)) slot = &f;
+    slot->model = model;
+    slot->left = flashSeconds;
+    model->flash = 1.f;
+}
+
+void FightPresentation::placeNumbers(float dt) {
+    engine::render::CameraComponent* cam = camera.get();
+    const std::size_t count = std::min(numbers.size(), shown_.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        Number& n = shown_[k];
+        engine::ui::Text* label = numbers[k].get();
+        if (!label || n.age < 0.f) continue;
+        n.age += dt;
+        engine::GameObject& o = label->gameObject();
+        if (n.age >= numberSeconds || !cam) {
+            n.age = -1.f;
+            o.setActive(false);
+            continue;
+        }
+        const engine::GameObject* parent = o.parent();
+        const auto* area = parent ? parent->getComponent<engine::ui::UiElement>() : nullptr;
+        const float scale = label->layoutScale() > 0.f ? label->layoutScale() : 1.f;
+        const engine::Vec2 viewport = area ? area->rect().max - area->rect().min : engine::Vec2(1280.f, 720.f);
+        engine::render::CameraView view;
+        view.position = cam->gameObject().position();
+        view.rotation = cam->gameObject().rotation();
+        view.fovY = cam->fieldOfView;
+        view.nearZ = cam->nearClip;
+        engine::Vec2 screen;
+        if (!engine::render::worldToScreen(view, viewport, n.at, screen)) {
+            label->alpha = 0.f;
+            continue;
+        }
+        const float life = n.age / numberSeconds;
+        const engine::Vec2 centre = screen / scale - engine::Vec2(0.f, numberRise * life);
+        label->anchorMin = label->anchorMax = engine::Vec3(0.f);
+        label->offsetMin = engine::Vec3(centre.x - 90.f, centre.y - 22.f, 0.f);
+        label->offsetMax = engine::Vec3(centre.x + 90.f, centre.y + 22.f, 0.f);
+        label->alpha = life < 0.6f ? 1.f : 1.f - (life - 0.6f) / 0.4f;
+    }
+}
+
+void FightPresentation::fadePlayer() {
+    engine::GameObject* player = world().findByTag(names::kPlayerTag);
+    engine::render::CameraComponent* cam = camera.get();
+    if (!player || !cam) return;
+    auto* model = player->getComponent<engine::render::SkinnedModel>();
+    if (!model) return;
+    // Closeness to the body's upright axis, from the feet to the top of the head.
+    const engine::Vec3 eye = cam->gameObject().position();
+    const engine::Vec3 feet = player->position();
+    const float along = std::clamp(eye.y - feet.y, 0.f, 1.9f);
+    const bool close = glm::distance(eye, feet + engine::Vec3(0.f, along, 0.f)) < fadeDistance;
+    // In the way: the sight line from the camera to the enemy's chest passes through the player's
+    // upper body, nearer than the enemy.
+    bool inTheWay = false;
+    if (engine::GameObject* enemy = world().findByTag(names::kEnemyTag)) {
+        const engine::Vec3 chest = enemy->position() + engine::Vec3(0.f, 1.3f, 0.f);
+        const engine::Vec3 sight = chest - eye;
+        const float length = glm::length(sight);
+        if (length > 1e-3f) {
+            const engine::Vec3 dir = sight / length;
+            const engine::Vec3 body = feet + engine::Vec3(0.f, 1.3f, 0.f);
+            const float t = glm::dot(body - eye, dir);
+            if (t > 0.f && t < length - 0.5f) inTheWay = glm::distance(eye + t * dir, body) < 0.5f * fadeDistance;
+        }
+    }
+    model->alpha = close ? fadedAlpha : inTheWay ? inTheWayAlpha : 1.f;
+}
+
+void FightPresentation::placeShield() {
+    engine::GameObject* glow = shieldGlow.get();
+    if (!glow) return;
+    CharacterController* player = CharacterController::instance.get();
+    const bool up = player && player->Shield_bool && player->gameObject().activeInHierarchy();
+    if (up) {
+        engine::GameObject& body = player->gameObject();
+        glow->setPosition(body.position() + engine::Vec3(0.f, 1.15f, 0.f) + 0.5f * body.forward());
+        glow->setRotation(body.rotation());
+    }
+    if (glow->activeSelf() != up) glow->setActive(up);
+}
+
+void FightPresentation::hideControls() {
+    bool up = false;
+    for (const auto& screen : endScreens)
+        if (engine::GameObject* o = screen.get(); o && o->activeInHierarchy()) up = true;
+    if (up == endShown_) return;
+    endShown_ = up;
+    // Only what was shown comes back (one fighter's controls of four).
+    for (std::size_t k = 0; k < hidden.size() && k < 32; ++k) {
+        engine::GameObject* o = hidden[k].get();
+        if (!o) continue;
+        if (up) {
+            const std::uint32_t bit = 1u << k;
+            hiddenShown_ = o->activeSelf() ? (hiddenShown_ | bit) : (hiddenShown_ & ~bit);
+            o->setActive(false);
+        } else if ((hiddenShown_ >> k) & 1u) {
+            o->setActive(true);
+        }
+    }
+}
+
+void FightPresentation::lateUpdate() {
+    // Unscaled: a blow in the frame that pauses the fight still finishes its shake and flash.
+    const float dt = world().unscaledDeltaTime();
+    if (engine::render::CameraComponent* cam = camera.get()) {
+        shakeLeft_ = std::max(0.f, shakeLeft_ - dt);
+        shakeClock_ += dt;
+        const float amount = shakeSeconds > 0.f ? shakeDegrees * shakeLeft_ / shakeSeconds : 0.f;
+        cam->shake = amount > 0.f ? engine::Vec3(amount * std::sin(shakeClock_ * 71.f),
+                                                 amount * std::sin(shakeClock_ * 53.f + 1.3f), 0.f)
+                                  : engine::Vec3(0.f);
+    }
+    for (Flash& f : flashes_) {
+        engine::render::SkinnedModel* model = f.model.get();
+        if (!model || f.left <= 0.f) continue;
+        f.left = std::max(0.f, f.left - dt);
+        model->flash = flashSeconds > 0.f ? f.left / flashSeconds : 0.f;
+    }
+    placeNumbers(dt);
+    fadePlayer();
+    placeShield();
+    hideControls();
+}
+
+void FightPresentation::reflect(engine::TypeBuilder<FightPresentation>& t) {
+    t.field("camera", &FightPresentation::camera);
+    t.field("numbers", &FightPresentation::numbers);
+    t.field("blockEffect", &FightPresentation::blockEffect);
+    t.field("fallenEnemy", &FightPresentation::fallenEnemy);
+    t.field("shieldGlow", &FightPresentation::shieldGlow);
+    t.field("endScreens", &FightPresentation::endScreens);
+    t.field("hidden", &FightPresentation::hidden);
+    t.field("shakeDegrees", &FightPresentation::shakeDegrees);
+    t.field("shakeSeconds", &FightPresentation::shakeSeconds);
+    t.field("flashSeconds", &FightPresentation::flashSeconds);
+    t.field("numberSeconds", &FightPresentation::numberSeconds);
+    t.field("numberRise", &FightPresentation::numberRise);
+    t.field("fadeDistance", &FightPresentation::fadeDistance);
+    t.field("fadedAlpha", &FightPresentation::fadedAlpha);
+    t.field("inTheWayAlpha", &FightPresentation::inTheWayAlpha);
+    t.op("Landed", &FightPresentation::Landed);
+    t.op("Blocked", &FightPresentation::Blocked);
+    t.op("KnockedOut", &FightPresentation::KnockedOut);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "level/LevelTuning.h"
+
+#include "combat/EnemyAi.h"
+#include "combat/HealthScript.h"
+#include "nav/NavAgent.h"
+
+namespace game {
+
+void LevelTuning::onLoaded() {
+    if (engine::GameObject* enemy = Enemy.get()) {
+        if (auto* agent = enemy->getComponent<engine::nav::NavAgent>()) {
+            agent->speed = enemySpeed;
+            agent->stoppingDistance = enemyStoppingDistance;
+        }
+        // Both the full and the current hit points: whichever first frame runs first, the fight
+        // starts full.
+        if (auto* health = enemy->getComponent<HealthScript>()) {
+            health->MaxHitPoints = enemyHitPoints;
+            health->HitPoints = enemyHitPoints;
+        }
+        if (auto* ai = enemy->getComponent<EnemyAi>()) ai->DamageRate = enemyDamage;
+    }
+    if (auto* label = Label.get())
+        label->text = "Level " + std::to_string(level + 1) + "  " + title + "   Difficulty " +
+                      std::to_string(difficulty) + "/10";
+}
+
+void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
+    t.field("Enemy", &LevelTuning::Enemy);
+    t.field("Label", &LevelTuning::Label);
+    t.field("level", &LevelTuning::level);
+    t.field("title", &LevelTuning::title);
+    t.field("difficulty", &LevelTuning::difficulty);
+    t.field("enemySpeed", &LevelTuning::enemySpeed);
+    t.field("enemyStoppingDistance", &LevelTuning::enemyStoppingDistance);
+    t.field("enemyHitPoints", &LevelTuning::enemyHitPoints);
+    t.field("enemyDamage", &LevelTuning::enemyDamage);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// One level's enemy, set on the level's arena object in the scene: how fast it walks, how close it
+// comes, how much it takes and how hard it hits, and how the fight screen names the level. Applied
+// when the level manager switches the arena on, before the fighters' first frames copy the values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Ref.h"
+#include "reflect/Registry.h"
+#include "ui/Text.h"
+
+namespace game {
+
+class LevelTuning : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> Enemy;
+    engine::Ref<engine::ui::Text> Label;  // the fight screen's level line
+    std::int32_t level = 0;               // shown from 1
+    std::string title;
+    std::int32_t difficulty = 1;  // 1 to 10
+    float enemySpeed = 2.f;
+    float enemyStoppingDistance = 1.3f;
+    float enemyHitPoints = 100.f;
+    std::int32_t enemyDamage = 20;
+
+    void onLoaded() override;
+
+    static void reflect(engine::TypeBuilder<LevelTuning>& t);
+};
+
+}  // namespace game

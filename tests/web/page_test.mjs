@@ -1,0 +1,341 @@
+// The page in a real browser: Debian's chromium, headless, WebGL2 on SwiftShader, driven by
+// playwright-core (no browser download). A phone in landscape plays the first-launch screens, the
+// menu and a fight by touch (the joystick and a punch button held by two fingers at once) and wins
+// it; a desktop browser plays with the mouse and the keyboard; the save is checked across reloads
+// right after a write, a damaged save is set aside, and the page's own parts (the portrait prompt,
+// the end screen after EXIT, "Rate us" in a new tab, the pause when the tab is hidden) are looked at.
+// Screenshots are checked by the desktop end-to-end test's checker.
+//
+//   node page_test.mjs PAGE_DIR SHOTCHECK WORK_DIR [CASE...]
+// Cases: touch keyboard reload damaged portrait pages (all by default). Exit 0 when all pass.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync } from 'node:fs';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { startServer } from './serve.mjs';
+
+const [pageDir, shotcheck, workRoot, ...only] = process.argv.slice(2);
+if (!pageDir || !shotcheck || !workRoot) {
+  console.error('usage: node page_test.mjs PAGE_DIR SHOTCHECK WORK_DIR [CASE...]');
+  process.exit(2);
+}
+mkdirSync(workRoot, { recursive: true });
+const work = mkdtempSync(join(workRoot, 'run-'));
+
+// The phone: a common landscape size in CSS pixels.
+const PHONE = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
+const DESKTOP = { viewport: { width: 1280, height: 720 } };
+
+function chromiumPath() {
+  if (process.env.BRAWLER_CHROMIUM) return process.env.BRAWLER_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      try {
+        const p = join(dir, name);
+        execFileSync('test', ['-x', p]);
+        return p;
+      } catch { /* not here */ }
+    }
+  }
+  throw new Error('no chromium on PATH (set BRAWLER_CHROMIUM)');
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+function shot(file, ...args) {
+  try {
+    execFileSync(shotcheck, [file, ...args.map(String)], { stdio: 'pipe' });
+    check(true, `${file.split('/').pop()} ${args.join(' ')}`);
+  } catch (e) {
+    check(false, `${file.split('/').pop()} ${args.join(' ')}: ${String(e.stdout || e.message).trim()}`);
+  }
+}
+
+// One browser page with the game loaded; its log collects what the game printed.
+async function openGame(browser, server, options, storage) {
+  const context = await browser.newContext(options);
+  if (storage) await context.addInitScript(s => { if (!sessionStorage.getItem('seeded')) { sessionStorage.setItem('seeded', '1'); for (const [k, v] of Object.entries(s)) localStorage.setItem(k, v); } }, storage);
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', m => log.push(m.text()));
+  page.on('pageerror', e => log.push('page error: ' + e.message));
+  await load(page, () => page.goto(server.url));
+  return { context, page, log };
+}
+
+async function load(page, how) {
+  const started = Date.now();
+  await how();
+  await page.waitForFunction(() => window.brawlerReadyAt && window.brawler, null, { timeout: 60000 });
+  const ready = await page.evaluate(() => window.brawlerReadyAt);
+  console.log(`     first frame ${Math.round(ready)} ms after navigation (${Date.now() - started} ms here)`);
+}
+
+const game = (page, line) => page.evaluate(l => window.brawler(l), line);
+
+async function waitFor(page, line, want, seconds = 20) {
+  const until = Date.now() + seconds * 1000;
+  let got;
+  while (Date.now() < until) {
+    got = await game(page, line);
+    if (got === want) return true;
+    await page.waitForTimeout(100);
+  }
+  console.log(`     ${line}: wanted ${want}, got ${got}`);
+  return false;
+}
+
+async function centre(page, target) {
+  const r = (await game(page, `rect ${target}`)).split(' ').map(Number);
+  if (r.length !== 4 || r.some(Number.isNaN)) throw new Error(`no rect for ${target}`);
+  return { x: r[0] + r[2] / 2, y: r[1] + r[3] / 2 };
+}
+
+// Touches through the browser's own touch events (the page sees them as a phone's).
+class Fingers {
+  constructor(cdp) { this.cdp = cdp; this.down = new Map(); }
+  async send(type, changed) {
+    const points = [...this.down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' || type === 'touchCancel' ? points.filter(p => p.id !== changed) : points });
+  }
+  async press(id, p) { this.down.set(id, p); await this.send('touchStart', id); }
+  async move(id, p) { this.down.set(id, p); await this.send('touchMove', id); }
+  async lift(id) { this.down.delete(id); await this.send('touchEnd', id); }
+  async tap(page, p, id = 10 + (this.taps = (this.taps || 0) + 1) % 50) { await this.press(id, p); await page.waitForTimeout(200); await this.lift(id); await page.waitForTimeout(120); }
+}
+
+async function tapTarget(page, fingers, target) {
+  await fingers.tap(page, await centre(page, target));
+}
+
+// The two first-launch screens and the menu to the fight: by touch or by mouse.
+async function toFight(page, press) {
+  check(await game(page, 'scene') === 'Consent', 'a first launch starts on the consent screen');
+  await press('Canvas/ConsentScreen/Accept');
+  check(await waitFor(page, 'scene', 'Dialog'), 'Accept leads to the dialog');
+  await press('Canvas/DialogPanel/OK');
+  check(await waitFor(page, 'scene', 'MainMenu'), 'OK leads to the main menu');
+}
+
+async function menuToLoading(page, press) {
+  await press('Canvas/MainMenuPanel/Sidebar/Play');
+  await press('Canvas/PlayerSelectionPanel/Select');
+  await press('Canvas/LevelSelectionPanel/Level0');
+  check(await waitFor(page, 'scene', 'Intro'), 'level 1 starts with its cutscene');
+  await press('Canvas/Skip');
+  check(await waitFor(page, 'overlay', 'interstitial', 5), 'Skip shows an interstitial');
+  check(await closeAd(page), 'the interstitial closes once its button is lit');
+  check(await waitFor(page, 'scene', 'Loading'), 'Skip jumps to the loading screen');
+  // The loading screen's ten seconds in fewer, longer frames, as the desktop test does.
+  await game(page, 'dt 0.1');
+  await game(page, 'run 10.1');
+  await game(page, 'dt 0.016666668');
+  check(await waitFor(page, 'scene', 'Gameplay'), 'the fight scene loads');
+}
+
+// A full-screen test ad waits for the player, as on a phone: closed once its Close button is lit.
+async function closeAd(page, seconds = 20) {
+  const until = Date.now() + seconds * 1000;
+  while (Date.now() < until) {
+    if (await game(page, 'overlay') === 'none') return true;
+    await game(page, 'overlay close');
+    await page.waitForTimeout(250);
+  }
+  return false;
+}
+
+const vec = text => text.split(/[ ,()]+/).filter(Boolean).map(Number);
+
+async function touchCase(browser, server) {
+  const { context, page, log } = await openGame(browser, server, PHONE);
+  const fingers = new Fingers(await context.newCDPSession(page));
+  const press = target => tapTarget(page, fingers, target);
+  await page.screenshot({ path: join(work, 'consent.png') });
+  shot(join(work, 'consent.png'), 'varied', 12);
+  shot(join(work, 'consent.png'), 'colour', 53, 65, 72, 73, 'F28C29', 12, 80);
+  await toFight(page, press);
+  // Browsers start sound only after a touch: the first one above resumed it.
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audio === 'running', `sound runs after the first touch (${audio})`);
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: join(work, 'menu.png') });
+  shot(join(work, 'menu.png'), 'varied', 20);
+  // The Play button, orange (the phone's layout: regions in percent of the frame).
+  shot(join(work, 'menu.png'), 'colour', 7, 42, 24, 50, 'F28C29', 12, 70);
+  await menuToLoading(page, press);
+
+  // The fight by touch: one finger holds the joystick towards the enemy, another taps Punch 1.
+  const stick = await centre(page, 'Canvas/Controls0/Joystick');
+  const punch = await centre(page, 'Canvas/Controls0/Punch1');
+  const radius = 40;
+  let held = false, twoFingers = false;
+  const until = Date.now() + 90000;
+  while (Date.now() < until && await game(page, 'active Canvas/LevelCompleteScreen') !== 'true') {
+    if (await game(page, 'active Canvas/LevelFailedScreen') === 'true') break;
+    const me = vec(await game(page, 'pos @CharacterController'));
+    const enemy = vec(await game(page, 'pos @EnemyAi'));
+    const cam = vec(await game(page, 'pos MainCamera'));
+    let fx = me[0] - cam[0], fz = me[2] - cam[2];
+    const fl = Math.hypot(fx, fz) || 1; fx /= fl; fz /= fl;
+    let dx = enemy[0] - me[0], dz = enemy[2] - me[2];
+    const distance = Math.hypot(dx, dz);
+    dx /= distance || 1; dz /= distance || 1;
+    // Stick values relative to the camera, as a player steers: up is away from the camera.
+    const h = dx * fz - dz * fx, v = dx * fx + dz * fz;
+    const at = distance > 1.3 ? { x: stick.x + h * radius, y: stick.y - v * radius } : { x: stick.x + h * 6, y: stick.y - v * 6 };
+    if (!held) { await fingers.press(1, stick); held = true; }
+    await fingers.move(1, at);
+    if (distance <= 1.6) {
+      await fingers.press(2, punch);
+      twoFingers ||= fingers.down.size === 2;
+      await page.waitForTimeout(60);
+      await fingers.lift(2);
+    }
+    await page.waitForTimeout(120);
+  }
+  if (held) await fingers.lift(1);
+  check(twoFingers, 'the joystick and a punch button were held by two fingers at once');
+  check(await waitFor(page, 'active Canvas/LevelCompleteScreen', 'true', 5), 'the fight played by touch is won');
+  check(await game(page, 'store get SavedCoins') === '100', 'the win paid 100 coins');
+  await page.screenshot({ path: join(work, 'won.png') });
+  shot(join(work, 'won.png'), 'varied', 10);
+
+  // "Rate us" on the win screen opens the store's page in a new tab.
+  check(await closeAd(page), 'the win\'s interstitial closes');
+  const tab = context.waitForEvent('page', { timeout: 10000 }).catch(() => null);
+  await press('Canvas/LevelCompleteScreen/Rate');
+  const opened = await tab;
+  check(opened && /^https:\/\/play\.google\.com\/store\/apps\/details\?id=/.test(opened.url()), `Rate us opens the store page in a new tab (${opened && opened.url()})`);
+  if (opened) await opened.close();
+  check(!log.some(l => /page error|\[error\]/.test(l)), 'no errors in the log');
+  await context.close();
+}
+
+async function keyboardCase(browser, server) {
+  const { context, page, log } = await openGame(browser, server, DESKTOP);
+  const click = async target => { const p = await centre(page, target); await page.mouse.click(p.x, p.y); await page.waitForTimeout(150); };
+  await toFight(page, click);
+  await menuToLoading(page, click);
+  await page.mouse.move(640, 360);
+  // Walk with the keyboard: W moves the fighter.
+  const before = vec(await game(page, 'pos @CharacterController'));
+  await page.keyboard.down('w');
+  await page.waitForTimeout(1200);
+  await page.keyboard.up('w');
+  const after = vec(await game(page, 'pos @CharacterController'));
+  check(Math.hypot(after[0] - before[0], after[2] - before[2]) > 0.5, `W walks (${before} -> ${after})`);
+  await page.screenshot({ path: join(work, 'fight.png') });
+  shot(join(work, 'fight.png'), 'varied', 15);
+  shot(join(work, 'fight.png'), 'hue', 33, 25, 67, 90, 'CC2620', 1.5);
+  // Esc pauses, and again resumes.
+  await page.keyboard.press('Escape');
+  check(await waitFor(page, 'active Canvas/PausePanel', 'true', 5), 'Esc pauses the fight');
+  await page.keyboard.press('Escape');
+  check(await waitFor(page, 'active Canvas/PausePanel', 'false', 5), 'Esc resumes it');
+  // A hidden tab pauses the fight (the browser also stops drawing it).
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  check(await waitFor(page, 'active Canvas/PausePanel', 'true', 5), 'a hidden tab pauses the fight');
+  await page.evaluate(() => {
+    delete document.visibilityState; delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  // The developer console: backquote opens it, a command typed runs, Esc closes it.
+  await page.keyboard.press('Backquote');
+  await page.keyboard.type('store set SavedCoins 42');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Escape');
+  check(await game(page, 'store get SavedCoins') === '42', 'a command typed in the developer console runs');
+  await page.screenshot({ path: join(work, 'paused.png') });
+  shot(join(work, 'paused.png'), 'varied', 8);
+  // The settings from the pause panel: effects volume down by one, kept in the browser's storage.
+  await click('Canvas/PausePanel/Settings');
+  const effects = Number(await game(page, 'settings effects'));
+  await click('Canvas/SettingsPanel/EffectsDown');
+  check(Number(await game(page, 'settings effects')) === effects - 1, 'the settings screen lowers the effects volume');
+  await page.screenshot({ path: join(work, 'settings.png') });
+  shot(join(work, 'settings.png'), 'varied', 8);
+  await load(page, () => page.reload());
+  check(Number(await game(page, 'settings effects')) === effects - 1, 'the settings are kept across a reload');
+  // EXIT on the main menu: the page shows its end screen instead of freezing.
+  check(await game(page, 'scene') === 'MainMenu', 'a later launch starts at the main menu');
+  await click('Canvas/MainMenuPanel/Sidebar/Exit');
+  check(await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none', null, { timeout: 5000 }).then(() => true, () => false), 'EXIT shows the end screen');
+  await page.screenshot({ path: join(work, 'ended.png') });
+  shot(join(work, 'ended.png'), 'colour', 40, 60, 60, 72, 'F0B429', 12, 30);
+  check(!log.some(l => /page error|\[error\]/.test(l)), 'no errors in the log');
+  await context.close();
+}
+
+async function reloadCase(browser, server) {
+  const { context, page } = await openGame(browser, server, DESKTOP);
+  // A write followed at once (and a little later) by a reload is there after it.
+  for (const [i, delay] of [0, 100, 300].entries()) {
+    const coins = 1000 + i;
+    await page.evaluate(([c, d]) => {
+      window.brawler(`store set SavedCoins ${c}`);
+      if (d === 0) location.reload(); else setTimeout(() => location.reload(), d);
+    }, [coins, delay]).catch(() => {});
+    await load(page, () => page.waitForLoadState('load'));
+    await page.waitForFunction(c => window.brawler && window.brawler('store get SavedCoins') === String(c), coins, { timeout: 20000 }).catch(() => {});
+    check(await game(page, 'store get SavedCoins') === String(coins), `a write is kept across a reload ${delay} ms after it`);
+  }
+  await context.close();
+}
+
+async function damagedCase(browser, server) {
+  const { context, page, log } = await openGame(browser, server, DESKTOP, { 'brawler.progress': 'brawler-progress 1\nSavedCoins\t500\ncheck 00000000\n' });
+  check(await game(page, 'store get SavedCoins') === '0', 'a damaged save starts over with empty progress');
+  check(await game(page, 'scene') === 'Consent', 'and with the first-launch screens');
+  check(log.some(l => /browser storage 'brawler\.progress' is damaged .*set aside as 'brawler\.progress\.damaged-\d+'/.test(l)), 'the damage is logged');
+  const aside = await page.evaluate(() => Object.keys(localStorage).filter(k => k.startsWith('brawler.progress.damaged-')).map(k => localStorage.getItem(k)));
+  check(aside.length === 1 && aside[0].includes('SavedCoins\t500'), 'the damaged save is kept aside as it was');
+  await game(page, 'store set SavedCoins 7');
+  await load(page, () => page.reload());
+  check(await game(page, 'store get SavedCoins') === '7', 'the fresh save works');
+  await context.close();
+}
+
+async function portraitCase(browser, server) {
+  const { context, page } = await openGame(browser, server, { ...PHONE, viewport: { width: 390, height: 844 } });
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display) === 'flex', 'a phone held upright is asked to turn');
+  await page.screenshot({ path: join(work, 'portrait.png') });
+  shot(join(work, 'portrait.png'), 'colour', 0, 0, 100, 20, '14141F', 6, 90);
+  shot(join(work, 'portrait.png'), 'varied', 4);
+  await page.setViewportSize({ width: 844, height: 390 });
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display) === 'none', 'turned, the game shows');
+  // The canvas follows the page's size.
+  await page.waitForTimeout(300);
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(size[0] === 844 && size[1] === 390, `the canvas fills the page (${size})`);
+  await context.close();
+}
+
+const cases = { touch: touchCase, keyboard: keyboardCase, reload: reloadCase, damaged: damagedCase, portrait: portraitCase };
+const server = await startServer(pageDir);
+const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+try {
+  for (const [name, run] of Object.entries(cases)) {
+    if (only.length && !only.includes(name)) continue;
+    console.log(`== ${name}`);
+    try {
+      await run(browser, server);
+    } catch (e) {
+      check(false, `${name}: ${e.stack || e}`);
+    }
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`screenshots in ${work}`);
+process.exit(failures ? 1 : 0);
