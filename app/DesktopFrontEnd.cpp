@@ -99,6 +99,7 @@ bool DesktopFrontEnd::init(std::string& error, const DesktopSettings& settings) 
     if (!scripted_ && game_->settings().fullscreen()) window_->setFullscreen(true);
     windowFullscreen_ = window_->fullscreen();
     fullscreenRevision_ = game_->settings().revision();
+    syncQuality(0.0);
     syncViewport();
     applyCursor();
     return true;
@@ -109,6 +110,7 @@ void DesktopFrontEnd::registerCommands() {
     console.addCommand("screenshot", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 2) return "error: usage: screenshot FILE";
         // The picture is the world as it stands, without the developer console over it.
+        renderer_->keepNextFrame();
         draw(false);
         if (!renderer_->screenshot(w[1])) return "error: cannot write screenshot '" + w[1] + "'";
         return "ok";
@@ -136,6 +138,25 @@ void DesktopFrontEnd::syncFullscreen() {
     }
 }
 
+void DesktopFrontEnd::syncQuality(double lastFrameMs) {
+    const engine::Settings::Graphics setting = game_->settings().graphics();
+    if (setting != qualitySetting_) {
+        qualitySetting_ = setting;
+        quality_.start(setting, renderer_->deviceName());
+        applyQuality();
+        return;
+    }
+    if (lastFrameMs > 0.0 && quality_.frameDrawn(lastFrameMs)) applyQuality();
+}
+
+void DesktopFrontEnd::applyQuality() {
+    const engine::render::QualityPreset preset = quality_.preset();
+    renderer_->setQuality(engine::render::RenderQuality::of(preset));
+    collector_.setBlobShadows(renderer_->quality().shadow == engine::render::ShadowQuality::Blob);
+    engine::logf(engine::LogLevel::Info, kModule, "graphics quality %s%s", engine::render::presetName(preset),
+                 quality_.automatic() ? (quality_.trying() ? " (automatic, measuring)" : " (automatic)") : "");
+}
+
 void DesktopFrontEnd::syncViewport() {
     const engine::Vec2 size = renderer_->viewportSize();
     if (size == viewport_) return;
@@ -159,11 +180,16 @@ void DesktopFrontEnd::draw(bool withConsole) {
     // A scene just loaded, before its first frame set it up, is not shown: the window keeps the
     // last picture for that frame (a restarted fight would show no arena and no fighter).
     if (!game_->world().sceneStarted()) return;
+    // The time from one picture to the next is what the automatic quality measures.
+    const Clock::time_point now = Clock::now();
+    syncQuality(lastDraw_ == Clock::time_point{} ? 0.0 : std::chrono::duration<double, std::milli>(now - lastDraw_).count());
+    lastDraw_ = now;
     game_->bindings().labelButtons(game_->world());
     syncViewport();
     renderer_->beginFrame();
     renderer_->drawScene(collector_.collect(game_->world(), fx_));
     engine::render::UiPainter& painter = renderer_->ui();
+    // The one layout of a drawn frame: the world's frame does none.
     ui_->layout();
     ui_->paint(painter);
     ads_.paint(painter, viewport_);

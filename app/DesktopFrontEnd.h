@@ -4,6 +4,7 @@
 // frame of the script, or, with --display-hz, the pictures a display of that rate would show.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "app/SaveNotice.h"
+#include "app/QualityChooser.h"
 #include "app/SceneCollector.h"
 #include "core/FixedRateClock.h"
 #include "render/Renderer.h"
@@ -73,6 +75,9 @@ class DesktopFrontEnd {
     void setAdsAutoPlay(bool on);
     // The fullscreen setting to the window, and F11's toggle back to the setting.
     void syncFullscreen();
+    // The graphics preset: the setting's, or the automatic choice as it measures the first second.
+    void syncQuality(double lastFrameMs);
+    void applyQuality();
     void routeInteractive(const engine::render::WindowEvent& e);
     void pauseOnFocusLoss();
     void applyCursor();
@@ -88,6 +93,9 @@ class DesktopFrontEnd {
     bool cursorShown_ = true;
     bool windowFullscreen_ = false;
     std::uint32_t fullscreenRevision_ = 0;
+    QualityChooser quality_;
+    std::chrono::steady_clock::time_point lastDraw_{};
+    engine::Settings::Graphics qualitySetting_ = engine::Settings::Graphics::Count;
     int failureStatus_ = 1;
     std::unique_ptr<engine::render::Window> window_;
     std::unique_ptr<engine::render::Renderer> renderer_;

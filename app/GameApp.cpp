@@ -240,11 +240,12 @@ std::string settingsCommand(const engine::Console::Words& w) {
     using engine::Settings;
     Settings& s = Settings::get();
     const std::string usage =
-        "error: usage: settings music|effects|fullscreen|capture|path|reload | settings key|pad ACTION";
+        "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad ACTION";
     if (w.size() == 2) {
         if (w[1] == "music") return std::to_string(s.musicVolume());
         if (w[1] == "effects") return std::to_string(s.effectsVolume());
         if (w[1] == "fullscreen") return s.fullscreen() ? "true" : "false";
+        if (w[1] == "graphics") return std::string(Settings::graphicsName(s.graphics()));
         if (w[1] == "capture") return s.capturing() ? std::string(Settings::actionName(s.captureAction())) : "-";
         if (w[1] == "path") return s.path();
         if (w[1] == "reload") {

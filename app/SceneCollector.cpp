@@ -24,6 +24,14 @@ const T* as(const engine::Component& c) {
     return type && c.type() == type ? static_cast<const T*>(&c) : nullptr;
 }
 
+// A flat disc a little wider than a fighter, just above the ground under its feet.
+engine::render::MeshDraw blobShadow(const engine::GameObject& o) {
+    const engine::Vec3 feet = o.position();
+    engine::Mat4 model = glm::translate(engine::Mat4(1.f), feet + engine::Vec3(0.f, 0.02f, 0.f));
+    model = glm::scale(model, engine::Vec3(1.1f, 0.004f, 1.1f));
+    return {engine::render::Primitive::Cylinder, model, engine::Vec4(0.f, 0.f, 0.f, 0.4f), false};
+}
+
 engine::Mat4 meshModel(const engine::GameObject& o, const MeshRenderer& m) {
     engine::Mat4 model = glm::translate(o.localToWorld(), m.offset);
     model *= glm::mat4_cast(engine::eulerDegrees(m.rotation));
@@ -57,6 +65,7 @@ const engine::render::FrameData& SceneCollector::collect(const engine::World& wo
                                    m->pattern, m->patternColor, m->patternScale});
             } else if (const auto* r = as<SkinnedModel>(c)) {
                 r->appendDraw(skinned_);
+                if (blobShadows_) meshes_.push_back(blobShadow(o));
             } else if (const auto* cam = as<CameraComponent>(c)) {
                 if (!firstCamera) firstCamera = cam;
                 if (!mainCamera && o.compareTag(kMainCameraTag)) mainCamera = cam;

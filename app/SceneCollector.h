@@ -24,6 +24,9 @@ class SceneCollector {
     // False when the last collect() found no active camera (the view then stays where it was).
     bool hadCamera() const { return hadCamera_; }
 
+    // A soft dark disc at each fighter's feet, for a renderer that draws no shadow map.
+    void setBlobShadows(bool on) { blobShadows_ = on; }
+
   private:
     std::vector<engine::render::MeshDraw> meshes_;
     std::vector<engine::render::SkinnedDraw> skinned_;
@@ -31,6 +34,7 @@ class SceneCollector {
     std::vector<engine::render::ParticleDraw> particles_;
     engine::render::FrameData frame_;
     bool hadCamera_ = false;
+    bool blobShadows_ = false;
 };
 
 }  // namespace app

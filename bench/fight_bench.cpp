@@ -1,6 +1,7 @@
 // One headless frame of a running fight: the gameplay scene with the built-in player fighting the
-// enemy. Reports the time per frame and the heap allocations per frame (allocs_per_frame), which
-// must be 0 once the fight has warmed up.
+// enemy. Reports the median and the 99th percentile of the frame time and the heap allocations per
+// frame at the C library's level (allocs_per_frame), which must be 0 once the fight has warmed up;
+// the `max` aggregate is the worst repetition.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,13 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+constexpr int kWarmUpFrames = 1200;
+
+double percentile(std::vector<double>& v, double p) {
+    const auto at = v.begin() + static_cast<std::ptrdiff_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    std::nth_element(v.begin(), at, v.end());
+    return *at;
+}
 
 void BM_FightFrame(benchmark::State& state) {
     app::Options options;
@@ -39,8 +47,9 @@ void BM_FightFrame(benchmark::State& state) {
           "set Fighters/Fighter0 HealthScript.HitPoints 1000000", "bot on"})
         game.console().execute(line, out);
     // Warm-up: twenty seconds of fighting (the bot and the enemy trading blows, the player knocked
-    // about the arena), so every pool, list, contact cache and sequence slot is at its size.
-    for (int k = 0; k < 1200; ++k) game.frame(kFrame);
+    // about the arena), so every pool, list, contact cache, sequence slot and the physics
+    // library's work arrays are at the size of the busiest moment of a fight.
+    for (int k = 0; k < kWarmUpFrames; ++k) game.frame(kFrame);
 
     // Every frame's own time, for the median (reserved up front: the loop allocates nothing).
     std::vector<double> micros;
@@ -56,9 +65,8 @@ void BM_FightFrame(benchmark::State& state) {
         ++frames;
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(micros.size() / 2),
-                     micros.end());
-    state.counters["median_frame_us"] = micros[micros.size() / 2];
+    state.counters["median_frame_us"] = percentile(micros, 0.5);
+    state.counters["p99_frame_us"] = percentile(micros, 0.99);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["objects"] = static_cast<double>(game.world().objects().size());
@@ -71,6 +79,7 @@ BENCHMARK(BM_FightFrame)
     ->Iterations(3000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,10 @@
 // How long the fight scene takes to load headless: `load Gameplay` through the console, as the
-// loading screen's move on does, repeated so the median is steady. The first frame after the load
-// (the level switched on, its navmesh read, every start callback) is timed apart, since the player
-// waits for it too. Reports allocations per load for reference: a load is allowed to allocate.
+// loading screen's move on does. The figure is the first, uncached load a player waits for: every
+// repetition starts a fresh game (outside the timing), whose scene library has read nothing yet.
+// The first frame after the load (the level switched on, its navmesh read, every start callback)
+// is timed apart, since the player waits for it too. The same load again in the same game, with
+// the scene files already parsed, is reported beside it (cached_ms), as are the allocations of the
+// first load: a load is allowed to allocate.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "AllocationCounter.h"
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
@@ -17,68 +22,67 @@
 
 namespace {
 
-// One game for the whole run: types register once per process. main() destroys it before the
-// engine's own statics go at exit, since tearing down its world still reaches them.
-std::unique_ptr<app::GameApp> instance;
+using Clock = std::chrono::steady_clock;
 
-app::GameApp& game() {
-    if (!instance) instance = [] {
-        engine::setLogStderrEnabled(false);
-        app::Options o;
-        o.headless = true;
-        const std::filesystem::path store =
-            std::filesystem::temp_directory_path() / "brawler_scene_load_bench.db";
-        std::filesystem::remove(store);
-        o.store = store.string();
-        auto g = std::make_unique<app::GameApp>(o);
-        std::string error;
-        if (!g->init(engine::audio::createSilentAudio(), error)) {
-            std::fprintf(stderr, "scene_load_bench: %s\n", error.c_str());
-            std::exit(2);
-        }
-        return g;
-    }();
-    return *instance;
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void run(const char* line) {
+std::unique_ptr<app::GameApp> freshGame() {
+    engine::setLogStderrEnabled(false);
+    app::Options o;
+    o.headless = true;
+    const std::filesystem::path store = std::filesystem::temp_directory_path() /
+                                        ("brawler_scene_load_bench_" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(store);
+    o.store = store.string();
+    auto g = std::make_unique<app::GameApp>(o);
+    std::string error;
+    if (!g->init(engine::audio::createSilentAudio(), error)) {
+        std::fprintf(stderr, "scene_load_bench: %s\n", error.c_str());
+        std::exit(2);
+    }
+    return g;
+}
+
+void run(app::GameApp& game, const char* line) {
     std::string out;
-    game().console().execute(line, out);
+    game.console().execute(line, out);
     if (out.rfind("error:", 0) == 0) std::fprintf(stderr, "scene_load_bench: %s: %s\n", line, out.c_str());
 }
 
 void BM_GameplayLoad(benchmark::State& state) {
-    run("load Gameplay");
-    run("step 2");
+    double firstFrameMs = 0, cachedMs = 0;
     std::uint64_t allocations = 0;
-    double firstFrameSeconds = 0;
+    std::size_t objects = 0;
     for (auto _ : state) {
-        const std::uint64_t before = testsupport::totalAllocations();
-        run("load Gameplay");
-        allocations += testsupport::totalAllocations() - before;
         state.PauseTiming();
-        const auto frameStart = std::chrono::steady_clock::now();
-        run("step");
-        firstFrameSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        std::unique_ptr<app::GameApp> game = freshGame();
+        const long before = testsupport::totalAllocations();
+        state.ResumeTiming();
+        run(*game, "load Gameplay");
+        state.PauseTiming();
+        allocations += static_cast<std::uint64_t>(testsupport::totalAllocations() - before);
+        auto start = Clock::now();
+        run(*game, "step");
+        firstFrameMs += millisSince(start);
+        start = Clock::now();
+        run(*game, "load Gameplay");
+        cachedMs += millisSince(start);
+        objects = game->world().objects().size();
+        game.reset();
         state.ResumeTiming();
     }
     const auto n = static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = firstFrameMs / n;
+    state.counters["cached_ms"] = cachedMs / n;
     state.counters["allocs_per_load"] = static_cast<double>(allocations) / n;
-    state.counters["first_frame_ms"] = firstFrameSeconds * 1000.0 / n;
-    state.counters["objects"] = static_cast<double>(game().world().objects().size());
+    state.counters["objects"] = static_cast<double>(objects);
 }
 
-// One load per repetition: the median over twenty is the figure.
-BENCHMARK(BM_GameplayLoad)->Iterations(1)->Repetitions(20)->Unit(benchmark::kMillisecond);
+// One load per repetition: the median over ten is the figure.
+BENCHMARK(BM_GameplayLoad)->Iterations(1)->Repetitions(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    instance.reset();
-    return 0;
-}
+BENCHMARK_MAIN();

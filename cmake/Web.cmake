@@ -18,6 +18,8 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/engine/core/compat)
 include_directories(SYSTEM ${BRAWLER_WEB_PREFIX}/include)
 # A damaged content file logs its error instead of ending the game: catching is off by default.
 add_compile_options(-fexceptions)
+# clang 14 warns that it finds the coroutine traits in std::experimental, which is the point here.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # Content is baked once, natively, and the same files ship to both builds (the navigation meshes and
 # sounds a web build would generate differ in their last bits).

@@ -20,14 +20,20 @@ bench="$build/bench"
 over=0
 
 # figure AGGREGATE COLUMN UNIT EXE [ARGS...]: COLUMN (a time in UNIT, or a counter) of the
-# AGGREGATE row (median or mean) of a Google Benchmark run; benchmarks without repetitions of their
-# own get five. Allocations take the median too: the first run in a process may still grow the
-# coroutine-frame pool to a new high-water mark once, which is warm-up, not a per-frame cost.
+# AGGREGATE row (median, mean, or max where the benchmark computes it) of a Google Benchmark run;
+# benchmarks without repetitions of their own get five. Allocations take the worst repetition: a
+# frame that allocates once in five runs still allocates.
 figure() {
   local aggregate="$1" column="$2" unit="$3"
   shift 3
   "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    awk -F, -v want="$column" -v unit="$unit" -v agg="_$aggregate" '
+    column_of "$aggregate" "$column" "$unit"
+}
+
+# column_of AGGREGATE COLUMN UNIT: the same, from a benchmark's CSV on standard input (one run of a
+# benchmark read for several figures).
+column_of() {
+  awk -F, -v want="$2" -v unit="$3" -v agg="_$1" '
       /^name,/ { for (k = 1; k <= NF; ++k) { h = $k; gsub(/"/, "", h); col[h] = k }; next }
       !("name" in col) { next }
       { n = $1; gsub(/"/, "", n) }
@@ -62,16 +68,25 @@ row() {
 missing() { printf '%-44s %-16s %-18s %s\n' "$1" "not built" "" "-"; }
 
 if [ -x "$bench/fight_bench" ]; then
-  # fight_bench takes the median over its own frames; the median of its five runs is shown.
-  row "gameplay frame (headless, bot fight), median" "$(figure median median_frame_us "" "$bench/fight_bench")" us 167
-  row "allocations per fight frame (steady)" "$(figure median allocs_per_frame "" "$bench/fight_bench")" "" 0
+  # fight_bench takes the median and the 99th percentile over its own frames; the median of its
+  # five runs is shown. The budgets are 1.5 times the frame of the physics and navigation
+  # libraries alone doing the same work (about 23 us on a quiet machine).
+  fight=$("$bench/fight_bench" --benchmark_format=csv 2>/dev/null || true)
+  pick() { printf '%s\n' "$fight" | column_of "$@"; }
+  row "gameplay frame (headless, bot fight), median" "$(pick median median_frame_us "")" us 35
+  row "gameplay frame (headless, bot fight), p99" "$(pick median p99_frame_us "")" us 100
+  row "allocations per fight frame (worst run)" "$(pick max allocs_per_frame "")" "" 0
 else
   missing "gameplay frame (headless, bot fight), median"
-  missing "allocations per fight frame (steady)"
+  missing "gameplay frame (headless, bot fight), p99"
+  missing "allocations per fight frame (worst run)"
 fi
 
-row "Gameplay scene load (headless), median" "$(figure median real_time ms "$bench/scene_load_bench")" ms 50
-row "  its first frame" "$(figure median first_frame_ms "" "$bench/scene_load_bench")" ms -
+load=$("$bench/scene_load_bench" --benchmark_format=csv --benchmark_report_aggregates_only=true 2>/dev/null || true)
+pickload() { printf '%s\n' "$load" | column_of "$@"; }
+row "Gameplay scene load, first (uncached), median" "$(pickload median real_time ms)" ms 10
+row "  its first frame" "$(pickload median first_frame_ms "")" ms -
+row "  the same load again (cached)" "$(pickload median cached_ms "")" ms -
 row "process start to first menu frame, median" "$(figure median real_time ms "$bench/startup_bench")" ms 300
 
 # Peak resident set of one whole session: launch, both first-launch screens, a fight won with
@@ -84,6 +99,6 @@ case "$peak" in *[!0-9.]* | "") peak="" ;; esac
 row "peak memory, launch to a won level" "$peak" MB 64
 
 row "frame loop, 1000 objects x 3, median" "$(figure median real_time us "$bench/frame_bench")" us -
-row "allocations per frame-loop frame" "$(figure median allocs_per_frame "" "$bench/frame_bench")" "" 0
+row "allocations per frame-loop frame (worst run)" "$(figure max allocs_per_frame "" "$bench/frame_bench")" "" 0
 
 exit $over

@@ -174,6 +174,26 @@ void Settings::setFullscreen(bool on) {
     changed();
 }
 
+namespace {
+constexpr std::string_view kGraphicsNames[] = {"automatic", "low", "medium", "high"};
+}  // namespace
+
+void Settings::setGraphics(Graphics g) {
+    if (g == Graphics::Count || g == graphics_) return;
+    graphics_ = g;
+    changed();
+}
+
+std::string_view Settings::graphicsName(Graphics g) {
+    return g == Graphics::Count ? std::string_view() : kGraphicsNames[static_cast<int>(g)];
+}
+
+Settings::Graphics Settings::graphicsFromName(std::string_view name) {
+    for (int k = 0; k < static_cast<int>(Graphics::Count); ++k)
+        if (kGraphicsNames[k] == name) return static_cast<Graphics>(k);
+    return Graphics::Count;
+}
+
 // [Bindings] -----------------------------------------------------------------------------------
 
 std::string_view Settings::actionName(Action a) {
@@ -286,6 +306,7 @@ void Settings::reset() {
     musicVolume_ = kDefaultMusicVolume;
     effectsVolume_ = kDefaultEffectsVolume;
     fullscreen_ = false;
+    graphics_ = Graphics::Automatic;
     capture_ = Action::Count;
     resetBindings();
 }
@@ -296,6 +317,7 @@ std::string Settings::toJson() const {
     j["musicVolume"] = musicVolume_;
     j["effectsVolume"] = effectsVolume_;
     j["fullscreen"] = fullscreen_;
+    j["graphics"] = graphicsName(graphics_);
     nlohmann::ordered_json& b = j["bindings"];
     for (int k = 0; k < kActions; ++k) {
         const Binding& binding = bindings_[static_cast<std::size_t>(k)];
@@ -324,6 +346,14 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
             return false;
         }
         next.fullscreen_ = it->get<bool>();
+    }
+    if (auto it = j.find("graphics"); it != j.end()) {
+        const Graphics g = it->is_string() ? graphicsFromName(it->get<std::string>()) : Graphics::Count;
+        if (g == Graphics::Count) {
+            error = "'graphics' is not automatic, low, medium or high";
+            return false;
+        }
+        next.graphics_ = g;
     }
     if (auto it = j.find("bindings"); it != j.end()) {
         if (!it->is_object()) {
@@ -358,6 +388,7 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
     musicVolume_ = next.musicVolume_;
     effectsVolume_ = next.effectsVolume_;
     fullscreen_ = next.fullscreen_;
+    graphics_ = next.graphics_;
     bindings_ = next.bindings_;
     capture_ = Action::Count;
     changed();

@@ -2,7 +2,7 @@
 // fight's actions. Kept apart from the saved progress, in a small JSON file in the user's config
 // directory, so that wiping progress never loses someone's controls.
 //
-//   [Values]   music and effects volume 0..10, fullscreen
+//   [Values]   music and effects volume 0..10, fullscreen, graphics quality
 //   [Bindings] one key and one pad button per action, by the render module's names ("J", "X")
 //   [Capture]  a rebind in progress: the next key or pad button offered becomes the binding
 //   [File]     load (a missing or damaged file logs a warning and leaves the defaults), atomic save
@@ -37,6 +37,8 @@ class Settings {
     static constexpr int kMaxVolume = 10;
     static constexpr int kDefaultMusicVolume = 8;
     static constexpr int kDefaultEffectsVolume = 10;
+    // Automatic picks a preset by the device that draws and the first second of play.
+    enum class Graphics : int { Automatic, Low, Medium, High, Count };
 
     struct Binding {
         std::string key;        // "" when unbound
@@ -53,6 +55,10 @@ class Settings {
     void setMusicVolume(int volume);
     void setEffectsVolume(int volume);
     void setFullscreen(bool on);
+    Graphics graphics() const { return graphics_; }
+    void setGraphics(Graphics g);
+    static std::string_view graphicsName(Graphics g);         // "automatic", "low", "medium", "high"
+    static Graphics graphicsFromName(std::string_view name);  // Count when none
 
     // [Bindings]
     static std::string_view actionName(Action a);         // "MoveUp" ... "Pause"; "" for Count
@@ -114,6 +120,7 @@ class Settings {
     int musicVolume_ = kDefaultMusicVolume;
     int effectsVolume_ = kDefaultEffectsVolume;
     bool fullscreen_ = false;
+    Graphics graphics_ = Graphics::Automatic;
     std::array<Binding, kActions> bindings_;
     Action capture_ = Action::Count;
     std::string path_;

@@ -16,8 +16,10 @@ class GlProgram {
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // False, with the compiler's log in error, when a stage fails to compile or link.
+    // False, with the compiler's log in error, when a stage fails to compile or link. A program
+    // linked before by the same driver is read back from $XDG_CACHE_HOME/brawler instead.
     bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool fromCache() const { return fromCache_; }
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
@@ -29,6 +31,7 @@ class GlProgram {
 
   private:
     GLuint id_ = 0;
+    bool fromCache_ = false;
 };
 
 }  // namespace engine::render

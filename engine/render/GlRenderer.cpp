@@ -1,8 +1,12 @@
 // [map] buffers and targets | scene passes (shadow, lit meshes, particles) | UI and present | screenshot
 //
-// Every frame is drawn into offscreen framebuffers (multisampled scene, then a resolved single-sample
-// image that also takes the UI), then copied to the window. That keeps screenshots and hidden test
-// windows working the same as a visible one.
+// A frame with multisampling is drawn into offscreen framebuffers (multisampled scene, then a
+// resolved single-sample image that also takes the UI), then copied to the window; the resolved
+// image is what screenshots save. Without multisampling nothing needs an offscreen buffer, and the
+// frame is drawn straight into the window, unless the next frame is to be kept for a screenshot.
+//
+// Meshes are drawn in slots of one primitive at one detail level; a draw path for other kinds of
+// mesh (skinned fighters) sits beside the primitive slots in the same passes.
 #include "render/GlRenderer.h"
 
 #include "render/GlApi.h"
@@ -30,7 +34,24 @@ constexpr int kShadowMapSize = 2048;
 // Half the width of the square the shadow map covers around what the camera looks at.
 constexpr float kShadowRadius = 22.f;
 constexpr float kShadowLightDistance = 60.f;
-constexpr int kWantedSamples = 4;
+constexpr int kDetailLevels = PrimitiveMesh::kDetailLevels;
+constexpr int kSlotCount = kPrimitiveCount * kDetailLevels;
+// Round primitives at least this tall on screen (in pixels) keep full detail; the middle level
+// down to the second threshold; smaller ones get the coarsest.
+constexpr float kFullDetailPixels = 160.f;
+constexpr float kMiddleDetailPixels = 48.f;
+
+// The lit pass's fragment shader, with its shadow lookup chosen by the preset.
+std::string meshFragment(ShadowQuality shadow) {
+    std::string source = shaders::kMeshFragment;
+    const char* taps = shadow == ShadowQuality::Soft ? "9" : shadow == ShadowQuality::Hard ? "1" : "0";
+    source.insert(source.find('\n') + 1, std::string("#define SHADOW_TAPS ") + taps + "\n");
+    return source;
+}
+
+bool isRound(Primitive p) {
+    return p == Primitive::Sphere || p == Primitive::Capsule || p == Primitive::Cylinder;
+}
 
 struct MeshInstance {
     Mat4 model;
@@ -76,11 +97,15 @@ class GlRenderer final : public Renderer {
     void endFrame() override;
     bool screenshot(const std::string& pngPath) override;
     Vec2 viewportSize() const override { return window_.size(); }
+    std::string deviceName() const override { return device_; }
+    void keepNextFrame() override { keepNext_ = true; }
 
   private:
     bool createTargets(int width, int height);
     void destroyTargets();
-    void createPrimitive(Primitive primitive);
+    void createPrimitive(Primitive primitive, int detail);
+    int detailFor(const MeshDraw& draw, const FrameData& frame) const;
+    GlProgram& meshProgram() { return meshPrograms_[static_cast<std::size_t>(active_.shadow)]; }
     void pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first);
     void collect(const FrameData& frame);
     Mat4 shadowMatrix(const FrameData& frame) const;
@@ -91,9 +116,12 @@ class GlRenderer final : public Renderer {
     void particlePass(const FrameData& frame, const Mat4& viewProj);
 
     Window& window_;
-    GlProgram meshProgram_, shadowProgram_, particleProgram_;
+    // One lit program per shadow quality (soft, hard, none), indexed by ShadowQuality.
+    std::array<GlProgram, 3> meshPrograms_;
+    GlProgram shadowProgram_, particleProgram_;
+    // Slot primitive * kDetailLevels + detail.
+    std::array<PrimitiveBuffers, kSlotCount> primitives_;
     GlSkinnedMeshes skinned_;
-    std::array<PrimitiveBuffers, kPrimitiveCount> primitives_;
     GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
     std::size_t particleCapacity_ = 0;
     std::vector<ParticleInstance> particles_;
@@ -111,6 +139,11 @@ class GlRenderer final : public Renderer {
 
     Vec4 clearColor_{0.f, 0.f, 0.f, 1.f};
     bool inFrame_ = false, sceneDrawn_ = false, hasFinishedFrame_ = false;
+    // The quality this frame is drawn at (the wanted one is taken at beginFrame), and whether it goes
+    // straight into the window.
+    RenderQuality active_;
+    bool direct_ = false, keepNext_ = false;
+    std::string device_;
 };
 
 // ---------------------------------------------------------------- buffers and targets
@@ -142,18 +175,26 @@ bool GlRenderer::init() {
              gl::kNeededVersion / 10, gl::kNeededVersion % 10, version / 10, version % 10);
         return false;
     }
+    device_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     logf(LogLevel::Info, "render", "OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+         device_.c_str());
 
     std::string error;
-    if (!meshProgram_.build(shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-        !particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-        !skinned_.init(error)) {
+    bool built = shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) &&
+                 particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error);
+    for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob})
+        built = built && meshPrograms_[static_cast<std::size_t>(q)].build(shaders::kMeshVertex,
+                                                                           meshFragment(q).c_str(), error);
+    built = built && skinned_.init({meshFragment(ShadowQuality::Soft), meshFragment(ShadowQuality::Hard),
+                                    meshFragment(ShadowQuality::Blob)},
+                                   error);
+    if (!built) {
         logf(LogLevel::Error, "render", "shader: %s", error.c_str());
         return false;
     }
-    for (int i = 0; i < kPrimitiveCount; ++i) createPrimitive(static_cast<Primitive>(i));
+    for (int i = 0; i < kPrimitiveCount; ++i)
+        for (int d = 0; d < kDetailLevels; ++d) createPrimitive(static_cast<Primitive>(i), d);
+    active_ = quality_;
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleCorners_);
@@ -220,7 +261,7 @@ bool GlRenderer::createTargets(int width, int height) {
     height_ = std::max(height, 1);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    for (samples_ = std::min(kWantedSamples, static_cast<int>(maxSamples));; samples_ = 0) {
+    for (samples_ = std::min(active_.samples, static_cast<int>(maxSamples));; samples_ = 0) {
         glGenFramebuffers(1, &sceneFbo_);
         glGenRenderbuffers(1, &sceneColor_);
         glGenRenderbuffers(1, &sceneDepth_);
@@ -260,9 +301,9 @@ void GlRenderer::destroyTargets() {
     sceneFbo_ = resolvedFbo_ = sceneColor_ = sceneDepth_ = resolvedColor_ = 0;
 }
 
-void GlRenderer::createPrimitive(Primitive primitive) {
-    PrimitiveBuffers& p = primitives_[static_cast<std::size_t>(primitive)];
-    const PrimitiveMesh mesh = PrimitiveMesh::build(primitive);
+void GlRenderer::createPrimitive(Primitive primitive, int detail) {
+    PrimitiveBuffers& p = primitives_[static_cast<std::size_t>(primitive) * kDetailLevels + static_cast<std::size_t>(detail)];
+    const PrimitiveMesh mesh = PrimitiveMesh::build(primitive, detail);
     p.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glGenVertexArrays(1, &p.vao);
     glGenBuffers(1, &p.vertexBuffer);
@@ -311,9 +352,12 @@ void GlRenderer::pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first)
 void GlRenderer::beginFrame() {
     window_.makeCurrent();
     const Vec2 drawable = window_.drawableSize();
-    if (static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
+    const bool samplesChanged = quality_.samples != active_.samples;
+    active_ = quality_;
+    if (samplesChanged || static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
         createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     }
+    direct_ = samples_ == 0 && !keepNext_;
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     const Vec2 size = window_.size();
@@ -328,13 +372,26 @@ void GlRenderer::beginFrame() {
     sceneDrawn_ = false;
 }
 
+// The detail level for a round primitive by its height on screen: its largest scaled axis seen
+// from its distance, as a share of the viewport's height.
+int GlRenderer::detailFor(const MeshDraw& draw, const FrameData& frame) const {
+    if (!active_.detailBySize || !isRound(draw.primitive)) return 0;
+    const float size = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])) * 2.f,
+                                 glm::length(Vec3(draw.model[2]))});
+    const float distance = std::max(glm::length(Vec3(draw.model[3]) - frame.camera.position), 0.01f);
+    const float halfFov = glm::radians(std::clamp(frame.camera.fovY, 1.f, 179.f)) * 0.5f;
+    const float pixels = size / (2.f * distance * std::tan(halfFov)) * static_cast<float>(height_);
+    return pixels >= kFullDetailPixels ? 0 : pixels >= kMiddleDetailPixels ? 1 : 2;
+}
+
 void GlRenderer::collect(const FrameData& frame) {
     for (PrimitiveBuffers& p : primitives_) {
         for (auto& bucket : p.buckets) bucket.clear();
     }
     for (const MeshDraw& draw : frame.meshes) {
-        const auto index = static_cast<std::size_t>(draw.primitive);
-        if (index >= primitives_.size()) continue;
+        const auto primitive = static_cast<std::size_t>(draw.primitive);
+        if (primitive >= static_cast<std::size_t>(kPrimitiveCount)) continue;
+        const std::size_t index = primitive * kDetailLevels + static_cast<std::size_t>(detailFor(draw, frame));
         const glm::mat3 linear(draw.model);
         // A zero scale (a popped-out object) has no inverse; its normals do not matter then.
         const float det = glm::determinant(linear);
@@ -423,8 +480,9 @@ void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& fra
 }
 
 void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
-    if (!frame.skinned.empty()) setSceneUniforms(skinned_.litProgram(), frame, viewProj, lightViewProj);
-    setSceneUniforms(meshProgram_, frame, viewProj, lightViewProj);
+    GlProgram& program = meshProgram();
+    if (!frame.skinned.empty()) setSceneUniforms(skinned_.litProgram(active_.shadow), frame, viewProj, lightViewProj);
+    setSceneUniforms(program, frame, viewProj, lightViewProj);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
 
@@ -456,9 +514,9 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
         // Fighters draw with either pass: opaque ones before anything blends over them, faded ones
         // after the opaque scene.
         if (!frame.skinned.empty()) {
-            skinned_.litProgram().use();
-            skinned_.drawLit(frame.skinned, blended);
-            meshProgram_.use();
+            skinned_.litProgram(active_.shadow).use();
+            skinned_.drawLit(frame.skinned, active_.shadow, blended);
+            program.use();
         }
     }
     glDepthMask(GL_TRUE);
@@ -495,10 +553,10 @@ void GlRenderer::drawScene(const FrameData& frame) {
     collect(frame);
     skinned_.chooseLods(frame.skinned, frame.camera, static_cast<float>(height_));
     const Mat4 lightViewProj = shadowMatrix(frame);
-    shadowPass(frame, lightViewProj);
+    if (active_.shadow != ShadowQuality::Blob) shadowPass(frame, lightViewProj);
 
     clearColor_ = frame.light.clearColor;
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : sceneFbo_);
     glViewport(0, 0, width_, height_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.f);
     glDepthMask(GL_TRUE);
@@ -517,9 +575,20 @@ void GlRenderer::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     if (!sceneDrawn_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : sceneFbo_);
+        glViewport(0, 0, width_, height_);
         glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (direct_) {
+        ImGui::Render();
+        painter_.setTarget(nullptr, &fonts_);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        // Nothing of this frame is kept: a screenshot asks for the next one with keepNextFrame().
+        hasFinishedFrame_ = false;
+        window_.swapBuffers();
+        return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo_);
@@ -535,6 +604,7 @@ void GlRenderer::endFrame() {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFinishedFrame_ = true;
+    keepNext_ = false;
     window_.swapBuffers();
 }
 

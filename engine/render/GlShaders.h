@@ -52,16 +52,26 @@ uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+// SHADOW_TAPS (defined by the renderer per quality preset): 9 filters the edge over 3x3 texels,
+// 1 takes one lookup, 0 draws no shadow from the map (a blob under each fighter stands in).
 float litFraction(float nDotL) {
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     // Grazing light needs a larger bias against acne.
     float bias = mix(0.0030, 0.0008, nDotL);
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
     float sum = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
             sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
     return sum / 9.0;
+#endif
+#endif
 }
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }

@@ -15,9 +15,10 @@ GlSkinnedMeshes::~GlSkinnedMeshes() {
     }
 }
 
-bool GlSkinnedMeshes::init(std::string& error) {
-    return lit_.build(shaders::kSkinnedVertex, shaders::kMeshFragment, error) &&
-           shadow_.build(shaders::kSkinnedShadowVertex, shaders::kShadowFragment, error);
+bool GlSkinnedMeshes::init(const std::array<std::string, 3>& litFragments, std::string& error) {
+    for (std::size_t q = 0; q < lit_.size(); ++q)
+        if (!lit_[q].build(shaders::kSkinnedVertex, litFragments[q].c_str(), error)) return false;
+    return shadow_.build(shaders::kSkinnedShadowVertex, shaders::kShadowFragment, error);
 }
 
 const GlSkinnedMeshes::Buffers& GlSkinnedMeshes::buffers(const SkinnedMeshLod& lod) {
@@ -80,9 +81,9 @@ void GlSkinnedMeshes::drawShadows(std::span<const SkinnedDraw> draws, const Mat4
     draw(draws, shadow_, false);
 }
 
-void GlSkinnedMeshes::drawLit(std::span<const SkinnedDraw> draws, bool seeThrough) {
+void GlSkinnedMeshes::drawLit(std::span<const SkinnedDraw> draws, ShadowQuality quality, bool seeThrough) {
     if (draws.empty()) return;
-    draw(draws, lit_, seeThrough);
+    draw(draws, litProgram(quality), seeThrough);
 }
 
 }  // namespace engine::render

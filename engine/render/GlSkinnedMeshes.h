@@ -11,6 +11,7 @@
 
 #include "render/FrameData.h"
 #include "render/GlProgram.h"
+#include "render/RenderQuality.h"
 
 namespace engine::render {
 
@@ -23,16 +24,17 @@ class GlSkinnedMeshes {
     GlSkinnedMeshes(const GlSkinnedMeshes&) = delete;
     GlSkinnedMeshes& operator=(const GlSkinnedMeshes&) = delete;
 
-    bool init(std::string& error);
+    // One lit program per shadow quality, each with that quality's fragment shader (the primitives').
+    bool init(const std::array<std::string, 3>& litFragments, std::string& error);
     // The lit program; the renderer sets its lighting uniforms as for the primitives.
-    GlProgram& litProgram() { return lit_; }
+    GlProgram& litProgram(ShadowQuality quality) { return lit_[static_cast<std::size_t>(quality)]; }
     // The level of each draw, chosen once a frame so the shadow and the body agree.
     void chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera, float viewportHeight);
     // See-through draws cast no shadow.
     void drawShadows(std::span<const SkinnedDraw> draws, const Mat4& lightViewProj);
     // The opaque draws, or the see-through ones (blending set up by the caller). Expects the lit
     // program in use with its uniforms set.
-    void drawLit(std::span<const SkinnedDraw> draws, bool seeThrough);
+    void drawLit(std::span<const SkinnedDraw> draws, ShadowQuality quality, bool seeThrough);
 
   private:
     struct Buffers {
@@ -42,7 +44,8 @@ class GlSkinnedMeshes {
     const Buffers& buffers(const SkinnedMeshLod& lod);
     void draw(std::span<const SkinnedDraw> draws, const GlProgram& program, bool seeThrough);
 
-    GlProgram lit_, shadow_;
+    std::array<GlProgram, 3> lit_;
+    GlProgram shadow_;
     std::unordered_map<const SkinnedMeshLod*, Buffers> uploaded_;
     std::array<std::size_t, 8> lods_{};  // a frame draws at most this many fighters
 };

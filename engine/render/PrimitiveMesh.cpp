@@ -6,8 +6,11 @@
 namespace engine::render {
 namespace {
 
-constexpr int kSegments = 32;  // around the Y axis
-constexpr int kRings = 16;     // pole to pole on a sphere
+// Segments around the Y axis and rings pole to pole on a sphere, per detail level.
+struct Resolution {
+    int segments, rings;
+};
+constexpr Resolution kResolutions[PrimitiveMesh::kDetailLevels] = {{32, 16}, {16, 8}, {10, 6}};
 
 void addQuad(PrimitiveMesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
     mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
@@ -39,19 +42,19 @@ struct ProfilePoint {
     float radius, y, nr, ny;
 };
 
-void addLathe(PrimitiveMesh& mesh, const std::vector<ProfilePoint>& profile) {
+void addLathe(PrimitiveMesh& mesh, const std::vector<ProfilePoint>& profile, int segments) {
     const std::uint32_t base = nextIndex(mesh);
-    const std::uint32_t columns = kSegments + 1;
+    const std::uint32_t columns = segments + 1;
     for (const ProfilePoint& p : profile) {
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(s) / segments;
             const float cx = std::cos(a), sz = std::sin(a);
             mesh.vertices.push_back(
                 {{p.radius * cx, p.y, p.radius * sz}, glm::normalize(Vec3(p.nr * cx, p.ny, p.nr * sz))});
         }
     }
     for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
-        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t lo = base + r * columns + s, hi = lo + columns;
             // Angle grows from +X towards +Z, so (lo+1) then (hi+1) keeps the outside counter-clockwise.
             addQuad(mesh, lo, hi, hi + 1, lo + 1);
@@ -59,15 +62,15 @@ void addLathe(PrimitiveMesh& mesh, const std::vector<ProfilePoint>& profile) {
     }
 }
 
-void addDisc(PrimitiveMesh& mesh, float y, float radius, bool up) {
+void addDisc(PrimitiveMesh& mesh, float y, float radius, bool up, int segments) {
     const Vec3 n(0, up ? 1.f : -1.f, 0);
     const std::uint32_t centre = nextIndex(mesh);
     mesh.vertices.push_back({{0, y, 0}, n});
-    for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(s) / segments;
         mesh.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
         const std::uint32_t a = centre + 1 + s, b = a + 1;
         if (up) {
             mesh.indices.insert(mesh.indices.end(), {centre, b, a});
@@ -78,8 +81,8 @@ void addDisc(PrimitiveMesh& mesh, float y, float radius, bool up) {
 }
 
 // Half-sphere rings from the equator to a pole, centred at centreY.
-void addHemisphereProfile(std::vector<ProfilePoint>& profile, float radius, float centreY, bool top) {
-    const int rings = kRings / 2;
+void addHemisphereProfile(std::vector<ProfilePoint>& profile, float radius, float centreY, bool top, int ringCount) {
+    const int rings = ringCount / 2;
     for (int r = 0; r <= rings; ++r) {
         const float t = static_cast<float>(top ? r : rings - r) / rings;
         const float phi = t * std::numbers::pi_v<float> * 0.5f;
@@ -91,7 +94,8 @@ void addHemisphereProfile(std::vector<ProfilePoint>& profile, float radius, floa
 
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::build(Primitive primitive) {
+PrimitiveMesh PrimitiveMesh::build(Primitive primitive, int detail) {
+    const Resolution res = kResolutions[detail < 0 ? 0 : detail >= kDetailLevels ? kDetailLevels - 1 : detail];
     PrimitiveMesh mesh;
     std::vector<ProfilePoint> profile;
     switch (primitive) {
@@ -99,20 +103,20 @@ PrimitiveMesh PrimitiveMesh::build(Primitive primitive) {
             addBox(mesh);
             break;
         case Primitive::Sphere:
-            addHemisphereProfile(profile, 0.5f, 0.f, false);
+            addHemisphereProfile(profile, 0.5f, 0.f, false, res.rings);
             profile.pop_back();  // the equator ring comes again from the top half
-            addHemisphereProfile(profile, 0.5f, 0.f, true);
-            addLathe(mesh, profile);
+            addHemisphereProfile(profile, 0.5f, 0.f, true, res.rings);
+            addLathe(mesh, profile, res.segments);
             break;
         case Primitive::Capsule:
-            addHemisphereProfile(profile, 0.5f, -0.5f, false);
-            addHemisphereProfile(profile, 0.5f, 0.5f, true);
-            addLathe(mesh, profile);
+            addHemisphereProfile(profile, 0.5f, -0.5f, false, res.rings);
+            addHemisphereProfile(profile, 0.5f, 0.5f, true, res.rings);
+            addLathe(mesh, profile, res.segments);
             break;
         case Primitive::Cylinder:
-            addLathe(mesh, {{0.5f, -1.f, 1.f, 0.f}, {0.5f, 1.f, 1.f, 0.f}});
-            addDisc(mesh, 1.f, 0.5f, true);
-            addDisc(mesh, -1.f, 0.5f, false);
+            addLathe(mesh, {{0.5f, -1.f, 1.f, 0.f}, {0.5f, 1.f, 1.f, 0.f}}, res.segments);
+            addDisc(mesh, 1.f, 0.5f, true, res.segments);
+            addDisc(mesh, -1.f, 0.5f, false, res.segments);
             break;
         case Primitive::Plane: {
             // A grid rather than two triangles so per-vertex fog and lighting stay smooth on a big floor.

@@ -19,7 +19,10 @@ struct PrimitiveMesh {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
 
-    static PrimitiveMesh build(Primitive primitive);
+    // Detail 0 is the full mesh (32 segments around, 16 rings pole to pole); higher levels have
+    // fewer, for round shapes small on screen. Boxes and planes are the same at every level.
+    static constexpr int kDetailLevels = 3;
+    static PrimitiveMesh build(Primitive primitive, int detail = 0);
 };
 
 }  // namespace engine::render

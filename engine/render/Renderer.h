@@ -8,6 +8,7 @@
 
 #include "core/Math.h"
 #include "render/FrameData.h"
+#include "render/RenderQuality.h"
 #include "render/UiPainter.h"
 
 namespace engine::render {
@@ -27,6 +28,18 @@ class Renderer {
     virtual bool screenshot(const std::string& pngPath) = 0;
     // Size of the drawing area in window pixels (the unit of UI coordinates and pointer events).
     virtual Vec2 viewportSize() const = 0;
+
+    // Takes effect at the next beginFrame().
+    virtual void setQuality(const RenderQuality& quality) { quality_ = quality; }
+    const RenderQuality& quality() const { return quality_; }
+    // The device that draws, as its driver names it ("" when nothing draws).
+    virtual std::string deviceName() const { return {}; }
+    // The next finished frame is kept for screenshot() even where frames are otherwise drawn
+    // straight into the window.
+    virtual void keepNextFrame() {}
+
+  protected:
+    RenderQuality quality_;
 };
 
 // Accepts every frame and draws nothing: the headless front end and tests use it.

@@ -263,8 +263,9 @@ std::unique_ptr<Window> Window::create(const std::string& title, int width, int 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws into its own (multisampled) buffers, so the window needs neither depth nor MSAA.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // With multisampling the renderer draws into buffers of its own; without, straight into the
+    // window, which then needs a depth buffer. It never needs the window's multisampling.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     impl->window =

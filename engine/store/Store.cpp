@@ -322,10 +322,16 @@ Attempt openChecked(const std::string& name, int flags) {
         if (rc == SQLITE_OK && schema.empty()) rc = readRc;
     }
     if (isDamage(rc) || checkFound || a.contents.bad > 0 || !schema.empty()) {
-        a.reason = checkFound             ? check
-                   : !schema.empty()      ? schema
-                   : a.contents.bad > 0 && !isDamage(rc) ? a.contents.problem
-                                          : errorText(raw, rc);
+        // The first finding in the order SQLite would meet it.
+        if (checkFound) {
+            a.reason = check;
+        } else if (!schema.empty()) {
+            a.reason = schema;
+        } else if (isDamage(rc)) {
+            a.reason = errorText(raw, rc);
+        } else {
+            a.reason = a.contents.problem;
+        }
         a.verdict = Verdict::Damaged;
         return a;
     }

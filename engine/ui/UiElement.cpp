@@ -12,6 +12,7 @@ void UiElement::reflect(TypeBuilder<UiElement>& t) {
     t.field("color", &UiElement::color);
     t.field("alpha", &UiElement::alpha);
     t.field("blocksPointer", &UiElement::blocksPointer);
+    t.field("painted", &UiElement::painted);
 }
 
 float UiElement::scaleFor(Vec2 windowSize) {

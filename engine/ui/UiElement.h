@@ -27,6 +27,9 @@ class UiElement : public Component {
     float alpha = 1.f;
     // Off for decorations that must not swallow touches meant for what lies beneath them.
     bool blocksPointer = true;
+    // Off: neither this element nor anything under it is painted; it stays active and laid out (a
+    // screen in front hides what it covers without switching it off).
+    bool painted = true;
 
     static void reflect(TypeBuilder<UiElement>& t);
     // Window pixels per reference pixel for a window of this size.

@@ -263,7 +263,11 @@ bool UiSystem::padButtonUp(std::string_view name) {
 // [Paint] --------------------------------------------------------------------------------------
 
 void UiSystem::paint(render::UiPainter& painter) {
-    auto draw = [&painter](UiElement& e) { e.paint(painter); };
+    auto draw = [&painter](UiElement& e) {
+        for (const GameObject* o = &e.gameObject(); o; o = o->parent())
+            if (const auto* element = o->getComponent<UiElement>(); element && !element->painted) return;
+        e.paint(painter);
+    };
     for (Canvas* c : sortedCanvases()) forEachElement(c->gameObject(), draw);
 }
 

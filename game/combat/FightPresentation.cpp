@@ -196,18 +196,10 @@ void FightPresentation::hideControls() {
         if (engine::GameObject* o = screen.get(); o && o->activeInHierarchy()) up = true;
     if (up == endShown_) return;
     endShown_ = up;
-    // Only what was shown comes back (one fighter's controls of four).
-    for (std::size_t k = 0; k < hidden.size() && k < 32; ++k) {
-        engine::GameObject* o = hidden[k].get();
-        if (!o) continue;
-        if (up) {
-            const std::uint32_t bit = 1u << k;
-            hiddenShown_ = o->activeSelf() ? (hiddenShown_ | bit) : (hiddenShown_ & ~bit);
-            o->setActive(false);
-        } else if ((hiddenShown_ >> k) & 1u) {
-            o->setActive(true);
-        }
-    }
+    // Not drawn, but left as they are: the screen's cover already keeps touches and keys off them.
+    for (const auto& o : hidden)
+        if (engine::GameObject* object = o.get())
+            if (auto* element = object->getComponent<engine::ui::UiElement>()) element->painted = !up;
 }
 
 void FightPresentation::lateUpdate() {

@@ -37,7 +37,7 @@ public:
     // Shown in front of the player while the shield is held (the guard pose alone is hidden by the
     // fighter's back from where the camera looks).
     engine::Ref<engine::GameObject> shieldGlow;
-    // While any of these is up, `hidden` is hidden.
+    // While any of these is up, `hidden` is not drawn.
     std::vector<engine::Ref<engine::GameObject>> endScreens;
     std::vector<engine::Ref<engine::GameObject>> hidden;
     float shakeDegrees = 1.6f;
@@ -84,7 +84,6 @@ private:
     float shakeLeft_ = 0.f;
     float shakeClock_ = 0.f;
     bool endShown_ = false;
-    std::uint32_t hiddenShown_ = 0;  // which of `hidden` were shown when an end screen came up
 };
 
 }  // namespace game

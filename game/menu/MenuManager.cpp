@@ -1,6 +1,7 @@
 #include "menu/MenuManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -44,6 +45,12 @@ constexpr Offer kOffers[kLastSoldFighter] = {{100, kBuyByVideo}, {200, kBuy1ByVi
 
 const Offer& offerOf(std::int32_t fighter) {
     return kOffers[static_cast<std::size_t>(fighter - 1)];
+}
+
+// Coins short of `price`; a hand-edited save can hold any balance, the lowest one included.
+std::int32_t missingFor(std::int32_t price, std::int32_t balance) {
+    const std::int64_t missing = static_cast<std::int64_t>(price) - balance;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(missing, 0, INT32_MAX));
 }
 
 bool owned(std::int32_t fighter) {
@@ -191,7 +198,7 @@ void MenuManager::purchase(std::int32_t fighter, bool rewardVideoAsked) {
     } else if (i == fighter) {
         // Neither enough coins nor a video asked for: say so, the button alone cannot.
         char text[64];
-        std::snprintf(text, sizeof text, kNotEnough, ProgressStore::add(price, -Points));
+        std::snprintf(text, sizeof text, kNotEnough, missingFor(price, Points));
         if (auto* notice = ShopNotice.get()) notice->show(text);
         engine::logf(engine::LogLevel::Info, kLog, "%s", text);
     }
@@ -227,12 +234,14 @@ void MenuManager::refreshBalance() {
     const std::string balance = std::to_string(Points);
     if (auto* label = CoinText.get()) label->text = balance;
     if (auto* label = CarouselCoinText.get()) label->text = balance;
+    // What the shop said about the old balance no longer holds.
+    if (auto* notice = ShopNotice.get()) notice->clear();
     // A buy button the balance cannot cover stays where the carousel put it, greyed and showing
     // what is missing; a click on it still runs the purchase (a used reward button unlocks).
     for (std::size_t k = 0; k < BuyButton.size() && k < buyLooks_.size() && k < std::size(kOffers); ++k) {
         auto* button = BuyButton[k].get() ? BuyButton[k].get()->getComponent<engine::ui::Button>() : nullptr;
         if (!button) continue;
-        const std::int32_t missing = ProgressStore::add(kOffers[k].price, -Points);
+        const std::int32_t missing = missingFor(kOffers[k].price, Points);
         if (missing <= 0) {
             button->label = buyLooks_[k].label;
             button->color = buyLooks_[k].color;

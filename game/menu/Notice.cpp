@@ -10,7 +10,11 @@ void Notice::update() {
     if (std::string url; engine::Platform::get().takeOpenFailure(url)) post(kStorePageFailed);
     if (left_ <= 0.f) return;
     left_ -= world().unscaledDeltaTime();
-    if (left_ > 0.f) return;
+    if (left_ <= 0.f) clear();
+}
+
+void Notice::clear() {
+    left_ = 0.f;
     if (auto* t = label.get()) t->text.clear();
 }
 

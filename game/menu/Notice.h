@@ -22,6 +22,7 @@ class Notice : public engine::Component {
 
     void update() override;
     void show(const std::string& message);
+    void clear();
 
     // Logs the message and shows it on the first active notice of the loaded scenes, if any.
     static void post(const std::string& message);

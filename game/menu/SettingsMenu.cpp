@@ -33,6 +33,7 @@ void SettingsMenu::reflect(engine::TypeBuilder<SettingsMenu>& t) {
     t.field("MusicValue", &SettingsMenu::MusicValue);
     t.field("EffectsValue", &SettingsMenu::EffectsValue);
     t.field("FullscreenButton", &SettingsMenu::FullscreenButton);
+    t.field("GraphicsButton", &SettingsMenu::GraphicsButton);
     t.field("ConsentButton", &SettingsMenu::ConsentButton);
     t.field("BindingButtons", &SettingsMenu::BindingButtons);
     t.field("Hint", &SettingsMenu::Hint);
@@ -43,6 +44,7 @@ void SettingsMenu::reflect(engine::TypeBuilder<SettingsMenu>& t) {
     t.op("EffectsUp", &SettingsMenu::EffectsUp);
     t.op("EffectsDown", &SettingsMenu::EffectsDown);
     t.op("ToggleFullscreen", &SettingsMenu::ToggleFullscreen);
+    t.op("CycleGraphics", &SettingsMenu::CycleGraphics);
     t.op("ToggleConsent", &SettingsMenu::ToggleConsent);
     t.op("Rebind", &SettingsMenu::Rebind);
     t.op("ResetControls", &SettingsMenu::ResetControls);
@@ -96,6 +98,12 @@ void SettingsMenu::ToggleFullscreen() {
     Refresh();
 }
 
+void SettingsMenu::CycleGraphics() {
+    const int next = (static_cast<int>(Settings::get().graphics()) + 1) % static_cast<int>(Settings::Graphics::Count);
+    Settings::get().setGraphics(static_cast<Settings::Graphics>(next));
+    Refresh();
+}
+
 // The same saved entry the first-launch screens write.
 void SettingsMenu::ToggleConsent() {
     const bool allowed = ProgressStore::get(SavedEntry::AdsConsent) == 1;
@@ -130,6 +138,10 @@ void SettingsMenu::Refresh() {
     if (auto* t = MusicValue.get()) t->text = std::to_string(s.musicVolume());
     if (auto* t = EffectsValue.get()) t->text = std::to_string(s.effectsVolume());
     if (auto* b = FullscreenButton.get()) b->label = s.fullscreen() ? "On" : "Off";
+    if (auto* b = GraphicsButton.get()) {
+        static constexpr const char* kGraphicsLabels[] = {"Automatic", "Low", "Medium", "High"};
+        b->label = kGraphicsLabels[static_cast<int>(s.graphics())];
+    }
     if (auto* b = ConsentButton.get()) b->label = ProgressStore::get(SavedEntry::AdsConsent) == 1 ? "Yes" : "No";
     for (std::size_t k = 0; k < BindingButtons.size() && k < static_cast<std::size_t>(Settings::kActions);
          ++k) {

@@ -1,5 +1,5 @@
 // The settings screen, reached from the title panel and from the pause panel: music and effects
-// volume, fullscreen, and a rebind button per fight action showing its key and pad button. It
+// volume, fullscreen, graphics quality, and a rebind button per fight action showing its key and pad button. It
 // edits the process-wide engine::Settings; the front ends apply and save what changed, and the
 // input layer completes a rebind with the next key or pad button pressed.
 #pragma once
@@ -24,6 +24,8 @@ class SettingsMenu : public engine::Component {
     engine::Ref<engine::ui::Text> MusicValue;
     engine::Ref<engine::ui::Text> EffectsValue;
     engine::Ref<engine::ui::Button> FullscreenButton;
+    // Shows the graphics quality; a click steps automatic, low, medium, high and round again.
+    engine::Ref<engine::ui::Button> GraphicsButton;
     // The answer to the first-launch question on personalised ads; kept with the progress.
     engine::Ref<engine::ui::Button> ConsentButton;
     // One per action, in the order of engine::Settings::Action.
@@ -41,6 +43,7 @@ class SettingsMenu : public engine::Component {
     void EffectsUp();
     void EffectsDown();
     void ToggleFullscreen();
+    void CycleGraphics();
     void ToggleConsent();
     // `action` is an engine::Settings::Action as a number; the same one again cancels.
     void Rebind(std::int32_t action);

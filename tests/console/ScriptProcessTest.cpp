@@ -79,7 +79,7 @@ TEST_F(ScriptProcess, GameCommandsRefuseWordsTheyDoNotTake) {
         {"key Nope", "error: unknown key 'Nope'"},
         {"key J sideways", "error: usage: key NAME [down|up]"},
         {"pad Nope", "error: unknown pad button 'Nope'"},
-        {"settings", "error: usage: settings music|effects|fullscreen|capture|path|reload | settings key|pad ACTION"},
+        {"settings", "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad ACTION"},
         {"settings key Dance", "error: unknown action 'Dance'"},
         {"overlay spin", "error: usage: overlay [close | covered | autoplay on|off]"},
         {"overlay close", "error: no ad on screen"},

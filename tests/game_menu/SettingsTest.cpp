@@ -34,6 +34,7 @@ class SettingsFileTest : public ::testing::Test {
         EXPECT_EQ(s.musicVolume(), Settings::kDefaultMusicVolume);
         EXPECT_EQ(s.effectsVolume(), Settings::kDefaultEffectsVolume);
         EXPECT_FALSE(s.fullscreen());
+        EXPECT_EQ(s.graphics(), Settings::Graphics::Automatic);
         EXPECT_EQ(s.binding(Action::Punch1).key, "J");
         EXPECT_EQ(s.binding(Action::Pause).padButton, "Start");
     }
@@ -48,6 +49,7 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
     s.setMusicVolume(3);
     s.setEffectsVolume(0);
     s.setFullscreen(true);
+    s.setGraphics(Settings::Graphics::Medium);
     s.setKey(Action::Punch1, "U");
     s.setPadButton(Action::Shield, "RightShoulder");
     ASSERT_TRUE(s.save()) << "the config folder is made on the first save";
@@ -57,6 +59,7 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
     EXPECT_EQ(back.musicVolume(), 3);
     EXPECT_EQ(back.effectsVolume(), 0);
     EXPECT_TRUE(back.fullscreen());
+    EXPECT_EQ(back.graphics(), Settings::Graphics::Medium);
     EXPECT_EQ(back.binding(Action::Punch1).key, "U");
     EXPECT_EQ(back.binding(Action::Shield).padButton, "RightShoulder");
     EXPECT_EQ(back.toJson(), s.toJson());
@@ -75,6 +78,8 @@ TEST_F(SettingsFileTest, AnUnusableFileLeavesTheDefaultsWithAWarning) {
         {"{\"musicVolume\": \"loud\"}", "'musicVolume' is not a whole number"},
         {"{\"effectsVolume\": 2.5}", "'effectsVolume' is not a whole number"},
         {"{\"fullscreen\": 1}", "'fullscreen' is not true or false"},
+        {"{\"graphics\": \"ultra\"}", "'graphics' is not automatic, low, medium or high"},
+        {"{\"graphics\": 2}", "'graphics' is not automatic, low, medium or high"},
         {"{\"bindings\": []}", "'bindings' is not an object"},
         {"{\"bindings\": {\"Fly\": {\"key\": \"F\"}}}", "unknown action 'Fly'"},
         {"{\"bindings\": {\"Punch1\": \"J\"}}", "the binding of Punch1 is not an object"},

@@ -24,10 +24,10 @@ ENEMY_LAYER = 10
 PLAYER_START = [0, 0, -4]
 ENEMY_START = [0, 0, 2.5]
 FOLLOW_RANGE = 5.0
-# The enemy strikes within ATTACK_DISTANCE, and its reach volume (below) touches a player anywhere
-# within it, so a player standing in range is hit by every strike. It walks up to STOPPING_DISTANCE,
-# within the player's own reach (the fist's volume ends 1.35 in front, the bodies are 0.4 wide).
-ATTACK_DISTANCE = 2.0
+# The enemy strikes within its attack distance (3, its own default), and its reach volume (below)
+# touches a player anywhere within it, so a player standing in range is hit by every strike. Its
+# agent walks up closer than that, within the player's own reach (the fist's volume ends 1.35 in
+# front, the bodies are 0.4 wide): the player has to come in to hit it.
 # The strike pushes are fixed forces along -Z acting for one physics step: 100 on the player and
 # 3,000,000 on the enemy. These bodies turn them into a knockback of about 1.25 units for a
 # standing player (enough to leave the enemy's attack distance, so that it closes in and strikes
@@ -248,14 +248,13 @@ def part(name, primitive, color, position, size, rotation=None, shadow=True, **k
 
 def blocking(name, x, z, size, parts, boxes):
     """A prop that blocks: its box collider (size [sx, h, sz] on the floor) on the line-of-sight
-    layer with the camera's shell around it, the same box in the navmesh, and its look as child
-    parts. Returns the prop and its shell."""
+    layer with the camera's shell around it (as for solid()), the same box in the navmesh, and its
+    look as child parts."""
     boxes.append({"center": [x, size[1] / 2, z], "size": size})
     centre = [0, size[1] / 2, 0]
     shell = {"type": "BoxCollider", "size": [v + 2 * CAMERA_MARGIN for v in size], "center": centre, "raysOnly": True}
-    return [obj(name, [{"type": "BoxCollider", "size": size, "center": centre}], parts, position=[x, 0, z],
-                layer=LINE_OF_SIGHT_LAYER),
-            obj(name + "Shell", [shell], position=[x, 0, z], layer=LINE_OF_SIGHT_LAYER)]
+    return [obj(name, [{"type": "BoxCollider", "size": size, "center": centre}, shell], parts, position=[x, 0, z],
+                layer=LINE_OF_SIGHT_LAYER)]
 
 
 def prop(kind, x, z, extra, names, boxes):
@@ -390,24 +389,24 @@ CAMERA_MARGIN = 0.14
 
 def solid(name, primitive, renderer, position, size):
     """Every solid of an arena (floor, walls, pillars, crates) is made here, so that each one blocks
-    the follow camera's line of sight and carries the camera's shell. `renderer` is its MeshRenderer
-    (the arena theme's look); `size` is the full extent; a cylinder (a pillar) gets the upright capsule
-    collider it fills. Returns the solid and its shell."""
+    the follow camera's line of sight and carries the camera's shell (a second collider on the same
+    object, so the two never part). `renderer` is its MeshRenderer (the arena theme's look); `size` is
+    the full extent; a cylinder (a pillar) gets the upright capsule collider it fills. Collider sizes
+    are in the object's scaled units."""
     m = CAMERA_MARGIN
     if primitive == "cylinder":
         scale = [size[0], size[1] / 2, size[2]]
         collider = {"type": "CapsuleCollider", "radius": 0.5, "height": 2}
         # The shell's straight part covers the whole pillar; its rounded caps lie beyond the ends.
         radius = max(size[0], size[2]) / 2 + m
-        shell_collider = {"type": "CapsuleCollider", "radius": radius, "height": size[1] + 2 * radius,
-                          "raysOnly": True}
+        shell = {"type": "CapsuleCollider", "radius": radius / max(scale[0], scale[2]),
+                 "height": (size[1] + 2 * radius) / scale[1], "raysOnly": True}
     else:
         scale = list(size)
         collider = {"type": "BoxCollider", "size": [1, 1, 1]}
-        shell_collider = {"type": "BoxCollider", "size": [v + 2 * m for v in size], "raysOnly": True}
-    return [obj(name, [renderer, collider], position=position, scale=scale,
-                layer=LINE_OF_SIGHT_LAYER),
-            obj(name + "Shell", [shell_collider], position=position, layer=LINE_OF_SIGHT_LAYER)]
+        shell = {"type": "BoxCollider", "size": [(v + 2 * m) / v for v in size], "raysOnly": True}
+    return [obj(name, [renderer, collider, shell], position=position, scale=scale,
+                layer=LINE_OF_SIGHT_LAYER)]
 
 
 def arena(index):
@@ -489,7 +488,8 @@ def presentation():
         "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
         "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
         # The end screens leave the fallen fighter in view and nothing of the fight's controls.
-        "hidden": ["Canvas/HUD/Hint"] + ["Canvas/Controls%d" % k for k in range(4)]}])
+        "hidden": ["Canvas/HUD/Hint", "Canvas/HUD/LevelLabel", "Canvas/HUD/Pause"] +
+                  ["Canvas/Controls%d" % k for k in range(4)]}])
 
 
 def fallen_enemy():
@@ -524,12 +524,12 @@ def enemy():
                      {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
          "OnDamage": [{"target": "Canvas/HUD/EnemyHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
-         "FollowRange": FOLLOW_RANGE, "_attackDistance": ATTACK_DISTANCE},
+         "FollowRange": FOLLOW_RANGE},
     ]
-    # The reach volume: from just in front of the chest to past ATTACK_DISTANCE, and wide enough
-    # for a player beside it while it turns.
+    # The reach volume: from just in front of the chest to 2.65, so that it touches a player body
+    # anywhere within the attack distance, and wide enough for a player beside it while it turns.
     children = [strike_volume("DamageCube", *OVERHEAD, blocked=True),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.3, [1.6, 1.0, 1.7], blocked=True)]
+                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.55, [1.6, 1.0, 2.2], blocked=True)]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
@@ -752,6 +752,9 @@ def settings_panel(back_hotkey, back_pad):
         y0 = 270 + 54 * row
         kids += [text("Label" + key, label, at(x, y0, x + 160, y0 + 46), size=24, align="left"),
                  call("Rebind" + key, "", at(x + 160, y0, x + 400, y0 + 46), "Rebind", arg=k, size=20)]
+    # Graphics quality sits in the free cell beside the last binding.
+    kids += [text("GraphicsLabel", "Graphics", at(480, 486, 640, 532), size=24, align="left"),
+             call("Graphics", "Automatic", at(640, 486, 880, 532), "CycleGraphics", size=20)]
     kids += [text("Hint", "", rect([0, 0], [1, 0], [40, 550], [-40, 582]), size=20),
              call("ResetControls", "Reset controls", at(40, 592, 320, 642), "ResetControls", size=24),
              call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
@@ -762,7 +765,7 @@ def settings_menu(return_panel):
     p = "Canvas/SettingsPanel/"
     return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
             "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
-            "ConsentButton": p + "Consent",
+            "ConsentButton": p + "Consent", "GraphicsButton": p + "Graphics",
             "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
 
 
@@ -805,8 +808,7 @@ def stage_copy(o):
         else:
             del o["components"]
     if "children" in o:
-        # What only the fight's physics had (a camera shell) leaves nothing to stage.
-        o["children"] = [stage_copy(c) for c in o["children"] if stage_copy(c).keys() - {"name", "position", "layer"}]
+        o["children"] = [stage_copy(c) for c in o["children"]]
     return o
 
 

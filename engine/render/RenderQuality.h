@@ -1,0 +1,47 @@
+// How much the renderer spends on a frame: the graphics quality presets of the settings.
+//   high:   4x multisampling, soft (9-tap) shadows, every mesh at full detail: the game's own look
+//   medium: 2x multisampling, hard (one-tap) shadows, round meshes with fewer segments when small
+//   low:    no multisampling, a soft blob under each fighter instead of a shadow map, small round
+//           meshes coarser still, drawn straight into the window
+#pragma once
+
+#include <string_view>
+
+namespace engine::render {
+
+enum class ShadowQuality { Soft, Hard, Blob };
+enum class QualityPreset { Low, Medium, High };
+
+struct RenderQuality {
+    int samples = 4;
+    ShadowQuality shadow = ShadowQuality::Soft;
+    // Round primitives pick their segment count by their size on screen.
+    bool detailBySize = false;
+
+    static RenderQuality of(QualityPreset preset) {
+        switch (preset) {
+            case QualityPreset::Low: return {0, ShadowQuality::Blob, true};
+            case QualityPreset::Medium: return {2, ShadowQuality::Hard, true};
+            case QualityPreset::High: break;
+        }
+        return {};
+    }
+};
+
+inline const char* presetName(QualityPreset p) {
+    switch (p) {
+        case QualityPreset::Low: return "low";
+        case QualityPreset::Medium: return "medium";
+        case QualityPreset::High: return "high";
+    }
+    return "high";
+}
+
+// A renderer whose name says it rasterizes on the processor (Mesa's llvmpipe, softpipe, swrast).
+inline bool isSoftwareRenderer(std::string_view name) {
+    for (std::string_view word : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (name.find(word) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace engine::render
