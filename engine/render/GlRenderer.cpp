@@ -551,7 +551,7 @@ void GlRenderer::drawScene(const FrameData& frame) {
         return;
     }
     collect(frame);
-    skinned_.chooseLods(frame.skinned, frame.camera, static_cast<float>(height_));
+    skinned_.chooseLods(frame.skinned, frame.camera, static_cast<float>(height_), active_.fighterFinePixels);
     const Mat4 lightViewProj = shadowMatrix(frame);
     if (active_.shadow != ShadowQuality::Blob) shadowPass(frame, lightViewProj);
 

@@ -29,7 +29,8 @@ class GlSkinnedMeshes {
     // The lit program; the renderer sets its lighting uniforms as for the primitives.
     GlProgram& litProgram(ShadowQuality quality) { return lit_[static_cast<std::size_t>(quality)]; }
     // The level of each draw, chosen once a frame so the shadow and the body agree.
-    void chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera, float viewportHeight);
+    void chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera, float viewportHeight,
+                    float finePixels);
     // See-through draws cast no shadow.
     void drawShadows(std::span<const SkinnedDraw> draws, const Mat4& lightViewProj);
     // The opaque draws, or the see-through ones (blending set up by the caller). Expects the lit

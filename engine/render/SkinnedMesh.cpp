@@ -117,11 +117,11 @@ const SkinnedMesh* SkinnedMeshLibrary::find(const std::string& name) {
 namespace engine::render {
 
 std::size_t chooseLod(const SkinnedMesh& mesh, Vec3 worldPosition, float worldHeight, const CameraView& camera,
-                      float viewportHeight) {
+                      float viewportHeight, float finePixels) {
     const float distance = std::max(glm::length(worldPosition - camera.position), 0.01f);
     const float pixels = worldHeight / (2.f * distance * std::tan(glm::radians(camera.fovY) * 0.5f)) * viewportHeight;
     std::size_t lod = 0;
-    for (float limit = kFineLodPixels; pixels < limit && lod + 1 < mesh.lods.size(); limit *= 0.5f) ++lod;
+    for (float limit = finePixels; pixels < limit && lod + 1 < mesh.lods.size(); limit *= 0.5f) ++lod;
     return lod;
 }
 

@@ -50,10 +50,9 @@ namespace engine::render {
 
 struct CameraView;
 
-// The level of detail to draw: the finest while the figure stands at least kFineLodPixels tall on a
+// The level of detail to draw: the finest while the figure stands at least `finePixels` tall on a
 // screen `viewportHeight` pixels high, the next one below that, and so on (halving).
-inline constexpr float kFineLodPixels = 150.f;
 std::size_t chooseLod(const SkinnedMesh& mesh, Vec3 worldPosition, float worldHeight, const CameraView& camera,
-                      float viewportHeight);
+                      float viewportHeight, float finePixels);
 
 }  // namespace engine::render

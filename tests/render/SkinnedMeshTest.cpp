@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/FrameData.h"
+#include "render/RenderQuality.h"
 #include "render/SkinnedMesh.h"
 
 namespace engine::render {
@@ -27,10 +28,17 @@ TEST(SkinnedMeshLod, FineUpCloseCoarserWhenSmallOnScreen) {
     };
     for (const auto& c : cases) {
         const Vec3 at = camera.position + Vec3(0, 0, c.distance);
-        EXPECT_EQ(chooseLod(mesh, at, 1.9f, camera, c.viewportHeight), c.lod) << c.distance << " " << c.viewportHeight;
+        EXPECT_EQ(chooseLod(mesh, at, 1.9f, camera, c.viewportHeight, 150.f), c.lod) << c.distance << " " << c.viewportHeight;
     }
     mesh.lods.resize(1);
-    EXPECT_EQ(chooseLod(mesh, camera.position + Vec3(0, 0, 60), 1.9f, camera, 720), 0u);
+    EXPECT_EQ(chooseLod(mesh, camera.position + Vec3(0, 0, 60), 1.9f, camera, 720, 150.f), 0u);
+    // The low preset keeps the finest mesh for close-ups only: the fighter behind the camera's
+    // shoulder drops to the coarser one, the menu's turntable does not.
+    const float low = RenderQuality::of(QualityPreset::Low).fighterFinePixels;
+    mesh.lods.resize(2);
+    EXPECT_EQ(chooseLod(mesh, camera.position + Vec3(0, 0, 5.5f), 1.9f, camera, 720, low), 1u);
+    camera.fovY = 55.f;
+    EXPECT_EQ(chooseLod(mesh, camera.position + Vec3(0, 0, 3.6f), 1.9f, camera, 720, low), 0u);
 }
 
 TEST(SkinnedMeshLibrary, AMissingMeshIsNullAndStaysNull) {
