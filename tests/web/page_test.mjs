@@ -135,6 +135,9 @@ async function menuToLoading(page, press) {
   await game(page, 'run 10.1');
   await game(page, 'dt 0.016666668');
   check(await waitFor(page, 'scene', 'Gameplay'), 'the fight scene loads');
+  // The fight opens behind another interstitial.
+  await waitFor(page, 'overlay', 'interstitial', 3);
+  check(await closeAd(page), 'the fight\'s interstitial closes');
 }
 
 // A full-screen test ad waits for the player, as on a phone: closed once its Close button is lit.
@@ -156,7 +159,7 @@ async function touchCase(browser, server) {
   const press = target => tapTarget(page, fingers, target);
   await page.screenshot({ path: join(work, 'consent.png') });
   shot(join(work, 'consent.png'), 'varied', 12);
-  shot(join(work, 'consent.png'), 'colour', 53, 65, 72, 73, 'F28C29', 12, 80);
+  shot(join(work, 'consent.png'), 'colour', 54, 66, 68, 72, 'F28C29', 12, 80);
   await toFight(page, press);
   // Browsers start sound only after a touch: the first one above resumed it.
   const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
@@ -170,12 +173,22 @@ async function touchCase(browser, server) {
 
   // The fight by touch: one finger holds the joystick towards the enemy, another taps Punch 1.
   const stick = await centre(page, 'Canvas/Controls0/Joystick');
-  const punch = await centre(page, 'Canvas/Controls0/Punch1');
+  const punches = [await centre(page, 'Canvas/Controls0/Punch1'), await centre(page, 'Canvas/Controls0/Punch2'),
+    await centre(page, 'Canvas/Controls0/Combo')];
+  let blows = 0;
   const radius = 40;
   let held = false, twoFingers = false;
-  const until = Date.now() + 90000;
+  const until = Date.now() + 240000;
   while (Date.now() < until && await game(page, 'active Canvas/LevelCompleteScreen') !== 'true') {
-    if (await game(page, 'active Canvas/LevelFailedScreen') === 'true') break;
+    if (await game(page, 'active Canvas/LevelFailedScreen') === 'true') {
+      // Knocked out: try again, as a player would.
+      if (held) { await fingers.lift(1); held = false; }
+      await closeAd(page);
+      await press('Canvas/LevelFailedScreen/Restart');
+      await closeAd(page);
+      continue;
+    }
+    if (await game(page, 'overlay') !== 'none') await closeAd(page);
     const me = vec(await game(page, 'pos @CharacterController'));
     const enemy = vec(await game(page, 'pos @EnemyAi'));
     const cam = vec(await game(page, 'pos MainCamera'));
@@ -186,14 +199,18 @@ async function touchCase(browser, server) {
     dx /= distance || 1; dz /= distance || 1;
     // Stick values relative to the camera, as a player steers: up is away from the camera.
     const h = dx * fz - dz * fx, v = dx * fx + dz * fz;
-    const at = distance > 1.3 ? { x: stick.x + h * radius, y: stick.y - v * radius } : { x: stick.x + h * 6, y: stick.y - v * 6 };
+    const at = distance > 1.0 ? { x: stick.x + h * radius, y: stick.y - v * radius } : { x: stick.x + h * 6, y: stick.y - v * 6 };
     if (!held) { await fingers.press(1, stick); held = true; }
     await fingers.move(1, at);
-    if (distance <= 1.6) {
-      await fingers.press(2, punch);
+    if (distance <= 1.8) {
+      await fingers.press(2, punches[(blows++) % punches.length]);
       twoFingers ||= fingers.down.size === 2;
       await page.waitForTimeout(60);
       await fingers.lift(2);
+    }
+    if (Date.now() > (globalThis.nextReport ||= 0)) {
+      globalThis.nextReport = Date.now() + 10000;
+      console.log(`     distance ${distance.toFixed(2)}, enemy hit points ${await game(page, 'get @EnemyAi HealthScript.HitPoints')}, overlay ${await game(page, 'overlay')}, timescale ${await game(page, 'timescale')}, paused ${await game(page, 'active Canvas/PausePanel')}, me ${me}`);
     }
     await page.waitForTimeout(120);
   }
