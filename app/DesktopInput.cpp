@@ -17,10 +17,10 @@ using engine::render::PadAxis;
 using engine::render::PadButton;
 using engine::render::WindowEvent;
 
-constexpr const char* kHorizontal = "Horizontal";
-constexpr const char* kVertical = "Vertical";
-constexpr const char* kLookX = "LookX";
-constexpr const char* kLookY = "LookY";
+using engine::input::kLookXAxis;
+using engine::input::kLookYAxis;
+using engine::input::kMoveXAxis;
+using engine::input::kMoveYAxis;
 
 // Keys the player uses to leave a full-screen ad, as a back button would.
 bool closesAd(Key k) {
@@ -181,7 +181,7 @@ Vec2 DesktopInput::stick(PadAxis x, PadAxis y) const {
 void DesktopInput::updateAxes(float dt) {
     auto& input = engine::input::Input::get();
     if (engine::mediation::Agent::get().covering()) {
-        for (const char* axis : {kHorizontal, kVertical, kLookX, kLookY}) input.setHardwareAxis(axis, 0.f);
+        for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis}) input.setHardwareAxis(axis, 0.f);
         return;
     }
     auto axisOf = [](bool negative, bool positive) {
@@ -195,16 +195,16 @@ void DesktopInput::updateAxes(float dt) {
     move = clampToUnit(move);
     const Vec2 leftStick = stick(PadAxis::LeftX, PadAxis::LeftY);
     if (glm::length(leftStick) > glm::length(move)) move = leftStick;
-    input.setHardwareAxis(kHorizontal, move.x);
-    input.setHardwareAxis(kVertical, move.y);
+    input.setHardwareAxis(kMoveXAxis, move.x);
+    input.setHardwareAxis(kMoveYAxis, move.y);
 
     // Keys and sticks give a rate; the camera takes a per-frame amount, so scale by the frame time.
     Vec2 look(axisOf(held(Key::Left), held(Key::Right)), axisOf(held(Key::Down), held(Key::Up)));
     const Vec2 rightStick = stick(PadAxis::RightX, PadAxis::RightY);
     if (glm::length(rightStick) > glm::length(look)) look = rightStick;
     look *= kLookRate * std::clamp(dt * 60.f, 0.f, 6.f);
-    input.setHardwareAxis(kLookX, look.x);
-    input.setHardwareAxis(kLookY, look.y);
+    input.setHardwareAxis(kLookXAxis, look.x);
+    input.setHardwareAxis(kLookYAxis, look.y);
 }
 
 void DesktopInput::releaseAll() {
@@ -221,7 +221,7 @@ void DesktopInput::releaseAll() {
         ui_.pointerUp(id, pointerAt_[i]);
     }
     auto& input = engine::input::Input::get();
-    for (const char* axis : {kHorizontal, kVertical, kLookX, kLookY}) input.setHardwareAxis(axis, 0.f);
+    for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis}) input.setHardwareAxis(axis, 0.f);
 }
 
 }  // namespace app

@@ -174,12 +174,12 @@ void Recorder::buttonEvent(engine::ui::Button& button, ButtonEvent event) {
 void Recorder::frameStart(float) {
     if (!started_ || finished_) return;
     const auto& input = engine::input::Input::get();
-    const engine::Vec2 move(input.axis("Horizontal"), input.axis("Vertical"));
+    const engine::Vec2 move(input.axis(engine::input::kMoveXAxis), input.axis(engine::input::kMoveYAxis));
     if (move != move_) {
         move_ = move;
         action("joystick " + number(move.x) + " " + number(move.y));
     }
-    const engine::Vec2 look(input.axis("LookX"), input.axis("LookY"));
+    const engine::Vec2 look(input.axis(engine::input::kLookXAxis), input.axis(engine::input::kLookYAxis));
     if (look != look_) {
         look_ = look;
         // A quick mouse drag reads beyond the look control's -1..1; lookdrag takes any amount.

@@ -2,6 +2,8 @@
 // names, animation parameters, input axes. Scenes and the code meet through these names.
 #pragma once
 
+#include "input/Input.h"
+
 namespace game::names {
 
 // Tags
@@ -33,9 +35,9 @@ inline constexpr const char* kShieldBool = "Shield";
 inline constexpr const char* kHitReactionBool = "HitReact";
 
 // Input axes: the joystick registers the movement axes, the look area the look axes.
-inline constexpr const char* kMoveHorizontalAxis = "Horizontal";
-inline constexpr const char* kMoveVerticalAxis = "Vertical";
-inline constexpr const char* kLookHorizontalAxis = "LookX";
-inline constexpr const char* kLookVerticalAxis = "LookY";
+inline constexpr const char* kMoveHorizontalAxis = engine::input::kMoveXAxis;
+inline constexpr const char* kMoveVerticalAxis = engine::input::kMoveYAxis;
+inline constexpr const char* kLookHorizontalAxis = engine::input::kLookXAxis;
+inline constexpr const char* kLookVerticalAxis = engine::input::kLookYAxis;
 
 }  // namespace game::names

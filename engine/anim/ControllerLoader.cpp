@@ -3,6 +3,7 @@
 #include "anim/ControllerLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -76,15 +77,20 @@ class Parser {
     }
 
     // A missing optional field leaves `out` as it is.
+    // Every number of a controller is a time, a length or a speed: an hour (or 3600 times as fast)
+    // is far beyond any animation, and keeps a value like 1e308 from overflowing the float.
+    static constexpr double kLargest = 3600.0;
+
     bool readNumber(const json& obj, const std::string& pointer, const char* key, float& out, bool required,
                     float minimum) {
         const std::string at = pointer + "/" + key;
         if (!obj.contains(key)) return required ? fail(at, "missing (a number)") : true;
         const json& v = obj.at(key);
         if (!v.is_number()) return fail(at, "expected a number");
-        const float f = v.get<float>();
-        if (!(f >= minimum)) return fail(at, "must be at least " + std::to_string(minimum));
-        out = f;
+        const double d = v.get<double>();
+        if (!(d >= minimum)) return fail(at, "must be at least " + std::to_string(minimum));
+        if (!(d <= kLargest)) return fail(at, "too large (at most 3600)");
+        out = static_cast<float>(d);
         return true;
     }
 
@@ -109,7 +115,12 @@ class Parser {
     bool readVec3(const json& v, const std::string& pointer, Vec3& out) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return fail(pointer, "expected [x, y, z] numbers");
-        out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        // Angles and offsets: a million is far beyond any pose and keeps 1e99 from overflowing.
+        for (int k = 0; k < 3; ++k)
+            if (!(std::fabs(v[k].get<double>()) <= 1e6))
+                return fail(pointer + "/" + std::to_string(k), "number out of range (at most 1000000 either way)");
+        out = Vec3(static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>()),
+                   static_cast<float>(v[2].get<double>()));
         return true;
     }
 

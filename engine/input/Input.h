@@ -14,6 +14,13 @@
 
 namespace engine::input {
 
+// The axes the engine's own controls drive (the movement stick and the look area) and the desktop
+// feeds from keys and pad sticks; the game reads them under these names.
+inline constexpr const char* kMoveXAxis = "Horizontal";
+inline constexpr const char* kMoveYAxis = "Vertical";
+inline constexpr const char* kLookXAxis = "LookX";
+inline constexpr const char* kLookYAxis = "LookY";
+
 class Input {
   public:
     static constexpr int kMaxAxes = 16;

@@ -155,8 +155,9 @@ bool parseElement(std::string_view text, const FieldInfo& field, const World& wo
                 error = "no object '" + std::string(text) + "'";
                 return false;
             }
+            // A component of the type or of one derived from it, as a scene file takes it.
             for (const auto& c : o->components())
-                if (c->type() && c->type()->name == field.refType) {
+                if (c->type() && c->type()->isA(field.refType)) {
                     out = Value::ofComponent(c->handle());
                     return true;
                 }

@@ -1,5 +1,6 @@
 #include "scene/SceneLibrary.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +63,24 @@ bool objectHasComponent(const JsonValue& object, std::string_view typeName) {
 // Resolves a reference path for a field: in checking mode it only tells whether the path is good.
 using Resolver = std::function<bool(const std::string& path, const FieldInfo& f, Value& out, std::string& err)>;
 
+// A number for a float field: one too large for a float would overflow when converted.
+bool readFloat(const JsonValue& j, float& out, std::string& err) {
+    if (!j.isNumber()) {
+        err = std::string("expected a number, got ") + j.typeName();
+        return false;
+    }
+    if (!(std::fabs(j.number) <= std::numeric_limits<float>::max())) {
+        err = "number too large for a float";
+        return false;
+    }
+    out = static_cast<float>(j.number);
+    return true;
+}
+
+// Positions, rotations (degrees) and scales: a million is beyond any arena, and keeps every
+// product of them (a scaled collider, a turned direction) finite.
+constexpr double kLargestCoordinate = 1e6;
+
 bool readVec3(const JsonValue& j, Vec3& v, std::string& err) {
     if (!j.isArray() || j.items.size() != 3) {
         err = std::string("expected [x, y, z], got ") + j.typeName();
@@ -70,6 +89,10 @@ bool readVec3(const JsonValue& j, Vec3& v, std::string& err) {
     for (int k = 0; k < 3; ++k) {
         if (!j.items[k].isNumber()) {
             err = "expected three numbers";
+            return false;
+        }
+        if (!(std::fabs(j.items[k].number) <= kLargestCoordinate)) {
+            err = "number out of range (at most 1000000 either way)";
             return false;
         }
         v[k] = static_cast<float>(j.items[k].number);
@@ -87,13 +110,12 @@ bool convertElement(const JsonValue& j, const FieldInfo& f, const Resolver& reso
             }
             out = Value::ofInt(static_cast<std::int32_t>(j.number));
             return true;
-        case FieldKind::Float:
-            if (!j.isNumber()) {
-                err = std::string("expected a number, got ") + j.typeName();
-                return false;
-            }
-            out = Value::ofFloat(static_cast<float>(j.number));
+        case FieldKind::Float: {
+            float f = 0.f;
+            if (!readFloat(j, f, err)) return false;
+            out = Value::ofFloat(f);
             return true;
+        }
         case FieldKind::Bool:
             if (j.type != JsonValue::Type::Bool) {
                 err = std::string("expected true or false, got ") + j.typeName();
@@ -121,10 +143,7 @@ bool convertElement(const JsonValue& j, const FieldInfo& f, const Resolver& reso
                 out = Value::ofEnum(x, f.enumInfo);
                 return true;
             }
-            if (j.isNumber() && j.integral && f.enumInfo && f.enumInfo->nameOf(static_cast<std::int32_t>(j.number))) {
-                out = Value::ofEnum(static_cast<std::int32_t>(j.number), f.enumInfo);
-                return true;
-            }
+            // By name only, as the console takes them: a number says nothing to the reader.
             err = "unknown enumeration value";
             if (f.enumInfo) {
                 err += " (one of";
@@ -222,7 +241,8 @@ bool readBinding(const JsonValue& b, const PathMap& paths, BindingSpec& out, std
         return false;
     }
     if (arg) {
-        if (!arg->isNumber() || !arg->integral) {
+        if (!arg->isNumber() || !arg->integral || arg->number < std::numeric_limits<std::int32_t>::min() ||
+            arg->number > std::numeric_limits<std::int32_t>::max()) {
             err = "arg must be an integer";
             return false;
         }
@@ -573,6 +593,19 @@ GameObject* SceneLibrary::spawn(World& world, std::string_view templateName, Vec
     }
     std::vector<GameObject*> roots = build(world, *a);
     GameObject* root = roots.front();
+    // Objects are found by path from the first root of that name: a root named otherwise than its
+    // template that takes the name of an object already there (a relay, a manager) would leave
+    // every lookup of it ambiguous. (Copies of one template, named after it, are many on purpose.)
+    for (const auto& o : world.objects())
+        if (root->name() != templateName && o.get() != root && !o->parent() && !o->destroyRequested() &&
+            o->name() == root->name()) {
+            logf(LogLevel::Warning, "scene",
+                 "spawn %.*s: its root '%s' takes the name of an object already in the scene; a lookup of "
+                 "'%s' by path finds the first of them",
+                 static_cast<int>(templateName.size()), templateName.data(), root->name().c_str(),
+                 root->name().c_str());
+            break;
+        }
     root->localPosition = position;
     root->localRotation = rotation;
     world.awakenAll(roots);

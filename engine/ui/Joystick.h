@@ -3,6 +3,7 @@
 // to 0 0, and it outlives scene loads.
 #pragma once
 
+#include "input/Input.h"
 #include "reflect/Registry.h"
 #include "ui/AxisControl.h"
 
@@ -10,7 +11,7 @@ namespace engine::ui {
 
 class Joystick : public AxisControl {
   public:
-    Joystick() : AxisControl("Horizontal", "Vertical") {}
+    Joystick() : AxisControl(input::kMoveXAxis, input::kMoveYAxis) {}
 
     static void reflect(TypeBuilder<Joystick>& t);
     static void setScripted(Vec2 value);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "input/Input.h"
 #include "reflect/Registry.h"
 #include "ui/AxisControl.h"
 
@@ -12,7 +13,7 @@ namespace engine::ui {
 
 class LookArea : public AxisControl {
   public:
-    LookArea() : AxisControl("LookX", "LookY") {}
+    LookArea() : AxisControl(input::kLookXAxis, input::kLookYAxis) {}
 
     float sensitivity = 0.1f;
 

@@ -65,7 +65,14 @@ void FightPresentation::KnockedOut(HealthScript* fallen) {
     if (!fallen) return;
     engine::GameObject& body = fallen->gameObject();
     engine::GameObject* player = world().findByTag(names::kPlayerTag);
-    if (!body.compareTag(names::kEnemyTag)) return;
+    engine::GameObject* cam = camera ? &camera->gameObject() : nullptr;
+    auto* follow = cam ? cam->getComponent<PlayerCamera>() : nullptr;
+    if (!body.compareTag(names::kEnemyTag)) {
+        // The player falls backwards, towards the camera: looking down from higher keeps the body
+        // in the picture (the camera settles in the two seconds before the fight stops).
+        if (follow && &body == player) follow->y = std::max(follow->y, 50.f);
+        return;
+    }
     // The enemy's object is removed a few seconds after it falls: a stand-in falls in its place and
     // stays, and the real one is no longer drawn.
     if (engine::GameObject* standIn = fallenEnemy.get(); standIn && !standIn->activeSelf()) {
@@ -77,8 +84,6 @@ void FightPresentation::KnockedOut(HealthScript* fallen) {
         if (auto* model = body.getComponent<engine::render::SkinnedModel>()) model->setEnabled(false);
     }
     // The camera turns to the fallen enemy, a little aside so the player does not hide it.
-    engine::GameObject* cam = camera ? &camera->gameObject() : nullptr;
-    auto* follow = cam ? cam->getComponent<PlayerCamera>() : nullptr;
     if (!follow || !player) return;
     engine::Vec3 to = body.position() - player->position();
     to.y = 0.f;

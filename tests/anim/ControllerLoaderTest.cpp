@@ -64,6 +64,14 @@ TEST(ControllerLoader, RefusesBadFilesNamingFileLineAndField) {
          "clips[0].keyframes[0].limbs.Tail: unknown limb 'Tail'"},
         {"missing entry", withReplaced(kGood, "\"entry\": \"Idle\",", ""), "bad.json:1:1: entry: missing"},
         {"not an object", "[1, 2]", "bad.json:1:1: (top level): expected an object"},
+        // Values too large to be meant, which would overflow once converted.
+        {"crossfade of 2^31", withReplaced(kGood, "\"conditions\": [\"Go\"]", "\"conditions\": [\"Go\"], \"crossfade\": 2147483648"),
+         "bad.json:7:71: transitions[0].crossfade: too large (at most 3600)"},
+        {"length of 1e308", withReplaced(kGood, "\"length\": 1.0", "\"length\": 1e308"),
+         "bad.json:4:41: clips[0].length: too large"},
+        {"limb angle of 1e99",
+         withReplaced(kGood, "{\"time\": 0}", "{\"time\": 0, \"limbs\": {\"Head\": [0, 1e99, 0]}}"),
+         "clips[0].keyframes[0].limbs.Head[1]: number out of range"},
     };
     for (const Case& c : cases) {
         auto result = parseController(c.text, "bad.json");

@@ -16,11 +16,15 @@ namespace {
 
 using reflecttest::Sample;
 
+// A registered subtype: a reference to a Sample takes it, at the console as in a scene file.
+class SampleKid : public Sample {};
+
 class ConsoleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::setLogStderrEnabled(false);
         Sample::registerType();
+        if (!engine::Registry::get().find("SampleKid")) engine::Registry::get().add<SampleKid, Sample>("SampleKid");
         engine::GameObject* box = world.createObject("Box");
         sample = box->addComponent<Sample>();
         world.createObject("Lid", box);
@@ -65,6 +69,16 @@ TEST(ConsoleSplit, WordsQuotesAndOpenQuotes) {
     std::string error;
     EXPECT_FALSE(engine::Console::split("set Box Sample.Label \"open", w, error));
     EXPECT_EQ(error, "unterminated quote");
+}
+
+TEST_F(ConsoleTest, AComponentReferenceTakesASubtype) {
+    engine::GameObject* kid = world.createObject("Kid");
+    auto* k = kid->addComponent<SampleKid>();
+    world.awaken(kid);
+    EXPECT_EQ(run("set Box Sample.Partner Kid"), "ok");
+    EXPECT_EQ(sample->Partner.get(), k);
+    EXPECT_EQ(run("get Box Sample.Partner"), "Kid");
+    EXPECT_EQ(run("set Box Sample.Partner Box/Lid"), "error: object 'Box/Lid' has no Sample");
 }
 
 TEST_F(ConsoleTest, CommentsAndBlankLinesPrintNothing) {
@@ -219,6 +233,12 @@ TEST_F(ConsoleTest, EveryCommandHasABadLineRow) {
     for (const std::string& name : console.commandNames())
         EXPECT_TRUE(covered.count(name) || name == "screenshot" || name == "look" || name == "ads")
             << "no bad-argument row for '" << name << "'";
+}
+
+// The engine's console knows no game: the game adds its own commands (bot, net ...).
+TEST_F(ConsoleTest, KnowsNoGameCommands) {
+    for (const char* game : {"bot", "net", "settings", "key", "seed", "overlay", "mem"})
+        EXPECT_FALSE(console.hasCommand(game)) << game;
 }
 
 TEST_F(ConsoleTest, StepAndRunCountFramesExactly) {

@@ -112,6 +112,16 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
         {"{ \"objects\": [ { \"name\": \"A\", \"layer\": 32 } ] }", "A: layer: expected an integer 0 to 31"},
         {"{ \"objects\": [ { \"name\": \"A\", \"colour\": 1 } ] }", "A: colour: unknown key"},
         {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }", "A: position: expected [x, y, z]"},
+        // Values that would overflow once converted, and values taken in one way only (as the console).
+        {"{ \"objects\": [\n { \"name\": \"A\", \"scale\": [1e308, 1, 1] } ] }", "Bad.json:2: A: scale: number out of range"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"rotation\": [0, 1e99, 0] } ] }", "A: rotation: number out of range"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"speed\": 1e39 } ] } ] }",
+         "A: Widget.speed: number too large for a float"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"mood\": 1 } ] } ] }",
+         "A: Widget.mood: unknown enumeration value"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"onPoke\": [ { \"target\": "
+         "\"A\", \"call\": \"Widget.Poke\", \"arg\": 1e20 } ] } ] } ] }",
+         "arg must be an integer"},
     };
     for (const Case& c : cases) {
         write("scenes/Bad.json", c.text);
@@ -124,6 +134,28 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
         EXPECT_NE(err.find("Bad.json"), std::string::npos) << err;
         EXPECT_TRUE(world.objects().empty()) << "a bad file must load nothing";
     }
+}
+
+// A copy of a template whose root has the name of an object of the scene (one found by path) is
+// reported: every lookup of that path would find the first of the two.
+TEST_F(SceneFiles, TemplateRootNamedLikeASceneObjectIsReported) {
+    write("templates/Relay.json", "{ \"objects\": [ { \"name\": \"C\" } ] }");
+    write("templates/Spark.json", "{ \"objects\": [ { \"name\": \"Spark\" } ] }");
+    SceneLibrary lib(dir.string());
+    std::string err;
+    ASSERT_TRUE(lib.loadBuildList(err)) << err;
+    World world;
+    world.setSceneSource(&lib);
+    ASSERT_TRUE(world.loadNow("Good", err)) << err;
+    setLogStderrEnabled(false);
+    clearLogLines();
+    // Copies of one template, named after it, are many on purpose.
+    ASSERT_NE(world.spawn("Spark", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f)), nullptr);
+    ASSERT_NE(world.spawn("Spark", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f)), nullptr);
+    EXPECT_EQ(takeLogLines(), "-");
+    ASSERT_NE(world.spawn("Relay", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f)), nullptr);
+    EXPECT_NE(takeLogLines().find("spawn Relay: its root 'C' takes the name of an object already in the scene"),
+              std::string::npos);
 }
 
 TEST_F(SceneFiles, BadLoadKeepsTheCurrentScene) {

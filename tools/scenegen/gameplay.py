@@ -11,6 +11,7 @@ The baked navigation meshes are made from the arena files at build time (tools/n
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -379,6 +380,12 @@ def prop(kind, x, z, extra, names, boxes):
     raise ValueError("unknown prop kind %s" % kind)
 
 
+
+# A fighter's body: an upright capsule standing on the ground. The camera margin below, the reach
+# of the strikes and the spawn spacing are measured against it.
+FIGHTER_RADIUS = 0.4
+FIGHTER_HEIGHT = 1.8
+
 # How far the follow camera keeps from every solid. The camera sits on its line-of-sight ray 0.1
 # short of the first thing the ray hits, which at a grazing angle is almost on the surface; so each
 # solid carries a shell this much larger, seen by ray casts only, and the camera stops in front of
@@ -469,7 +476,8 @@ def fighter_body(tag, layer, mass, drag, mesh):
     return [
         {"type": "Rigidbody", "mass": mass, "drag": drag,
          "freezeRotationX": True, "freezeRotationY": tag == "Enemy", "freezeRotationZ": True},
-        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
+        {"type": "CapsuleCollider", "radius": FIGHTER_RADIUS, "height": FIGHTER_HEIGHT,
+         "center": [0, FIGHTER_HEIGHT / 2, 0]},
         {"type": "Animator", "controller": "fighter"},
         {"type": "SkinnedModel", "mesh": mesh},
         {"type": "SoundSource", "clip": "punch", "volume": 0.9},
@@ -504,7 +512,8 @@ def player(index):
     speed, damage, mass = FIGHTER_STATS[index]
     comps = fighter_body("Player", PLAYER_LAYER, mass, PLAYER_DRAG, FIGHTERS[index]) + [
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
-         "OnDeath": [{"target": path, "call": "CharacterController.dead"}],
+         "OnDeath": [{"target": path, "call": "CharacterController.dead"},
+                     {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
          "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2",
          "CharacterDamage": damage},
@@ -683,9 +692,9 @@ def screens():
         text("Title", "Victory!", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=52, color=[1, 0.8, 0.2]),
         text("Reward", "+100 coins", rect([0, 0], [1, 0], [0, 95], [0, 135]), size=30),
         # The first win of the last level: a banner over the screen, once.
-        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -150], [20, -20]), [
-            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 8], [0, 70]), size=54, color=[1, 0.82, 0.2]),
-            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 72], [0, 112]), size=26),
+        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -116], [20, -10]), [
+            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 4], [0, 60]), size=48, color=[1, 0.82, 0.2]),
+            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 60], [0, 96]), size=24),
         ], color=[0.45, 0.12, 0.5], alpha=0.95), active=False),
         button("NextLevel", "Next level", rect([0.5, 0], [0.5, 0], [-160, 160], [160, 230]),
                [(gm, g + "NextLevel")], color=GREEN, hotkey="Enter", pad="A"),
@@ -864,16 +873,19 @@ def intro(arenas, titles):
             ]}
 
 
-def main():
-    os.makedirs(ARENAS, exist_ok=True)
+def text_of(value):
+    return json.dumps(value, indent=1) + "\n"
+
+
+def outputs():
+    """Every generated file, by path, with the text it must hold."""
+    files = {}
     levels, titles = [], []
     for k in range(len(LEVELS)):
         level, layout, title = arena(k)
         levels.append(level)
         titles.append(title)
-        with open(os.path.join(ARENAS, "level%d.json" % k), "w") as f:
-            json.dump(layout, f, indent=1)
-            f.write("\n")
+        files[os.path.join(ARENAS, "level%d.json" % k)] = text_of(layout)
     gm = {"type": "GameManager",
           "LevelCompleteScreen": "Canvas/LevelCompleteScreen", "LevelFailedScreen": "Canvas/LevelFailedScreen",
           "PausePannel": "Canvas/PausePanel", "_gameManager": "GameManager",
@@ -911,12 +923,33 @@ def main():
                  ]),
                  canvas(titles),
              ]}
-    with open(os.path.join(SCENES, "Gameplay.json"), "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    with open(os.path.join(SCENES, "Intro.json"), "w") as f:
-        json.dump(intro(levels, titles), f, indent=1)
-        f.write("\n")
+    files[os.path.join(SCENES, "Gameplay.json")] = text_of(scene)
+    files[os.path.join(SCENES, "Intro.json")] = text_of(intro(levels, titles))
+    return files
+
+
+def main():
+    # --check: only tell whether the files in the tree are what this script makes (the test
+    # command runs it, so an edit here without a regeneration fails the suite).
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for path, text in outputs().items():
+        try:
+            with open(path) as f:
+                current = f.read()
+        except OSError:
+            current = None
+        if current == text:
+            continue
+        if check:
+            stale.append(os.path.relpath(path))
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+    if stale:
+        print("generated files out of date (run tools/scenegen/gameplay.py): " + " ".join(stale), file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":
