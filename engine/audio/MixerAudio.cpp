@@ -48,6 +48,17 @@ struct MixerLibrary {
     }
 
     bool load(std::string& error) {
+#ifdef __EMSCRIPTEN__
+        // A page links the mixer in: there is no library to load.
+        (void)error;
+        OpenAudio = &Mix_OpenAudio, CloseAudio = &Mix_CloseAudio, AllocateChannels = &Mix_AllocateChannels;
+        ReserveChannels = &Mix_ReserveChannels, GroupChannels = &Mix_GroupChannels;
+        GroupAvailable = &Mix_GroupAvailable, GroupOldest = &Mix_GroupOldest, HaltChannel = &Mix_HaltChannel;
+        LoadWAV_RW = &Mix_LoadWAV_RW, FreeChunk = &Mix_FreeChunk, Volume = &Mix_Volume;
+        PlayChannelTimed = &Mix_PlayChannelTimed, FadeInChannelTimed = &Mix_FadeInChannelTimed;
+        FadeOutChannel = &Mix_FadeOutChannel, Playing = &Mix_Playing;
+        return true;
+#endif
         if (handle) return true;
         handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
         if (!handle) {

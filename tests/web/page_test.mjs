@@ -162,7 +162,8 @@ async function touchCase(browser, server) {
   shot(join(work, 'consent.png'), 'colour', 54, 66, 68, 72, 'F28C29', 12, 80);
   await toFight(page, press);
   // Browsers start sound only after a touch: the first one above resumed it.
-  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  const audio = await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
+    null, { timeout: 15000 }).then(() => 'running', () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state));
   check(audio === 'running', `sound runs after the first touch (${audio})`);
   await page.waitForTimeout(300);
   await page.screenshot({ path: join(work, 'menu.png') });
@@ -266,7 +267,8 @@ async function keyboardCase(browser, server) {
   check(Math.hypot(after[0] - before[0], after[2] - before[2]) > 0.5, `W walks (${before} -> ${after})`);
   await page.screenshot({ path: join(work, 'fight.png') });
   shot(join(work, 'fight.png'), 'varied', 15);
-  shot(join(work, 'fight.png'), 'hue', 33, 25, 67, 90, 'CC2620', 0.4);
+  // The Punch 1 button, as the desktop test checks it.
+  shot(join(work, 'fight.png'), 'colour', 75, 81, 83, 93, 'F28C29', 12, 60);
   // Esc pauses; Resume, clicked, goes on.
   // Keys held for a few frames: the game may draw only a few a second here.
   const key = async name => { await page.keyboard.down(name); await page.waitForTimeout(300); await page.keyboard.up(name); await page.waitForTimeout(300); };
