@@ -25,7 +25,7 @@
 #include "physics/PhysicsComponents.h"
 #include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
-#include "render/RigModel.h"
+#include "render/SkinnedMesh.h"
 #include "ui/Button.h"
 #include "ui/UiConsole.h"
 #include "ui/UiSystem.h"
@@ -137,6 +137,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     world_->setSceneSource(scenes_.get());
     systems_ = std::make_unique<Systems>(*world_);
     systems_->nav.setNavDir(generatedDir() + "/nav");
+    engine::render::SkinnedMeshLibrary::get().setDirectory(generatedDir() + "/meshes");
     systems_->anim.setContentDir(contentDir(options_));
     world_->addSystem(&systems_->mediation);
     world_->addSystem(&game::BotPlayer::get());

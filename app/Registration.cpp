@@ -7,7 +7,7 @@
 #include "nav/NavComponents.h"
 #include "physics/PhysicsComponents.h"
 #include "render/MeshRenderer.h"
-#include "render/RigModel.h"
+#include "render/SkinnedModel.h"
 #include "ui/UiTypes.h"
 
 namespace app {
@@ -18,7 +18,7 @@ void registerAllTypes() {
     registered = true;
     engine::audio::registerAudioTypes();
     engine::render::registerRenderTypes();
-    engine::render::registerRigModelType();
+    engine::render::registerSkinnedModelType();
     engine::physics::registerPhysicsTypes();
     engine::nav::registerNavTypes();
     engine::anim::registerAnimTypes();

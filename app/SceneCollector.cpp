@@ -5,7 +5,7 @@
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "render/MeshRenderer.h"
-#include "render/RigModel.h"
+#include "render/SkinnedModel.h"
 
 namespace app {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using engine::render::CameraComponent;
 using engine::render::LightComponent;
 using engine::render::MeshRenderer;
-using engine::render::RigModel;
+using engine::render::SkinnedModel;
 
 constexpr const char* kMainCameraTag = "MainCamera";
 
@@ -42,6 +42,7 @@ engine::Mat4 meshModel(const engine::GameObject& o, const MeshRenderer& m) {
 
 SceneCollector::SceneCollector() {
     meshes_.reserve(512);
+    skinned_.reserve(8);
     fxParticles_.reserve(512);
     particles_.reserve(512);
 }
@@ -49,6 +50,7 @@ SceneCollector::SceneCollector() {
 const engine::render::FrameData& SceneCollector::collect(const engine::World& world,
                                                          const engine::fx::FxSystem* fx) {
     meshes_.clear();
+    skinned_.clear();
     const CameraComponent* mainCamera = nullptr;
     const CameraComponent* firstCamera = nullptr;
     const LightComponent* light = nullptr;
@@ -59,10 +61,10 @@ const engine::render::FrameData& SceneCollector::collect(const engine::World& wo
             const engine::Component& c = *component;
             if (!c.enabled()) continue;
             if (const auto* m = as<MeshRenderer>(c)) {
-                meshes_.push_back(
-                    {m->primitive, meshModel(o, *m), engine::Vec4(m->color, m->alpha), m->castsShadow});
-            } else if (const auto* r = as<RigModel>(c)) {
-                r->appendMeshes(meshes_);
+                meshes_.push_back({m->primitive, meshModel(o, *m), engine::Vec4(m->color, m->alpha), m->castsShadow,
+                                   m->pattern, m->patternColor, m->patternScale});
+            } else if (const auto* r = as<SkinnedModel>(c)) {
+                r->appendDraw(skinned_);
                 if (blobShadows_) meshes_.push_back(blobShadow(o));
             } else if (const auto* cam = as<CameraComponent>(c)) {
                 if (!firstCamera) firstCamera = cam;
@@ -98,6 +100,7 @@ const engine::render::FrameData& SceneCollector::collect(const engine::World& wo
             particles_.push_back({p.position, p.size, p.color});
     }
     frame_.meshes = meshes_;
+    frame_.skinned = skinned_;
     frame_.particles = particles_;
     return frame_;
 }

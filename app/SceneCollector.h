@@ -29,6 +29,7 @@ class SceneCollector {
 
   private:
     std::vector<engine::render::MeshDraw> meshes_;
+    std::vector<engine::render::SkinnedDraw> skinned_;
     std::vector<engine::fx::ParticleView> fxParticles_;
     std::vector<engine::render::ParticleDraw> particles_;
     engine::render::FrameData frame_;

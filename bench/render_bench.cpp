@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "AllocationCounter.h"
 #include "GameProcess.h"
 #include "app/DesktopFrontEnd.h"

@@ -98,6 +98,19 @@ peak=$({ cat tests/scripts/session_win_and_home.script; echo mem; } |
 case "$peak" in *[!0-9.]* | "") peak="" ;; esac
 row "peak memory, launch to a won level" "$peak" MB 64
 
+# The drawn fight frame at 1280x720 at each graphics preset, on a virtual display of its own (Mesa's
+# software rasterizer there): the low preset is the one meant for it, at 120 frames a second.
+if [ -x "$bench/render_bench" ] && command -v xvfb-run >/dev/null; then
+  drawn=$(xvfb-run -a -s "-screen 0 1280x720x24" "$bench/render_bench" 2>/dev/null || true)
+  drawnMs() { printf '%s\n' "$drawn" | awk -v want="$1" 'index($0, want) == 1 { v = substr($0, 36); sub(/^ +/, "", v); split(v, f, " "); print f[1]; exit }'; }
+  row "drawn fight frame, low preset, median" "$(drawnMs "fight frame low (median)")" ms 8.3
+  row "drawn fight frame, medium preset, median" "$(drawnMs "fight frame medium (median)")" ms 16.7
+  row "drawn fight frame, high preset, median" "$(drawnMs "fight frame high (median)")" ms -
+  row "process start to first drawn frame, median" "$(drawnMs "start to first frame (median)")" ms 1000
+else
+  missing "drawn fight frame (needs render_bench and xvfb-run)"
+fi
+
 row "frame loop, 1000 objects x 3, median" "$(figure median real_time us "$bench/frame_bench")" us -
 row "allocations per frame-loop frame (worst run)" "$(figure max allocs_per_frame "" "$bench/frame_bench")" "" 0
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the browser build in build-web/: the page (build-web/page/) and the same game for node
 # (build-web/brawler.js, which the console-script suite runs). Installs what it needs with apt-get
-# (Debian's emscripten, node, and the tools the libraries' builds use), builds the libraries once
+# (Debian's emscripten, node, chromium, and the tools the libraries' builds use), builds the libraries once
 # into the user's cache (scripts/web-deps.sh), and takes the baked content from the native build.
 # Usage: scripts/web-build.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten dpkg-dev tcl cmake g++ pkg-config)
+# chromium: the page's tests (scripts/web-test.sh) and a browser to play in.
+packages=(emscripten dpkg-dev tcl cmake g++ pkg-config chromium)
 command -v node >/dev/null || packages+=(nodejs)
 missing=()
 for p in "${packages[@]}"; do

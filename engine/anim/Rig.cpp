@@ -52,6 +52,28 @@ std::array<Mat4, kLimbCount> limbTransforms(const Pose& pose) {
     return out;
 }
 
+const Pose& bindPose() {
+    static const Pose pose = [] {
+        Pose p;
+        p[Limb::UpperArmL] = {0.0f, 0.0f, -55.0f};
+        p[Limb::UpperArmR] = {0.0f, 0.0f, 55.0f};
+        p[Limb::UpperLegL] = {0.0f, 0.0f, -14.0f};
+        p[Limb::UpperLegR] = {0.0f, 0.0f, 14.0f};
+        return p;
+    }();
+    return pose;
+}
+
+void skinMatrices(const Pose& pose, std::array<Mat4, kLimbCount>& out) {
+    static const std::array<Mat4, kLimbCount> inverseBind = [] {
+        std::array<Mat4, kLimbCount> inv = limbTransforms(bindPose());
+        for (Mat4& m : inv) m = glm::inverse(m);
+        return inv;
+    }();
+    const std::array<Mat4, kLimbCount> current = limbTransforms(pose);
+    for (std::size_t i = 0; i < kLimbCount; ++i) out[i] = current[i] * inverseBind[i];
+}
+
 Vec3 limbTip(const std::array<Mat4, kLimbCount>& transforms, Limb limb) {
     const RigLimb& r = humanoidRig()[static_cast<std::size_t>(limb)];
     return Vec3(transforms[static_cast<std::size_t>(limb)] * glm::vec4(r.direction * r.length, 1.0f));

@@ -35,4 +35,12 @@ Vec3 limbTip(const std::array<Mat4, kLimbCount>& transforms, Limb limb);
 // The rotation an Euler triple (degrees) stands for, in the order described above.
 Quat limbRotation(const Vec3& eulerDegrees);
 
+// The pose skinned meshes are modelled in: arms out to the sides and legs a little apart, so that no
+// limb touches the body and every surface point belongs clearly to its own limbs.
+const Pose& bindPose();
+
+// The matrices that carry a bind-pose vertex of each limb to where the pose puts it (the pose's limb
+// transform times the inverse of the bind pose's), in model space.
+void skinMatrices(const Pose& pose, std::array<Mat4, kLimbCount>& out);
+
 }  // namespace engine::anim

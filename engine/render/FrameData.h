@@ -2,6 +2,7 @@
 // scene object and the headless build can drop the whole description on the floor.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "core/Math.h"
@@ -13,12 +14,34 @@ namespace engine::render {
 enum class Primitive { Box, Capsule, Sphere, Cylinder, Plane };
 inline constexpr int kPrimitiveCount = 5;
 
+// A procedural surface pattern in the mesh's second colour, laid out in world units on the plane the
+// surface faces most (floors in x-z, walls upright): an arena's floorboards, tiles or bricks.
+enum class Pattern { None, Checker, Tiles, Planks, Bricks, Stripes, Noise };
+
 struct MeshDraw {
     Primitive primitive = Primitive::Box;
     Mat4 model{1.f};
     // Alpha below 1 draws blended after the opaque pass; such meshes do not cast shadows.
     Vec4 color{1.f};
     bool castsShadow = true;
+    Pattern pattern = Pattern::None;
+    Vec3 patternColor{0.f};
+    float patternScale = 1.f;  // world units of one tile, board, brick or stripe
+};
+
+struct SkinnedMesh;
+inline constexpr std::size_t kSkinBones = 11;
+
+// A skinned mesh in a pose: bones[i] carries a bind-pose vertex of limb i to model space, `model`
+// carries model space to the world. The renderer picks the mesh's level of detail from its size on
+// screen (height: world units from its feet to the top of its head).
+struct SkinnedDraw {
+    const SkinnedMesh* mesh = nullptr;
+    Mat4 model{1.f};
+    std::array<Mat4, kSkinBones> bones{};
+    float height = 1.9f;
+    float flash = 0.f;  // colours lifted towards white
+    float alpha = 1.f;  // below 1: blended over the scene, casting no shadow
 };
 
 // A camera-facing soft round sprite; size is its diameter in world units.
@@ -50,6 +73,7 @@ struct FrameData {
     Light light;
     std::span<const MeshDraw> meshes;
     std::span<const ParticleDraw> particles;
+    std::span<const SkinnedDraw> skinned;
 };
 
 }  // namespace engine::render

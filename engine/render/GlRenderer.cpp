@@ -23,6 +23,7 @@
 #include "render/CameraMath.h"
 #include "render/GlProgram.h"
 #include "render/GlShaders.h"
+#include "render/GlSkinnedMeshes.h"
 #include "render/ImGuiPainter.h"
 #include "render/PrimitiveMesh.h"
 
@@ -56,8 +57,10 @@ struct MeshInstance {
     Mat4 model;
     glm::mat3 normal;
     Vec4 color;
+    Vec4 pattern;  // second colour, pattern kind
+    float patternScale;
 };
-static_assert(sizeof(MeshInstance) == 29 * sizeof(float), "instance layout must be tightly packed");
+static_assert(sizeof(MeshInstance) == 34 * sizeof(float), "instance layout must be tightly packed");
 
 struct ParticleInstance {
     Vec4 centreSize;
@@ -106,7 +109,9 @@ class GlRenderer final : public Renderer {
     void pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first);
     void collect(const FrameData& frame);
     Mat4 shadowMatrix(const FrameData& frame) const;
-    void shadowPass(const Mat4& lightViewProj);
+    void shadowPass(const FrameData& frame, const Mat4& lightViewProj);
+    void setSceneUniforms(const GlProgram& program, const FrameData& frame, const Mat4& viewProj,
+                          const Mat4& lightViewProj);
     void meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj);
     void particlePass(const FrameData& frame, const Mat4& viewProj);
 
@@ -116,6 +121,7 @@ class GlRenderer final : public Renderer {
     GlProgram shadowProgram_, particleProgram_;
     // Slot primitive * kDetailLevels + detail.
     std::array<PrimitiveBuffers, kSlotCount> primitives_;
+    GlSkinnedMeshes skinned_;
     GLuint particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
     std::size_t particleCapacity_ = 0;
     std::vector<ParticleInstance> particles_;
@@ -179,6 +185,9 @@ bool GlRenderer::init() {
     for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob})
         built = built && meshPrograms_[static_cast<std::size_t>(q)].build(shaders::kMeshVertex,
                                                                            meshFragment(q).c_str(), error);
+    built = built && skinned_.init({meshFragment(ShadowQuality::Soft), meshFragment(ShadowQuality::Hard),
+                                    meshFragment(ShadowQuality::Blob)},
+                                   error);
     if (!built) {
         logf(LogLevel::Error, "render", "shader: %s", error.c_str());
         return false;
@@ -313,7 +322,7 @@ void GlRenderer::createPrimitive(Primitive primitive, int detail) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                  GL_STATIC_DRAW);
-    for (GLuint a = 2; a <= 9; ++a) {
+    for (GLuint a = 2; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -334,6 +343,8 @@ void GlRenderer::pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first)
                               at(offsetof(MeshInstance, normal) + column * sizeof(Vec3)));
     }
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, pattern)));
+    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, patternScale)));
 }
 
 // ---------------------------------------------------------------- scene passes
@@ -388,7 +399,9 @@ void GlRenderer::collect(const FrameData& frame) {
         const Bucket bucket = draw.color.a < 0.999f ? Transparent
                               : draw.castsShadow    ? OpaqueCaster
                                                     : OpaqueOther;
-        primitives_[index].buckets[bucket].push_back({draw.model, normal, draw.color});
+        primitives_[index].buckets[bucket].push_back(
+            {draw.model, normal, draw.color, Vec4(draw.patternColor, static_cast<float>(draw.pattern)),
+             std::max(draw.patternScale, 1e-3f)});
     }
     for (PrimitiveBuffers& p : primitives_) {
         std::size_t total = 0;
@@ -425,7 +438,7 @@ Mat4 GlRenderer::shadowMatrix(const FrameData& frame) const {
     return proj * view;
 }
 
-void GlRenderer::shadowPass(const Mat4& lightViewProj) {
+void GlRenderer::shadowPass(const FrameData& frame, const Mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -446,23 +459,30 @@ void GlRenderer::shadowPass(const Mat4& lightViewProj) {
         glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(casters.size()));
     }
+    skinned_.drawShadows(frame.skinned, lightViewProj);
 }
 
-void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
-    GlProgram& program = meshProgram();
+// The lit primitives and the skinned fighters share the fragment shader and so its uniforms.
+void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& frame, const Mat4& viewProj,
+                                  const Mat4& lightViewProj) {
     program.use();
     GlProgram::set(program.uniform("uViewProj"), viewProj);
     GlProgram::set(program.uniform("uLightViewProj"), lightViewProj);
     GlProgram::set(program.uniform("uCameraPos"), frame.camera.position);
     const Vec3 dir = frame.light.direction;
-    GlProgram::set(program.uniform("uLightDir"),
-                   glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0));
+    GlProgram::set(program.uniform("uLightDir"), glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0));
     GlProgram::set(program.uniform("uLightColor"), frame.light.color);
     GlProgram::set(program.uniform("uAmbient"), frame.light.ambient);
     GlProgram::set(program.uniform("uFogColor"), Vec3(frame.light.clearColor));
     GlProgram::set(program.uniform("uFogRange"), Vec2(frame.light.fogStart, frame.light.fogEnd));
     GlProgram::set(program.uniform("uShadowTexel"), 1.f / kShadowMapSize);
     GlProgram::set(program.uniform("uShadowMap"), 0);
+}
+
+void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
+    GlProgram& program = meshProgram();
+    if (!frame.skinned.empty()) setSceneUniforms(skinned_.litProgram(active_.shadow), frame, viewProj, lightViewProj);
+    setSceneUniforms(program, frame, viewProj, lightViewProj);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
 
@@ -490,6 +510,13 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
             pointInstanceAttributes(p, first);
             glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
+        }
+        // Fighters draw with either pass: opaque ones before anything blends over them, faded ones
+        // after the opaque scene.
+        if (!frame.skinned.empty()) {
+            skinned_.litProgram(active_.shadow).use();
+            skinned_.drawLit(frame.skinned, active_.shadow, blended);
+            program.use();
         }
     }
     glDepthMask(GL_TRUE);
@@ -524,8 +551,9 @@ void GlRenderer::drawScene(const FrameData& frame) {
         return;
     }
     collect(frame);
+    skinned_.chooseLods(frame.skinned, frame.camera, static_cast<float>(height_), active_.fighterFinePixels);
     const Mat4 lightViewProj = shadowMatrix(frame);
-    if (active_.shadow != ShadowQuality::Blob) shadowPass(lightViewProj);
+    if (active_.shadow != ShadowQuality::Blob) shadowPass(frame, lightViewProj);
 
     clearColor_ = frame.light.clearColor;
     glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : sceneFbo_);

@@ -4,7 +4,7 @@
 namespace engine::render::shaders {
 
 // Per-instance attributes shared by the lit and shadow passes: model matrix at 2-5, normal matrix at
-// 6-8, colour at 9.
+// 6-8, colour at 9, pattern (second colour and kind) at 10 and its scale at 11.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,17 +13,23 @@ layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iPattern;
+layout(location = 11) in float iPatternScale;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLightClip;
+flat out vec4 vPattern;
+flat out float vPatternScale;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = iColor;
+    vPattern = iPattern;
+    vPatternScale = iPatternScale;
     vLightClip = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -34,6 +40,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLightClip;
+flat in vec4 vPattern;
+flat in float vPatternScale;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -66,18 +74,52 @@ float litFraction(float nDotL) {
 #endif
 }
 
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float valueNoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+
+// How much of the second colour shows here (0..1). Kinds as in render::Pattern.
+float patternAmount(vec3 n) {
+    int kind = int(vPattern.w + 0.5);
+    if (kind == 0) return 0.0;
+    vec3 a = abs(n);
+    vec2 uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy) / vPatternScale;
+    if (kind == 1) return mod(floor(uv.x) + floor(uv.y), 2.0);
+    if (kind == 2) {
+        vec2 f = fract(uv);
+        return (min(f.x, f.y) < 0.05 ? 1.0 : 0.0) + 0.12 * hash(floor(uv));
+    }
+    if (kind == 3) {
+        float row = floor(uv.y);
+        float along = uv.x * 0.25 + hash(vec2(row, 3.0));
+        float seam = fract(uv.y) < 0.06 || fract(along) < 0.015 ? 1.0 : 0.0;
+        return max(seam, 0.3 * hash(vec2(row, floor(along))));
+    }
+    if (kind == 4) {
+        vec2 b = vec2(uv.x + 0.5 * mod(floor(uv.y * 2.0), 2.0), uv.y * 2.0);
+        return fract(b.y) < 0.1 || fract(b.x) < 0.05 ? 1.0 : 0.1 * hash(floor(b));
+    }
+    if (kind == 5) return mod(floor(uv.x), 2.0);
+    return smoothstep(0.35, 0.75, valueNoise(uv) * 0.65 + valueNoise(uv * 3.7) * 0.35);
+}
+
 void main() {
     vec3 n = normalize(vNormal);
+    vec3 base = mix(vColor.rgb, vPattern.rgb, clamp(patternAmount(n), 0.0, 1.0));
     vec3 toLight = -uLightDir;
     vec3 toEye = normalize(uCameraPos - vWorld);
     float nDotL = max(dot(n, toLight), 0.0);
     float lit = nDotL > 0.0 ? litFraction(nDotL) : 0.0;
     // Sky above, bounce below: ambient a little brighter on upward faces reads as depth.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 color = vColor.rgb * (ambient + uLightColor * nDotL * lit);
+    vec3 color = base * (ambient + uLightColor * nDotL * lit);
     float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) * 0.25 * lit;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
-    color += uLightColor * spec + (vColor.rgb * 0.5 + 0.5) * uAmbient * rim;
+    color += uLightColor * spec + (base * 0.5 + 0.5) * uAmbient * rim;
     float fog = clamp((distance(uCameraPos, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
@@ -120,6 +162,57 @@ void main() {
     float alpha = vColor.a * (1.0 - smoothstep(0.25, 0.5, length(vCorner)));
     if (alpha < 0.01) discard;
     fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+}  // namespace engine::render::shaders
+
+namespace engine::render::shaders {
+
+// Skinned fighters: each vertex blends up to four bone matrices (the pose over the bind pose), then the
+// draw's model matrix. Feeds the same fragment shader as the primitives.
+inline constexpr const char* kSkinnedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uBones[11];
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uFlashAlpha;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLightClip;
+flat out vec4 vPattern;
+flat out float vPatternScale;
+void main() {
+    mat4 skin = uBones[aJoints.x] * aWeights.x + uBones[aJoints.y] * aWeights.y +
+                uBones[aJoints.z] * aWeights.z + uBones[aJoints.w] * aWeights.w;
+    vec4 world = uModel * (skin * vec4(aPosition, 1.0));
+    vPattern = vec4(0.0);  // fighters carry their colours in their vertices
+    vPatternScale = 1.0;
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * (mat3(skin) * aNormal);
+    vColor = vec4(mix(aColor.rgb, vec3(1.0), uFlashAlpha.x), uFlashAlpha.y);
+    vLightClip = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kSkinnedShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uBones[11];
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 skin = uBones[aJoints.x] * aWeights.x + uBones[aJoints.y] * aWeights.y +
+                uBones[aJoints.z] * aWeights.z + uBones[aJoints.w] * aWeights.w;
+    gl_Position = uLightViewProj * uModel * (skin * vec4(aPosition, 1.0));
 }
 )";
 

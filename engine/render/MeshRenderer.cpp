@@ -10,6 +10,9 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("offset", &MeshRenderer::offset);
     t.field("size", &MeshRenderer::size);
     t.field("rotation", &MeshRenderer::rotation);
+    t.field("pattern", &MeshRenderer::pattern);
+    t.field("patternColor", &MeshRenderer::patternColor);
+    t.field("patternScale", &MeshRenderer::patternScale);
 }
 
 void CameraComponent::reflect(TypeBuilder<CameraComponent>& t) {
@@ -28,6 +31,8 @@ void LightComponent::reflect(TypeBuilder<LightComponent>& t) {
 void registerRenderTypes() {
     Registry& r = Registry::get();
     r.addEnum<Primitive>("Primitive", {"box", "capsule", "sphere", "cylinder", "plane"}, {0, 1, 2, 3, 4});
+    r.addEnum<Pattern>("Pattern", {"none", "checker", "tiles", "planks", "bricks", "stripes", "noise"},
+                       {0, 1, 2, 3, 4, 5, 6});
     r.add<MeshRenderer>("MeshRenderer");
     r.add<CameraComponent>("Camera");
     r.add<LightComponent>("Light");

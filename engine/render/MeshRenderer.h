@@ -18,6 +18,9 @@ public:
     Vec3 offset{0.f};
     Vec3 size{1.f};
     Vec3 rotation{0.f};  // Euler degrees
+    Pattern pattern = Pattern::None;
+    Vec3 patternColor{0.f};
+    float patternScale = 1.f;
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
 };

@@ -17,11 +17,14 @@ struct RenderQuality {
     ShadowQuality shadow = ShadowQuality::Soft;
     // Round primitives pick their segment count by their size on screen.
     bool detailBySize = false;
+    // A fighter keeps its finest mesh while it stands at least this many pixels tall (see
+    // SkinnedMesh.h); low keeps it for the menu's close-ups only.
+    float fighterFinePixels = 150.f;
 
     static RenderQuality of(QualityPreset preset) {
         switch (preset) {
-            case QualityPreset::Low: return {0, ShadowQuality::Blob, true};
-            case QualityPreset::Medium: return {2, ShadowQuality::Hard, true};
+            case QualityPreset::Low: return {0, ShadowQuality::Blob, true, 300.f};
+            case QualityPreset::Medium: return {2, ShadowQuality::Hard, true, 150.f};
             case QualityPreset::High: break;
         }
         return {};

@@ -521,9 +521,15 @@ Entries readOrphanWal(const std::string& wal) {
 bool setAsideOrphans(const std::string& path, Entries& recovered, bool& moved) {
     moved = false;
     if (present(path) && sizeOf(path) > 0) return true;
+    // Beside an empty database only a WAL with frames is at risk: a rollback journal there is what
+    // a first write that was cut short leaves, and SQLite rolls it back itself.
+    const bool empty = present(path);
     std::string found;
     for (const char* suffix : kCompanions) {
-        if (present(path + suffix)) found += std::string(found.empty() ? "" : ", ") + path + suffix;
+        const std::string companion = path + suffix;
+        if (!present(companion) || (empty && (std::string_view(suffix) != "-wal" || sizeOf(companion) == 0)))
+            continue;
+        found += std::string(found.empty() ? "" : ", ") + companion;
     }
     if (found.empty()) return true;
     moved = true;

@@ -65,7 +65,14 @@ void FightPresentation::KnockedOut(HealthScript* fallen) {
     if (!fallen) return;
     engine::GameObject& body = fallen->gameObject();
     engine::GameObject* player = world().findByTag(names::kPlayerTag);
-    if (!body.compareTag(names::kEnemyTag)) return;
+    engine::GameObject* cam = camera ? &camera->gameObject() : nullptr;
+    auto* follow = cam ? cam->getComponent<PlayerCamera>() : nullptr;
+    if (!body.compareTag(names::kEnemyTag)) {
+        // The player falls backwards, towards the camera: looking down from higher keeps the body
+        // in the picture (the camera settles in the two seconds before the fight stops).
+        if (follow && &body == player) follow->y = std::max(follow->y, 50.f);
+        return;
+    }
     // The enemy's object is removed a few seconds after it falls: a stand-in falls in its place and
     // stays, and the real one is no longer drawn.
     if (engine::GameObject* standIn = fallenEnemy.get(); standIn && !standIn->activeSelf()) {
@@ -74,11 +81,9 @@ void FightPresentation::KnockedOut(HealthScript* fallen) {
         standIn->setActive(true);
         if (auto* animator = standIn->getComponent<engine::anim::AnimatorComponent>())
             animator->setTrigger(names::kDeathTrigger);
-        if (auto* model = body.getComponent<engine::render::RigModel>()) model->setEnabled(false);
+        if (auto* model = body.getComponent<engine::render::SkinnedModel>()) model->setEnabled(false);
     }
     // The camera turns to the fallen enemy, a little aside so the player does not hide it.
-    engine::GameObject* cam = camera ? &camera->gameObject() : nullptr;
-    auto* follow = cam ? cam->getComponent<PlayerCamera>() : nullptr;
     if (!follow || !player) return;
     engine::Vec3 to = body.position() - player->position();
     to.y = 0.f;
@@ -102,7 +107,7 @@ void FightPresentation::showNumber(engine::Vec3 at, const char* text, engine::Ve
 }
 
 void FightPresentation::flash(engine::GameObject& fighter) {
-    auto* model = fighter.getComponent<engine::render::RigModel>();
+    auto* model = fighter.getComponent<engine::render::SkinnedModel>();
     if (!model) return;
     Flash* slot = &flashes_[0];
     for (Flash& f : flashes_)
@@ -153,7 +158,7 @@ void FightPresentation::fadePlayer() {
     engine::GameObject* player = world().findByTag(names::kPlayerTag);
     engine::render::CameraComponent* cam = camera.get();
     if (!player || !cam) return;
-    auto* model = player->getComponent<engine::render::RigModel>();
+    auto* model = player->getComponent<engine::render::SkinnedModel>();
     if (!model) return;
     // Closeness to the body's upright axis, from the feet to the top of the head.
     const engine::Vec3 eye = cam->gameObject().position();
@@ -214,7 +219,7 @@ void FightPresentation::lateUpdate() {
                                   : engine::Vec3(0.f);
     }
     for (Flash& f : flashes_) {
-        engine::render::RigModel* model = f.model.get();
+        engine::render::SkinnedModel* model = f.model.get();
         if (!model || f.left <= 0.f) continue;
         f.left = std::max(0.f, f.left - dt);
         model->flash = flashSeconds > 0.f ? f.left / flashSeconds : 0.f;

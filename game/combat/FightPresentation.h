@@ -18,7 +18,7 @@
 #include "fx/ParticleEffectComponent.h"
 #include "reflect/Registry.h"
 #include "render/MeshRenderer.h"
-#include "render/RigModel.h"
+#include "render/SkinnedModel.h"
 #include "ui/Text.h"
 
 namespace game {
@@ -62,7 +62,7 @@ private:
         float age = -1.f;  // below 0: unused
     };
     struct Flash {
-        engine::Ref<engine::render::RigModel> model;
+        engine::Ref<engine::render::SkinnedModel> model;
         float left = 0.f;
     };
     struct Seen {

@@ -178,6 +178,28 @@ TEST_F(AnimSystemTest, ReceiverThatDestroysItsObjectEndsTheFrameCleanly) {
     EXPECT_FALSE(ref);
 }
 
+// The system keeps a list of the animators that loaded rather than walking the world: one that
+// loads later joins it, a destroyed one leaves it, an inactive one stays but does not advance.
+TEST_F(AnimSystemTest, AnimatorsJoinWhenTheyLoadAndLeaveWhenDestroyed) {
+    GameObject* first = fighter("fighter", "First");
+    frames(1);
+    EXPECT_EQ(anims.animatorCount(), 1u);
+    GameObject* second = fighter("fighter", "Second");
+    EXPECT_EQ(anims.animatorCount(), 2u);
+    second->setActive(false);
+    animatorOf(second).setTrigger("Punch1");
+    animatorOf(first).setTrigger("Punch1");
+    frames(60);
+    EXPECT_EQ(probeOf(first).strikes, 2);
+    EXPECT_EQ(probeOf(second).strikes, 0) << "an inactive fighter does not animate";
+    world.destroy(first);
+    frames(2);
+    EXPECT_EQ(anims.animatorCount(), 1u);
+    second->setActive(true);
+    frames(60);
+    EXPECT_EQ(probeOf(second).strikes, 2);
+}
+
 TEST_F(AnimSystemTest, ControllerNamedLaterIsPickedUp) {
     // Code-built fighters get their controller after the component is live.
     GameObject* o = fighter("");

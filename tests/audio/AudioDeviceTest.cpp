@@ -164,6 +164,29 @@ TEST(MixerAudio, ReportsWhyItCannotOpenSoTheGameCanRunMuted) {
     EXPECT_FALSE(error.empty());
 }
 
+bool mixerLibraryLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libSDL2_mixer") != std::string::npos) return true;
+    return false;
+}
+
+// A headless run never loads the audio stack: the mixer library comes in with the first device.
+// Checked in a fresh process of its own, since other tests here open the mixer.
+TEST(MixerAudioDeathTest, TheMixerLibraryLoadsOnlyWhenADeviceOpens) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (mixerLibraryLoaded()) std::exit(1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::string error;
+            auto device = engine::audio::createMixerAudio(error);
+            std::exit(mixerLibraryLoaded() ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(MixerAudio, OpensOnceAtATime) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;

@@ -7,7 +7,8 @@
 #include "app/SceneCollector.h"
 #include "core/World.h"
 #include "render/MeshRenderer.h"
-#include "render/RigModel.h"
+#include "render/SkinnedMesh.h"
+#include "render/SkinnedModel.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ TEST_F(SceneCollectorTest, MeshesSitInTheirObjectsWithOffsetRotationAndSize) {
 
 TEST_F(SceneCollectorTest, FightersLightAndSkyCome) {
     GameObject* fighter = object("Fighter");
-    fighter->addComponent<engine::render::RigModel>();
+    engine::render::SkinnedMeshLibrary::get().setDirectory(BRAWLER_MESH_DIR);
+    fighter->addComponent<engine::render::SkinnedModel>()->mesh = "boxer";
     GameObject* sun = object("Sun");
     sun->localRotation = engine::eulerDegrees({90, 0, 0});  // pointing straight down
     auto* light = sun->addComponent<LightComponent>();
@@ -96,13 +98,12 @@ TEST_F(SceneCollectorTest, FightersLightAndSkyCome) {
     world.awaken(sun);
 
     const auto& frame = collector.collect(world, nullptr);
-    EXPECT_GT(frame.meshes.size(), 10u) << "a rig draws as many limbs";
+    ASSERT_EQ(frame.skinned.size(), 1u) << "a fighter is one skinned draw";
+    EXPECT_NE(frame.skinned[0].mesh, nullptr);
     EXPECT_LT(glm::length(frame.light.direction - Vec3(0, -1, 0)), 1e-5f);
     EXPECT_EQ(frame.light.clearColor, Vec4(0.1f, 0.2f, 0.3f, 1.f));
 
-    const std::size_t limbs = frame.meshes.size();
-    EXPECT_EQ(collector.collect(world, nullptr).meshes.size(), limbs)
-        << "buffers refill, they do not pile up";
+    EXPECT_EQ(collector.collect(world, nullptr).skinned.size(), 1u) << "buffers refill, they do not pile up";
 }
 
 }  // namespace

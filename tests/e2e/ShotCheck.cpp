@@ -10,6 +10,13 @@
 //   shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT
 //       at least MIN_PERCENT % of the region's pixels have the colour's hue whatever the lighting
 //       (same proportions of red, green and blue, not near black): lit 3D surfaces
+//   shotcheck IMAGE silhouette BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_COVER MAX_OUTSIDE
+//       what IMAGE shows over BACKGROUND (the same view without the figure: pixels off by more than
+//       TOLERANCE in some channel) fills at least MIN_COVER % of the region, and at most MAX_OUTSIDE %
+//       of it lies outside the region: a figure of the expected size in the expected place
+//   shotcheck IMAGE differs OTHER BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT
+//       the silhouettes of IMAGE and OTHER over BACKGROUND inside the region differ: at least
+//       MIN_PERCENT % of their union is covered by only one of them (two figures of other shapes)
 // Regions are in percent of the image size, from the top left. Exit 0 when the check holds, 1 when
 // it does not, 2 for bad arguments or an unreadable image.
 #include <stb_image.h>
@@ -66,12 +73,42 @@ double percentMatching(const Image& image, const Region& r, Match match) {
     return total ? 100.0 * static_cast<double>(hits) / static_cast<double>(total) : 0.0;
 }
 
+bool load(const char* path, Image& image) {
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path, &image.width, &image.height, &channels, 3);
+    if (!pixels) {
+        std::fprintf(stderr, "shotcheck: cannot read %s: %s\n", path, stbi_failure_reason());
+        return false;
+    }
+    image.rgb.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 3);
+    stbi_image_free(pixels);
+    return true;
+}
+
+// Where `image` differs from `background` by more than `tolerance` in any channel.
+std::vector<bool> silhouette(const Image& image, const Image& background, double tolerance) {
+    std::vector<bool> mask(static_cast<std::size_t>(image.width) * image.height, false);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* a = image.at(x, y);
+            const unsigned char* b = background.at(x, y);
+            bool off = false;
+            for (int k = 0; k < 3; ++k) off = off || std::abs(a[k] - b[k]) > tolerance;
+            mask[static_cast<std::size_t>(y) * image.width + x] = off;
+        }
+    return mask;
+}
+
+bool inside(const Region& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
+
 int usage() {
     std::fprintf(stderr,
                  "usage: shotcheck IMAGE varied MIN_STDDEV\n"
                  "       shotcheck IMAGE colour X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_PERCENT\n"
                  "       shotcheck IMAGE nocolour X0 Y0 X1 Y1 RRGGBB TOLERANCE MAX_PERCENT\n"
-                 "       shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT\n");
+                 "       shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT\n"
+                 "       shotcheck IMAGE silhouette BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_COVER MAX_OUTSIDE\n"
+                 "       shotcheck IMAGE differs OTHER BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT\n");
     return 2;
 }
 
@@ -85,14 +122,7 @@ int verdict(bool ok, const char* image, const std::string& what) {
 int main(int argc, char** argv) {
     if (argc < 4) return usage();
     Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(argv[1], &image.width, &image.height, &channels, 3);
-    if (!pixels) {
-        std::fprintf(stderr, "shotcheck: cannot read %s: %s\n", argv[1], stbi_failure_reason());
-        return 2;
-    }
-    image.rgb.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 3);
-    stbi_image_free(pixels);
+    if (!load(argv[1], image)) return 2;
 
     const std::string check = argv[2];
     char line[256];
@@ -146,6 +176,50 @@ int main(int argc, char** argv) {
         });
         std::snprintf(line, sizeof line, "%.2f%% of the region has the hue of #%s (at least %.2f%%)", percent,
                       argv[7], minimum);
+        return verdict(percent >= minimum, argv[1], line);
+    }
+    if (check == "silhouette" && argc == 11) {
+        Image background;
+        Region r{};
+        double tolerance = 0, minCover = 0, maxOutside = 0;
+        if (!load(argv[3], background)) return 2;
+        if (background.width != image.width || background.height != image.height || !region(argv + 4, image, r) ||
+            !number(argv[8], tolerance) || !number(argv[9], minCover) || !number(argv[10], maxOutside))
+            return usage();
+        const std::vector<bool> mask = silhouette(image, background, tolerance);
+        long in = 0, out = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (mask[static_cast<std::size_t>(y) * image.width + x]) ++(inside(r, x, y) ? in : out);
+        const double area = static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0);
+        const double cover = 100.0 * static_cast<double>(in) / area;
+        const double outside = in + out ? 100.0 * static_cast<double>(out) / static_cast<double>(in + out) : 0.0;
+        std::snprintf(line, sizeof line,
+                      "the figure covers %.2f%% of the region (at least %.2f%%), %.2f%% of it outside (at most %.2f%%)",
+                      cover, minCover, outside, maxOutside);
+        return verdict(cover >= minCover && outside <= maxOutside, argv[1], line);
+    }
+    if (check == "differs" && argc == 11) {
+        Image other, background;
+        Region r{};
+        double tolerance = 0, minimum = 0;
+        if (!load(argv[3], other) || !load(argv[4], background)) return 2;
+        if (other.width != image.width || other.height != image.height || background.width != image.width ||
+            background.height != image.height || !region(argv + 5, image, r) || !number(argv[9], tolerance) ||
+            !number(argv[10], minimum))
+            return usage();
+        const std::vector<bool> a = silhouette(image, background, tolerance);
+        const std::vector<bool> b = silhouette(other, background, tolerance);
+        long either = 0, one = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
+                either += a[i] || b[i];
+                one += a[i] != b[i];
+            }
+        const double percent = either ? 100.0 * static_cast<double>(one) / static_cast<double>(either) : 0.0;
+        std::snprintf(line, sizeof line, "%.2f%% of the two silhouettes' union is only one of them vs %s (at least %.2f%%)",
+                      percent, argv[3], minimum);
         return verdict(percent >= minimum, argv[1], line);
     }
     return usage();

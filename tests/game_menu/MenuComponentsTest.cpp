@@ -38,6 +38,25 @@ TEST(Turntable, TurnsAtItsRateInScaledTime) {
     EXPECT_NEAR(yawDegrees(*fighter), 30.f, 1e-3f);
 }
 
+TEST(Turntable, SwaysAboutHowItWasPlacedAndNeverTurnsItsBack) {
+    engine::World world;
+    world.makeCurrent();
+    engine::GameObject* fighter = world.spawnEmpty("Fighter");
+    fighter->localRotation = engine::eulerDegrees({0, 180, 0});  // facing the menu camera
+    auto* turntable = fighter->addComponent<game::Turntable>();
+    turntable->degreesPerSecond = 25.f;
+    turntable->swingDegrees = 35.f;
+    float widest = 0.f;
+    for (int frame = 0; frame < 600; ++frame) {
+        world.frame(1.f / 30.f);
+        // How far it has turned away from the camera, in degrees.
+        const float away = std::abs(180.f - std::abs(yawDegrees(*fighter)));
+        EXPECT_LE(away, 35.f + 1e-2f);
+        widest = std::max(widest, away);
+    }
+    EXPECT_GT(widest, 34.f) << "it sways all the way to either side";
+}
+
 TEST(UnwiredMenu, EveryOperationSkipsWhatIsMissingAndKeepsTheRest) {
     engine::World world;
     world.makeCurrent();

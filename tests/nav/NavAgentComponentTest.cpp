@@ -113,9 +113,7 @@ TEST_F(NavAgents, PausedFramesMoveNothing) {
 }
 
 TEST_F(NavAgents, SteadyFramesDoNotAllocate) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer owns malloc";
-#endif
+    if (!testsupport::countsMalloc()) GTEST_SKIP() << "the sanitizer owns malloc";
     wake();
     GameObject* a = fighter(Vec3(-6.f, 0.1f, -6.f));
     GameObject* b = walker(Vec3(6.f, 0.1f, 6.f));

@@ -21,9 +21,7 @@ BodyDesc fighter(std::uint64_t user) {
 }
 
 TEST(PhysicsAllocation, SteadyFightStepsAndRaysDoNotAllocate) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer owns malloc";
-#endif
+    if (!testsupport::countsMalloc()) GTEST_SKIP() << "the sanitizer owns malloc";
     // The counter itself must see allocations, or the zero below proves nothing.
     testsupport::setCounting(true);
     void* volatile probe = std::malloc(32);

@@ -8,9 +8,7 @@ namespace {
 using SceneAllocation = PhysicsScene;
 
 TEST_F(SceneAllocation, SteadyFixedStepsDoNotAllocate) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer owns malloc";
-#endif
+    if (!testsupport::countsMalloc()) GTEST_SKIP() << "the sanitizer owns malloc";
     GameObject* target = spawn("Target", Vec3(0.f));
     Rigidbody* targetBody = nullptr;
     addBody(target, &targetBody);

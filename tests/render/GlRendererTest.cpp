@@ -15,8 +15,13 @@
 #include <vector>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/Log.h"
 #include "render/CameraMath.h"
+#include "render/GlProgram.h"
+#include "render/GlShaders.h"
 #include "render/Window.h"
 
 // Counts C++ heap allocations so the steady-state frame can be checked for none.
@@ -65,6 +70,10 @@ int brightness(glm::ivec3 c) {
 class GlRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Linked programs are cached: in a folder of this run's own, never the user's.
+        cache_ = std::filesystem::path(::testing::TempDir()) / ("render_cache_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(cache_);
+        ::setenv("XDG_CACHE_HOME", cache_.string().c_str(), 1);
         std::string error;
         WindowOptions options;
         options.hidden = true;
@@ -80,9 +89,101 @@ class GlRendererTest : public ::testing::Test {
         ASSERT_NE(renderer_, nullptr);
     }
 
+    void TearDown() override { std::filesystem::remove_all(cache_); }
+
+    std::filesystem::path cache_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
 };
+
+// The box over the floor of the first test at each preset: drawn, kept for a screenshot, shadowed
+// by the map except at low, where no map is drawn (the game puts blobs under its fighters).
+class GlRendererPresetTest : public GlRendererTest, public ::testing::WithParamInterface<QualityPreset> {};
+
+TEST_P(GlRendererPresetTest, EveryPresetDrawsTheSceneAndKeepsAScreenshotWhenAsked) {
+    const QualityPreset preset = GetParam();
+    renderer_->setQuality(RenderQuality::of(preset));
+    const std::string path = ::testing::TempDir() + "render_preset_" + presetName(preset) + "_" +
+                             std::to_string(::getpid()) + ".png";
+    const Vec3 boxCentre(0, 1.5f, 0);
+    // Round meshes near and far, so every detail level is drawn.
+    std::vector<MeshDraw> meshes = {
+        {Primitive::Plane, glm::scale(Mat4(1.f), Vec3(3, 1, 3)), {0.6f, 0.6f, 0.6f, 1}, false},
+        {Primitive::Box, glm::translate(Mat4(1.f), boxCentre), {1, 0, 0, 1}, true},
+        {Primitive::Sphere, glm::translate(Mat4(1.f), Vec3(-2, 0.5f, -3)), {0, 0, 1, 1}, true},
+        {Primitive::Capsule, glm::translate(Mat4(1.f), Vec3(2, 0.5f, 20)), {0, 1, 0, 1}, true},
+    };
+    FrameData frame;
+    frame.camera.position = Vec3(0, 3, -6);
+    frame.camera.rotation = glm::quatLookAtLH(glm::normalize(boxCentre - frame.camera.position), Vec3(0, 1, 0));
+    frame.light.direction = Vec3(1, -1, 1);
+    frame.light.clearColor = Vec4(0.2f, 0.3f, 0.5f, 1);
+    frame.meshes = meshes;
+    const auto draw = [&] {
+        renderer_->beginFrame();
+        renderer_->drawScene(frame);
+        renderer_->endFrame();
+    };
+    draw();
+    setLogStderrEnabled(false);
+    const bool direct = preset == QualityPreset::Low;
+    EXPECT_EQ(renderer_->screenshot(path), !direct) << "a frame drawn into the window is not kept";
+    setLogStderrEnabled(true);
+    renderer_->keepNextFrame();
+    draw();
+    ASSERT_TRUE(renderer_->screenshot(path));
+    const Image image = loadPng(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(image.width, kWidth);
+    const Vec2 viewport = renderer_->viewportSize();
+    const glm::ivec3 centre = image.at(viewport * 0.5f);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_TRUE(near(image.at({viewport.x * 0.5f, 3}), frame.light.clearColor)) << "sky";
+    Vec2 shadowed, lit;
+    ASSERT_TRUE(worldToScreen(frame.camera, viewport, {1.5f, 0, 1.5f}, shadowed));
+    ASSERT_TRUE(worldToScreen(frame.camera, viewport, {-1.5f, 0, 1.5f}, lit));
+    const int dark = brightness(image.at(shadowed)), bright = brightness(image.at(lit));
+    if (preset == QualityPreset::Low) {
+        EXPECT_NEAR(dark, bright, 12) << "no shadow map at low";
+    } else {
+        EXPECT_LT(dark * 10, bright * 7) << "shadow " << dark << " lit " << bright;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, GlRendererPresetTest,
+                         ::testing::Values(QualityPreset::Low, QualityPreset::Medium, QualityPreset::High),
+                         [](const ::testing::TestParamInfo<QualityPreset>& info) {
+                             return std::string(presetName(info.param));
+                         });
+
+// A program linked once is read back from the cache folder by the next build of the same sources;
+// a damaged cache file is compiled over.
+TEST_F(GlRendererTest, LinkedProgramsComeBackFromTheCacheFolder) {
+    std::filesystem::remove_all(cache_);
+    std::string error;
+    GlProgram first;
+    ASSERT_TRUE(first.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) << error;
+    EXPECT_FALSE(first.fromCache());
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(cache_ / "brawler")) {
+        ++files;
+        EXPECT_EQ(e.path().extension(), ".bin");
+    }
+    if (files == 0) GTEST_SKIP() << "this driver keeps no program binaries";
+    EXPECT_EQ(files, 1);
+    GlProgram second;
+    ASSERT_TRUE(second.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) << error;
+    EXPECT_TRUE(second.fromCache());
+    for (const auto& e : std::filesystem::directory_iterator(cache_ / "brawler"))
+        std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << "damaged";
+    GlProgram third;
+    ASSERT_TRUE(third.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) << error;
+    EXPECT_FALSE(third.fromCache());
+    GlProgram fourth;
+    ASSERT_TRUE(fourth.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) << error;
+    EXPECT_TRUE(fourth.fromCache()) << "the damaged file was rewritten";
+}
 
 TEST_F(GlRendererTest, ScreenshotShowsTheLitSceneTheShadowAndTheUi) {
     const std::string path = ::testing::TempDir() + "render_scene_" + std::to_string(::getpid()) + ".png";

@@ -16,7 +16,7 @@ TEST(NullRendererTest, AcceptsFullFrames) {
     const std::vector<ParticleDraw> particles = {{Vec3(0, 1, 0), 0.2f, Vec4(1)}};
     for (int frame = 0; frame < 3; ++frame) {
         renderer->beginFrame();
-        renderer->drawScene({CameraView{}, Light{}, meshes, particles});
+        renderer->drawScene({CameraView{}, Light{}, meshes, particles, {}});
         UiPainter& ui = renderer->ui();
         ui.rect({0, 0}, {10, 10}, Vec4(1));
         ui.rectOutline({0, 0}, {10, 10}, Vec4(1), 2, 1);

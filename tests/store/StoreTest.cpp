@@ -132,6 +132,8 @@ TEST_F(StoreTest, DamagedFilesAreSetAsideAndPlayStartsEmpty) {
 
 TEST_F(StoreTest, ZeroLengthFileIsAnEmptySave) {
     writeBytes(path_, "");
+    // What a first write cut short by a kill leaves beside the empty file: SQLite's to roll back.
+    writeBytes(path_ + "-journal", std::string(512, '\0'));
     auto s = Store::open(path_);
     EXPECT_TRUE(s->persistent());
     s->setInt("coins", 3);

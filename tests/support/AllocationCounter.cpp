@@ -5,6 +5,15 @@
 #include <cstdlib>
 #include <new>
 
+// GCC says so with __SANITIZE_ADDRESS__, Clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define BRAWLER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRAWLER_ASAN 1
+#endif
+#endif
+
 namespace {
 
 std::atomic<long> gTotal{0};
@@ -22,6 +31,11 @@ void note() {
 namespace testsupport {
 long totalAllocations() { return gTotal.load(); }
 long newAllocations() { return gNew.load(); }
+#if defined(BRAWLER_ASAN)
+bool countsMalloc() { return false; }
+#else
+bool countsMalloc() { return true; }
+#endif
 void setCounting(bool on) { gCounting.store(on); }
 void resetCounted() { gCounted.store(0); }
 long counted() { return gCounted.load(); }
@@ -31,7 +45,7 @@ long counted() { return gCounted.load(); }
 // sanitizer it reaches the counting malloc below, which counts it in the total as well.
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BRAWLER_ASAN)
 // The sanitizer owns the C library's allocator; operator new is the level left to count.
 void noteNew() {
     gNew.fetch_add(1, std::memory_order_relaxed);
@@ -79,7 +93,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(BRAWLER_ASAN)
 // The C library's entry points, replaced in this executable and forwarded to glibc's own. The
 // standard library's operator new allocates through malloc, so it is counted once, here.
 extern "C" {

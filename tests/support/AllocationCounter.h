@@ -12,6 +12,8 @@ long totalAllocations();
 // Only those made through operator new: the game's own code. A GL driver and the window system
 // keep heaps of their own per frame that no game code controls.
 long newAllocations();
+// False under the sanitizer: only operator new is counted there.
+bool countsMalloc();
 // Allocations made while counting is switched on, since the last reset.
 void setCounting(bool on);
 void resetCounted();

@@ -187,5 +187,20 @@ TEST_F(ButtonTest, SeveralPointersAtOnce) {
     EXPECT_EQ(shieldCounts.click, 1);
 }
 
+// A front end that lays out only when asked: the frame leaves the rects alone, and a press still
+// finds the button where it is drawn.
+TEST_F(ButtonTest, WithoutPerFrameLayoutAPressStillFindsTheButton) {
+    ui.setLayoutEachFrame(false);
+    GameObject* root = canvas();
+    Button* b = punchButton(root);
+    start(root);
+    EXPECT_EQ(b->rect().size(), Vec2(0.f)) << "no frame laid it out";
+    const Vec2 centre(1280.f - 120.f, 720.f - 95.f);
+    EXPECT_TRUE(ui.pointerDown(0, centre));
+    ui.pointerUp(0, centre);
+    EXPECT_EQ(counts.click, 1);
+    EXPECT_EQ(b->rect().centre(), centre);
+}
+
 }  // namespace
 }  // namespace uitest

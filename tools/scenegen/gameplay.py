@@ -85,14 +85,9 @@ LEVELS = [
       ("wall", 0, -9, 6, 0.6, 2)]),
 ]
 
-FIGHTERS = [
-    # body, legs, skin, gloves
-    ([0.8, 0.15, 0.12], [0.12, 0.12, 0.14], [0.92, 0.74, 0.6], [0.95, 0.95, 0.95]),
-    ([0.15, 0.35, 0.85], [0.1, 0.15, 0.35], [0.85, 0.66, 0.5], [0.95, 0.8, 0.2]),
-    ([0.15, 0.65, 0.3], [0.12, 0.25, 0.12], [0.6, 0.45, 0.33], [0.2, 0.2, 0.2]),
-    ([0.9, 0.72, 0.15], [0.35, 0.12, 0.45], [0.95, 0.8, 0.68], [0.55, 0.15, 0.7]),
-]
-ENEMY_COLORS = ([0.2, 0.2, 0.22], [0.45, 0.08, 0.08], [0.7, 0.55, 0.45], [0.9, 0.15, 0.1])
+# Each fighter's body is described in content/fighters/<mesh>.json; tools/meshgen builds the meshes.
+FIGHTERS = ["boxer", "wrestler", "kickboxer", "masked"]
+ENEMY_MESH = "brute"
 
 ARENA_HALF = 11.0
 WALL_HEIGHT = 3.0
@@ -114,6 +109,278 @@ def mesh(primitive, color, **kw):
     return c
 
 
+# --- Arena themes ---------------------------------------------------------------------------------
+# Each arena's look: the floor's and walls' patterns (drawn by the renderer in the second colour, in
+# world units), how its obstacles are dressed, its props along the walls and its light. Props that
+# stand on the floor block like the obstacles: a collider on the camera's line-of-sight layer and a
+# box in the baked navmesh. Flat decorations (mats, lava) are walked over and block nothing.
+def look(color, pattern="none", pattern_color=None, scale=1.0):
+    return {"color": color, "pattern": pattern, "patternColor": pattern_color or color, "patternScale": scale}
+
+
+def sun(color, ambient, sky, rotation):
+    return {"color": color, "ambient": ambient, "sky": sky, "rotation": rotation}
+
+
+THEMES = [
+    {   # Training Yard: floorboards, a plank fence, punching bags and mats in a warm afternoon.
+        "floor": look([0.62, 0.47, 0.3], "planks", [0.42, 0.3, 0.18], 0.6),
+        "wall": look([0.5, 0.36, 0.22], "planks", [0.32, 0.22, 0.13], 0.45),
+        "crate": look([0.75, 0.55, 0.3], "planks", [0.5, 0.34, 0.18], 0.3),
+        "pillar": look([0.5, 0.36, 0.22]),
+        "light": sun([1.0, 0.92, 0.78], [0.38, 0.34, 0.3], [0.62, 0.74, 0.9], [48, -35, 0]),
+        "props": [("bag", -8.5, -4), ("bag", 8.5, 3), ("mat", -6, 8, [0.25, 0.4, 0.7]), ("barrel", 9.5, 9.5),
+                  ("barrel", -9.5, -9.5)],
+    },
+    {   # Harbour: dark dock boards, brick warehouse walls, shipping containers, bollards, barrels.
+        "floor": look([0.36, 0.33, 0.3], "planks", [0.22, 0.2, 0.19], 0.8),
+        "wall": look([0.5, 0.26, 0.2], "bricks", [0.32, 0.3, 0.3], 0.5),
+        "crate": look([0.2, 0.45, 0.65], "stripes", [0.14, 0.33, 0.5], 0.25),
+        "pillar": look([0.25, 0.25, 0.27], "stripes", [0.85, 0.7, 0.1], 0.5),
+        "light": sun([0.85, 0.9, 1.0], [0.3, 0.35, 0.42], [0.55, 0.62, 0.7], [40, 20, 0]),
+        "props": [("container", 8.8, -8, [0.75, 0.3, 0.15]), ("bollard", -9.8, 5), ("bollard", -9.8, -3),
+                  ("barrel", 9.6, 2.5), ("barrel", 9.0, 3.6)],
+    },
+    {   # Temple: sandstone tiles and brick, columns, braziers in golden light.
+        "floor": look([0.72, 0.62, 0.46], "tiles", [0.5, 0.42, 0.3], 1.5),
+        "wall": look([0.66, 0.52, 0.34], "bricks", [0.48, 0.37, 0.24], 0.7),
+        "crate": look([0.8, 0.65, 0.3]),
+        "pillar": look([0.78, 0.7, 0.55], "stripes", [0.66, 0.58, 0.44], 0.12),
+        "light": sun([1.0, 0.85, 0.6], [0.42, 0.35, 0.28], [0.85, 0.7, 0.5], [35, -60, 0]),
+        "props": [("brazier", -8, 9), ("brazier", 8, 9), ("brazier", -8, -8.5), ("brazier", 8, -8.5),
+                  ("statue", 0, 9.8)],
+    },
+    {   # Rooftop: concrete slabs, a low brick parapet, air-conditioning units and a water tank at dusk.
+        "floor": look([0.42, 0.42, 0.45], "tiles", [0.3, 0.3, 0.33], 2.0),
+        "wall": look([0.45, 0.3, 0.28], "bricks", [0.3, 0.25, 0.25], 0.5),
+        "crate": look([0.62, 0.64, 0.66], "stripes", [0.45, 0.47, 0.5], 0.12),
+        "pillar": look([0.4, 0.4, 0.44]),
+        "light": sun([1.0, 0.7, 0.6], [0.32, 0.28, 0.4], [0.35, 0.3, 0.55], [20, 60, 0]),
+        "props": [("tank", 8.5, 8.0), ("vent", -9.2, 1), ("vent", 9.2, -2), ("chimney", -9.5, -9.5)],
+    },
+    {   # Bamboo Grove: mossy ground, a bamboo fence, stalks and stone lanterns in green light.
+        "floor": look([0.34, 0.46, 0.26], "noise", [0.26, 0.34, 0.18], 1.6),
+        "wall": look([0.55, 0.6, 0.3], "stripes", [0.42, 0.48, 0.22], 0.22),
+        "crate": look([0.5, 0.45, 0.35]),
+        "pillar": look([0.45, 0.62, 0.28], "stripes", [0.35, 0.5, 0.2], 0.7),
+        "light": sun([0.9, 1.0, 0.8], [0.3, 0.38, 0.3], [0.6, 0.8, 0.65], [55, 10, 0]),
+        "props": [("bamboo", -9.4, 8.5), ("bamboo", 9.4, 8.0), ("bamboo", 9.4, -8.5), ("stone_lantern", -8.5, -3),
+                  ("stone_lantern", 8.5, 6)],
+    },
+    {   # Desert Camp: rippled sand, striped canvas walls, tents, barrels and a cactus in hard sun.
+        "floor": look([0.86, 0.72, 0.48], "noise", [0.76, 0.6, 0.38], 2.5),
+        "wall": look([0.82, 0.68, 0.5], "stripes", [0.72, 0.4, 0.25], 1.2),
+        "crate": look([0.7, 0.52, 0.32], "planks", [0.52, 0.38, 0.22], 0.35),
+        "pillar": look([0.7, 0.52, 0.32]),
+        "light": sun([1.0, 0.9, 0.7], [0.45, 0.38, 0.3], [0.95, 0.82, 0.6], [62, -20, 0]),
+        "props": [("tent", 7.5, -8, [0.8, 0.35, 0.2]), ("cactus", -9.3, -7), ("cactus", 9.5, 6.5),
+                  ("barrel", -9.5, 3), ("barrel", -9.5, 4.1)],
+    },
+    {   # Ice Cave: frosted ground, rough ice walls, stalagmites in cold blue light.
+        "floor": look([0.8, 0.88, 0.95], "noise", [0.62, 0.76, 0.9], 1.2),
+        "wall": look([0.6, 0.72, 0.85], "noise", [0.42, 0.55, 0.72], 0.8),
+        "crate": look([0.55, 0.75, 0.92], "noise", [0.7, 0.86, 0.98], 0.5),
+        "pillar": look([0.62, 0.8, 0.95], "noise", [0.8, 0.92, 1.0], 0.6),
+        "light": sun([0.75, 0.85, 1.0], [0.35, 0.42, 0.55], [0.2, 0.28, 0.42], [60, 30, 0]),
+        "props": [("stalagmite", -9, 8), ("stalagmite", 9, 8.5), ("stalagmite", 9.3, -7), ("stalagmite", -9.3, -8),
+                  ("rock", -9, 3, [0.55, 0.65, 0.75])],
+    },
+    {   # Factory: steel floor plates, red brick, hazard-striped machinery, pipes and drums.
+        "floor": look([0.4, 0.41, 0.42], "checker", [0.35, 0.36, 0.37], 1.0),
+        "wall": look([0.55, 0.3, 0.22], "bricks", [0.38, 0.3, 0.28], 0.45),
+        "crate": look([0.9, 0.7, 0.1], "stripes", [0.15, 0.15, 0.15], 0.35),
+        "pillar": look([0.45, 0.45, 0.48]),
+        "light": sun([1.0, 0.95, 0.75], [0.34, 0.34, 0.3], [0.4, 0.42, 0.38], [45, 45, 0]),
+        "props": [("pipe", -10.2, 0, [0.6, 0.6, 0.62]), ("machine", 9.0, -7.5), ("barrel", -9.5, 8.5),
+                  ("barrel", -8.4, 9.3), ("barrel", 9.5, 1)],
+    },
+    {   # Night Market: red and black tiles, striped awnings, stalls and paper lanterns after dark.
+        "floor": look([0.32, 0.12, 0.14], "checker", [0.12, 0.1, 0.12], 1.2),
+        "wall": look([0.3, 0.18, 0.32], "stripes", [0.85, 0.4, 0.6], 0.8),
+        "crate": look([0.55, 0.3, 0.2], "planks", [0.35, 0.2, 0.12], 0.3),
+        "pillar": look([0.4, 0.2, 0.3]),
+        "light": sun([0.95, 0.7, 0.9], [0.32, 0.24, 0.38], [0.08, 0.06, 0.16], [58, -45, 0]),
+        "props": [("stall", 0, 9.3, [0.9, 0.3, 0.5]), ("stall", -8.5, 9.3, [0.3, 0.7, 0.9]),
+                  ("lantern", -9.5, -1, [1.0, 0.5, 0.2]), ("lantern", 9.5, 1, [1.0, 0.3, 0.4]),
+                  ("lantern", 9.5, -8, [0.95, 0.8, 0.3])],
+    },
+    {   # Volcano Rim: black basalt with glowing cracks, scorched rock walls, boulders and lava pools.
+        "floor": look([0.2, 0.16, 0.15], "noise", [0.42, 0.14, 0.05], 0.9),
+        "wall": look([0.3, 0.16, 0.12], "noise", [0.18, 0.1, 0.08], 0.9),
+        "crate": look([0.32, 0.24, 0.2], "noise", [0.2, 0.15, 0.12], 0.5),
+        "pillar": look([0.35, 0.2, 0.15], "noise", [0.6, 0.25, 0.08], 0.5),
+        "light": sun([1.0, 0.6, 0.4], [0.42, 0.26, 0.22], [0.35, 0.14, 0.1], [40, -10, 0]),
+        "props": [("rock", 9, 3, [0.28, 0.2, 0.18]), ("rock", -9.2, 2, [0.3, 0.22, 0.2]), ("lava", -6, -7),
+                  ("lava", 7, -5), ("rock", 8.5, 9, [0.25, 0.18, 0.16])],
+    },
+]
+
+
+def styled(primitive, style, **kw):
+    c = mesh(primitive, style["color"], **kw)
+    if style["pattern"] != "none":
+        c.update(pattern=style["pattern"], patternColor=style["patternColor"], patternScale=style["patternScale"])
+    return c
+
+
+class Names:
+    """Unique object names within one arena: Barrel0, Barrel1, ... (console paths stay unambiguous)."""
+
+    def __init__(self, taken):
+        self.taken = set(taken)
+
+    def __call__(self, base):
+        k = 0
+        while "%s%d" % (base, k) in self.taken:
+            k += 1
+        name = "%s%d" % (base, k)
+        self.taken.add(name)
+        return name
+
+
+def part(name, primitive, color, position, size, rotation=None, shadow=True, **kw):
+    c = mesh(primitive, color, size=size, **kw)
+    if rotation:
+        c["rotation"] = rotation
+    if not shadow:
+        c["castsShadow"] = False
+    return obj(name, [c], position=position)
+
+
+def blocking(name, x, z, size, parts, boxes):
+    """A prop that blocks: its box collider (size [sx, h, sz] on the floor) on the line-of-sight
+    layer with the camera's shell around it (as for solid()), the same box in the navmesh, and its
+    look as child parts."""
+    boxes.append({"center": [x, size[1] / 2, z], "size": size})
+    centre = [0, size[1] / 2, 0]
+    shell = {"type": "BoxCollider", "size": [v + 2 * CAMERA_MARGIN for v in size], "center": centre, "raysOnly": True}
+    return [obj(name, [{"type": "BoxCollider", "size": size, "center": centre}, shell], parts, position=[x, 0, z],
+                layer=LINE_OF_SIGHT_LAYER)]
+
+
+def prop(kind, x, z, extra, names, boxes):
+    wood, dark, metal = [0.45, 0.3, 0.18], [0.15, 0.14, 0.14], [0.55, 0.56, 0.6]
+    if kind == "mat":
+        return [obj(names("Mat"), [mesh("box", extra, castsShadow=False)], position=[x, 0.01, z], scale=[4, 0.02, 3])]
+    if kind == "lava":
+        return [obj(names("LavaPool"), [mesh("cylinder", [1.0, 0.45, 0.08], castsShadow=False, pattern="noise",
+                                             patternColor=[1.0, 0.85, 0.2], patternScale=0.6)],
+                    position=[x, 0.01, z], scale=[2.6, 0.01, 1.8])]
+    if kind == "barrel":
+        return blocking(names("Barrel"), x, z, [0.8, 1.1, 0.8], [
+            part("Body", "cylinder", [0.5, 0.28, 0.15], [0, 0.55, 0], [0.8, 0.55, 0.8], pattern="stripes",
+                 patternColor=[0.38, 0.2, 0.1], patternScale=0.08),
+            part("Hoop", "cylinder", dark, [0, 0.85, 0], [0.84, 0.03, 0.84]),
+            part("Hoop2", "cylinder", dark, [0, 0.25, 0], [0.84, 0.03, 0.84])], boxes)
+    if kind == "bag":
+        return blocking(names("PunchingBag"), x, z, [1.0, 2.6, 1.0], [
+            part("Base", "box", dark, [0, 0.05, 0], [1.0, 0.1, 1.0]),
+            part("Post", "cylinder", metal, [0.4, 1.3, 0], [0.1, 1.3, 0.1]),
+            part("Arm", "box", metal, [0.2, 2.55, 0], [0.5, 0.08, 0.08]),
+            part("Bag", "capsule", [0.7, 0.12, 0.1], [0, 1.6, 0], [0.5, 0.5, 0.5])], boxes)
+    if kind == "container":
+        return blocking(names("Container"), x, z, [2.4, 2.5, 5.0], [
+            part("Box", "box", extra, [0, 1.25, 0], [2.4, 2.5, 5.0], pattern="stripes",
+                 patternColor=[c * 0.7 for c in extra], patternScale=0.2),
+            part("Door", "box", [c * 0.8 for c in extra], [0, 1.25, -2.51], [2.2, 2.3, 0.02])], boxes)
+    if kind == "bollard":
+        return blocking(names("Bollard"), x, z, [0.6, 0.9, 0.6], [
+            part("Post", "cylinder", dark, [0, 0.4, 0], [0.5, 0.4, 0.5]),
+            part("Cap", "sphere", dark, [0, 0.8, 0], [0.6, 0.3, 0.6])], boxes)
+    if kind == "brazier":
+        return blocking(names("Brazier"), x, z, [0.9, 1.5, 0.9], [
+            part("Stand", "cylinder", [0.35, 0.3, 0.25], [0, 0.5, 0], [0.3, 0.5, 0.3]),
+            part("Bowl", "cylinder", [0.5, 0.38, 0.2], [0, 1.1, 0], [0.9, 0.12, 0.9]),
+            part("Flame", "sphere", [1.0, 0.65, 0.15], [0, 1.35, 0], [0.55, 0.6, 0.55], shadow=False),
+            part("Core", "sphere", [1.0, 0.95, 0.6], [0, 1.3, 0], [0.3, 0.35, 0.3], shadow=False)], boxes)
+    if kind == "statue":
+        return blocking(names("Statue"), x, z, [1.6, 3.6, 1.2], [
+            part("Pedestal", "box", [0.6, 0.52, 0.38], [0, 0.5, 0], [1.6, 1.0, 1.2], pattern="tiles",
+                 patternColor=[0.45, 0.38, 0.26], patternScale=0.5),
+            part("Body", "capsule", [0.78, 0.66, 0.3], [0, 2.0, 0], [0.7, 0.6, 0.5]),
+            part("Head", "sphere", [0.78, 0.66, 0.3], [0, 3.15, 0], [0.45, 0.45, 0.45])], boxes)
+    if kind == "tank":
+        return blocking(names("WaterTank"), x, z, [2.2, 3.6, 2.2], [
+            part("Tank", "cylinder", [0.55, 0.4, 0.3], [0, 2.5, 0], [2.2, 1.1, 2.2], pattern="planks",
+                 patternColor=[0.4, 0.28, 0.2], patternScale=0.3),
+            part("Roof", "sphere", [0.3, 0.3, 0.32], [0, 3.6, 0], [2.3, 0.5, 2.3])] +
+            [part("Leg%d" % i, "box", dark, [dx, 0.7, dz], [0.12, 1.4, 0.12])
+             for i, (dx, dz) in enumerate([(-0.8, -0.8), (0.8, -0.8), (-0.8, 0.8), (0.8, 0.8)])], boxes)
+    if kind == "vent":
+        return blocking(names("AirConditioner"), x, z, [1.4, 1.1, 1.4], [
+            part("Box", "box", [0.7, 0.72, 0.74], [0, 0.55, 0], [1.4, 1.1, 1.4], pattern="stripes",
+                 patternColor=[0.5, 0.52, 0.55], patternScale=0.1),
+            part("Fan", "cylinder", dark, [0, 1.11, 0], [1.0, 0.02, 1.0])], boxes)
+    if kind == "chimney":
+        return blocking(names("Chimney"), x, z, [1.2, 3.2, 1.2], [
+            part("Stack", "box", [0.5, 0.3, 0.26], [0, 1.6, 0], [1.2, 3.2, 1.2], pattern="bricks",
+                 patternColor=[0.32, 0.28, 0.26], patternScale=0.35)], boxes)
+    if kind == "bamboo":
+        return blocking(names("BambooClump"), x, z, [1.4, 6.0, 1.4], [
+            part("Stalk%d" % i, "cylinder", [0.5, 0.65, 0.3], [dx, h / 2, dz], [0.22, h / 2, 0.22],
+                 pattern="stripes", patternColor=[0.38, 0.5, 0.2], patternScale=0.6)
+            for i, (dx, dz, h) in enumerate([(-0.4, -0.3, 6), (0.35, -0.2, 5.2), (0, 0.4, 5.6), (0.45, 0.45, 4.4)])],
+            boxes)
+    if kind == "stone_lantern":
+        stone = [0.55, 0.56, 0.52]
+        return blocking(names("StoneLantern"), x, z, [0.9, 1.8, 0.9], [
+            part("Base", "box", stone, [0, 0.15, 0], [0.9, 0.3, 0.9]),
+            part("Post", "cylinder", stone, [0, 0.7, 0], [0.35, 0.4, 0.35]),
+            part("Light", "box", [1.0, 0.85, 0.5], [0, 1.25, 0], [0.5, 0.4, 0.5], shadow=False),
+            part("Roof", "box", stone, [0, 1.6, 0], [0.95, 0.2, 0.95], rotation=[0, 45, 0])], boxes)
+    if kind == "tent":
+        return blocking(names("Tent"), x, z, [3.0, 2.2, 2.6], [
+            part("RoofL", "box", extra, [-0.75, 1.05, 0], [1.9, 0.06, 2.6], rotation=[0, 0, 50], pattern="stripes",
+                 patternColor=[0.9, 0.85, 0.7], patternScale=0.5),
+            part("RoofR", "box", extra, [0.75, 1.05, 0], [1.9, 0.06, 2.6], rotation=[0, 0, -50], pattern="stripes",
+                 patternColor=[0.9, 0.85, 0.7], patternScale=0.5),
+            part("Pole", "cylinder", wood, [0, 1.1, -1.35], [0.08, 1.1, 0.08])], boxes)
+    if kind == "cactus":
+        green = [0.3, 0.55, 0.3]
+        return blocking(names("Cactus"), x, z, [1.2, 2.4, 0.6], [
+            part("Trunk", "capsule", green, [0, 1.1, 0], [0.5, 1.0, 0.5], pattern="stripes",
+                 patternColor=[0.22, 0.44, 0.22], patternScale=0.1),
+            part("ArmL", "capsule", green, [-0.4, 1.3, 0], [0.28, 0.35, 0.28]),
+            part("ArmR", "capsule", green, [0.4, 1.6, 0], [0.28, 0.3, 0.28])], boxes)
+    if kind == "stalagmite":
+        ice = [0.7, 0.85, 0.98]
+        return blocking(names("Stalagmite"), x, z, [1.4, 3.4, 1.4], [
+            part("Base", "capsule", ice, [0, 0.6, 0], [1.3, 0.7, 1.3]),
+            part("Spire", "capsule", ice, [0, 1.9, 0], [0.6, 1.5, 0.6], pattern="noise",
+                 patternColor=[0.9, 0.96, 1.0], patternScale=0.4)], boxes)
+    if kind == "rock":
+        return blocking(names("Boulder"), x, z, [2.0, 1.4, 1.6], [
+            part("Rock", "sphere", extra, [0, 0.6, 0], [2.0, 1.4, 1.6], pattern="noise",
+                 patternColor=[c * 0.7 for c in extra], patternScale=0.5)], boxes)
+    if kind == "pipe":
+        return blocking(names("Pipe"), x, z, [0.8, 1.0, 14.0], [
+            part("Tube", "cylinder", extra, [0, 0.5, 0], [0.8, 7.0, 0.8], rotation=[90, 0, 0]),
+            part("Flange", "cylinder", [0.4, 0.4, 0.42], [0, 0.5, -3], [0.95, 0.05, 0.95], rotation=[90, 0, 0]),
+            part("Flange2", "cylinder", [0.4, 0.4, 0.42], [0, 0.5, 3], [0.95, 0.05, 0.95], rotation=[90, 0, 0])],
+            boxes)
+    if kind == "machine":
+        return blocking(names("Machine"), x, z, [2.4, 2.2, 2.0], [
+            part("Body", "box", [0.35, 0.45, 0.4], [0, 1.0, 0], [2.4, 2.0, 2.0]),
+            part("Hazard", "box", [0.9, 0.75, 0.1], [0, 0.15, 0], [2.45, 0.3, 2.05], pattern="stripes",
+                 patternColor=[0.1, 0.1, 0.1], patternScale=0.25),
+            part("Lamp", "sphere", [1.0, 0.3, 0.1], [0.8, 2.1, -0.6], [0.25, 0.25, 0.25], shadow=False)], boxes)
+    if kind == "stall":
+        return blocking(names("Stall"), x, z, [3.0, 2.6, 1.6], [
+            part("Counter", "box", wood, [0, 0.5, 0], [3.0, 1.0, 1.4], pattern="planks",
+                 patternColor=[0.32, 0.2, 0.12], patternScale=0.2),
+            part("Awning", "box", extra, [0, 2.5, -0.1], [3.2, 0.08, 1.8], rotation=[-12, 0, 0], pattern="stripes",
+                 patternColor=[0.95, 0.92, 0.85], patternScale=0.4),
+            part("PostL", "cylinder", wood, [-1.4, 1.25, 0.6], [0.08, 1.25, 0.08]),
+            part("PostR", "cylinder", wood, [1.4, 1.25, 0.6], [0.08, 1.25, 0.08])], boxes)
+    if kind == "lantern":
+        return blocking(names("LanternPost"), x, z, [0.5, 3.0, 0.5], [
+            part("Pole", "cylinder", dark, [0, 1.3, 0], [0.1, 1.3, 0.1]),
+            part("Paper", "sphere", extra, [0, 2.7, 0], [0.55, 0.65, 0.55], shadow=False),
+            part("Cap", "cylinder", dark, [0, 3.05, 0], [0.3, 0.03, 0.3])], boxes)
+    raise ValueError("unknown prop kind %s" % kind)
+
+
+
 # A fighter's body: an upright capsule standing on the ground. The camera margin below, the reach
 # of the strikes and the spawn spacing are measured against it.
 FIGHTER_RADIUS = 0.4
@@ -127,11 +394,12 @@ FIGHTER_HEIGHT = 1.8
 CAMERA_MARGIN = 0.14
 
 
-def solid(name, primitive, color, position, size):
+def solid(name, primitive, renderer, position, size):
     """Every solid of an arena (floor, walls, pillars, crates) is made here, so that each one blocks
     the follow camera's line of sight and carries the camera's shell (a second collider on the same
-    object, so the two never part). `size` is the full extent; a cylinder (a pillar) gets the
-    upright capsule collider it fills. Collider sizes are in the object's scaled units."""
+    object, so the two never part). `renderer` is its MeshRenderer (the arena theme's look); `size` is
+    the full extent; a cylinder (a pillar) gets the upright capsule collider it fills. Collider sizes
+    are in the object's scaled units."""
     m = CAMERA_MARGIN
     if primitive == "cylinder":
         scale = [size[0], size[1] / 2, size[2]]
@@ -144,14 +412,16 @@ def solid(name, primitive, color, position, size):
         scale = list(size)
         collider = {"type": "BoxCollider", "size": [1, 1, 1]}
         shell = {"type": "BoxCollider", "size": [(v + 2 * m) / v for v in size], "raysOnly": True}
-    return [obj(name, [mesh(primitive, color), collider, shell], position=position, scale=scale,
+    return [obj(name, [renderer, collider, shell], position=position, scale=scale,
                 layer=LINE_OF_SIGHT_LAYER)]
 
 
 def arena(index):
     title, floor_color, wall_color, accent, obstacles = LEVELS[index]
+    theme = THEMES[index]
     boxes = []
-    children = solid("Floor", "box", floor_color, [0, -0.1, 0], [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2])
+    children = solid("Floor", "box", styled("box", theme["floor"]), [0, -0.1, 0],
+                     [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2])
     layout = {"floor": {"center": [0, -0.1, 0], "size": [2 * ARENA_HALF + 2, 0.2, 2 * ARENA_HALF + 2]},
               "boxes": boxes}
     # The outer walls.
@@ -159,16 +429,25 @@ def arena(index):
                                         (0, -ARENA_HALF - 0.5, 2 * ARENA_HALF + 2, 1),
                                         (ARENA_HALF + 0.5, 0, 1, 2 * ARENA_HALF),
                                         (-ARENA_HALF - 0.5, 0, 1, 2 * ARENA_HALF)]):
-        children += solid("Wall%d" % k, "box", wall_color, [x, WALL_HEIGHT / 2, z], [sx, WALL_HEIGHT, sz])
+        children += solid("Wall%d" % k, "box", styled("box", theme["wall"]), [x, WALL_HEIGHT / 2, z],
+                          [sx, WALL_HEIGHT, sz])
         boxes.append({"center": [x, WALL_HEIGHT / 2, z], "size": [sx, WALL_HEIGHT, sz]})
-    for k, (kind, x, z, sx, sz, h) in enumerate(obstacles):
+    names = Names(["Floor", "Ring", "Sun"] + ["Wall%d" % k for k in range(4)])
+    base_names = {"crate": "Crate", "pillar": "Pillar", "wall": "Barrier"}
+    for kind, x, z, sx, sz, h in obstacles:
         primitive = "cylinder" if kind == "pillar" else "box"
-        color = accent if kind == "crate" else wall_color
-        children += solid("%s%d" % (kind.capitalize(), k), primitive, color, [x, h / 2, z], [sx, h, sz])
+        style = theme["pillar"] if kind == "pillar" else theme["crate"] if kind == "crate" else theme["wall"]
+        children += solid(names(base_names[kind]), primitive, styled(primitive, style), [x, h / 2, z], [sx, h, sz])
         boxes.append({"center": [x, h / 2, z], "size": [sx, h, sz]})
+    for p in theme["props"]:
+        kind, x, z = p[:3]
+        children += prop(kind, x, z, p[3] if len(p) > 3 else None, names, boxes)
     # A painted ring in the middle of the floor marks where the fight starts.
     children.append(obj("Ring", [mesh("cylinder", accent, castsShadow=False, alpha=0.35)],
                         position=[0, 0.01, 0.25], scale=[6, 0.005, 6]))
+    light = theme["light"]
+    children.append(obj("Sun", [{"type": "Light", "color": light["color"], "ambient": light["ambient"],
+                                 "sky": light["sky"]}], rotation=light["rotation"]))
     tuning = dict({"type": "LevelTuning", "Enemy": "Enemy", "Label": "Canvas/HUD/LevelLabel", "level": index,
                    "title": title}, **level_tuning(index))
     level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}, tuning], children,
@@ -193,15 +472,14 @@ REACH_HEIGHT = 1.2
 OVERHEAD = (0, 2.35, 0.3, [0.5, 0.2, 0.5])
 
 
-def fighter_body(tag, layer, mass, drag, colors):
-    body, legs, skin, gloves = colors
+def fighter_body(tag, layer, mass, drag, mesh):
     return [
         {"type": "Rigidbody", "mass": mass, "drag": drag,
          "freezeRotationX": True, "freezeRotationY": tag == "Enemy", "freezeRotationZ": True},
         {"type": "CapsuleCollider", "radius": FIGHTER_RADIUS, "height": FIGHTER_HEIGHT,
          "center": [0, FIGHTER_HEIGHT / 2, 0]},
         {"type": "Animator", "controller": "fighter"},
-        {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin, "gloveColor": gloves},
+        {"type": "SkinnedModel", "mesh": mesh},
         {"type": "SoundSource", "clip": "punch", "volume": 0.9},
     ]
 
@@ -224,10 +502,8 @@ def presentation():
 
 def fallen_enemy():
     """The enemy's stand-in: it falls where the enemy fell and stays after the enemy's object goes."""
-    body, legs, skin, gloves = ENEMY_COLORS
     return obj("FallenEnemy", [{"type": "Animator", "controller": "fighter"},
-                               {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin,
-                                "gloveColor": gloves}], active=False)
+                               {"type": "SkinnedModel", "mesh": ENEMY_MESH}], active=False)
 
 
 def player(index):
@@ -236,7 +512,8 @@ def player(index):
     speed, damage, mass = FIGHTER_STATS[index]
     comps = fighter_body("Player", PLAYER_LAYER, mass, PLAYER_DRAG, FIGHTERS[index]) + [
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
-         "OnDeath": [{"target": path, "call": "CharacterController.dead"}],
+         "OnDeath": [{"target": path, "call": "CharacterController.dead"},
+                     {"target": "Presentation", "call": "FightPresentation.KnockedOut"}],
          "OnDamage": [{"target": "Canvas/HUD/PlayerHealth", "call": "HealthBar._UpdatehealthBar"}, LANDED]},
         {"type": "CharacterController", "DamageCube": path + "/DamageCube", "DamageCube2": path + "/DamageCube2",
          "CharacterDamage": damage},
@@ -248,7 +525,7 @@ def player(index):
 
 
 def enemy():
-    comps = fighter_body("Enemy", ENEMY_LAYER, ENEMY_MASS, ENEMY_DRAG, ENEMY_COLORS) + [
+    comps = fighter_body("Enemy", ENEMY_LAYER, ENEMY_MASS, ENEMY_DRAG, ENEMY_MESH) + [
         {"type": "NavAgent", "speed": 2.0, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 1.4,
          "updateRotation": False},
         {"type": "HealthScript", "HitParticles2": "HitEffects/PlayerHit", "HitParticles0": "HitEffects/EnemyHit",
@@ -415,9 +692,9 @@ def screens():
         text("Title", "Victory!", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=52, color=[1, 0.8, 0.2]),
         text("Reward", "+100 coins", rect([0, 0], [1, 0], [0, 95], [0, 135]), size=30),
         # The first win of the last level: a banner over the screen, once.
-        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -150], [20, -20]), [
-            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 8], [0, 70]), size=54, color=[1, 0.82, 0.2]),
-            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 72], [0, 112]), size=26),
+        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -116], [20, -10]), [
+            text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 4], [0, 60]), size=48, color=[1, 0.82, 0.2]),
+            text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 60], [0, 96]), size=24),
         ], color=[0.45, 0.12, 0.5], alpha=0.95), active=False),
         button("NextLevel", "Next level", rect([0.5, 0], [0.5, 0], [-160, 160], [160, 230]),
                [(gm, g + "NextLevel")], color=GREEN, hotkey="Enter", pad="A"),
@@ -544,11 +821,9 @@ def stage_copy(o):
     return o
 
 
-def stage_fighter(name, colors, position, rotation=None, active=True):
-    body, legs, skin, gloves = colors
+def stage_fighter(name, mesh_name, position, rotation=None, active=True):
     o = obj(name, [{"type": "Animator", "controller": "fighter"},
-                   {"type": "RigModel", "bodyColor": body, "legColor": legs, "skinColor": skin,
-                    "gloveColor": gloves}], position=position)
+                   {"type": "SkinnedModel", "mesh": mesh_name}], position=position)
     if rotation:
         o["rotation"] = rotation
     if not active:
@@ -588,7 +863,7 @@ def intro(arenas, titles):
                 obj("Arenas", children=[stage_copy(a) for a in arenas]),
                 obj("Fighters", children=[stage_fighter("Fighter%d" % k, FIGHTERS[k], [0, 0, -2], active=False)
                                           for k in range(len(FIGHTERS))]),
-                stage_fighter("Enemy", ENEMY_COLORS, [0, 0, 2], rotation=[0, 180, 0]),
+                stage_fighter("Enemy", ENEMY_MESH, [0, 0, 2], rotation=[0, 180, 0]),
                 obj("Stage", [stage]),
                 obj("Main Camera", [{"type": "Camera", "fieldOfView": 55}, camera],
                     position=[3, 5.5, 10], rotation=[23.3, 196.7, 0]),
@@ -626,7 +901,6 @@ def outputs():
                  obj("GameManager", [gm]),
                  obj("Music", [{"type": "SoundSource", "clip": "fight_music", "music": True, "volume": 0.6}]),
                  obj("Cry", [{"type": "SoundSource", "clip": "cry"}]),
-                 obj("Sun", [{"type": "Light"}], rotation=[50, -30, 0]),
                  follow_camera(),
                  obj("Levels", children=levels),
                  obj("Fighters", children=[player(k) for k in range(4)]),

@@ -1,0 +1,43 @@
+#include "render/SkinnedModel.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "anim/AnimatorComponent.h"
+#include "anim/Rig.h"
+#include "core/GameObject.h"
+#include "render/SkinnedMesh.h"
+
+namespace engine::render {
+
+static_assert(kSkinBones == anim::kLimbCount, "a skinned draw carries one matrix per limb");
+
+void SkinnedModel::appendDraw(std::vector<SkinnedDraw>& out) const {
+    if (!looked_) {
+        loaded_ = SkinnedMeshLibrary::get().find(mesh);
+        looked_ = true;
+    }
+    if (!loaded_) return;
+    static const anim::Pose restPose{};
+    const auto* animator = gameObject().getComponent<anim::AnimatorComponent>();
+    SkinnedDraw& draw = out.emplace_back();
+    draw.mesh = loaded_;
+    // The skeleton is authored facing -Z; the game's objects face +Z.
+    draw.model = gameObject().localToWorld() * glm::rotate(Mat4(1.f), glm::pi<float>(), Vec3(0, 1, 0)) *
+                 glm::scale(Mat4(1.f), Vec3(height));
+    draw.height = loaded_->height * height;
+    draw.flash = std::clamp(flash, 0.f, 1.f);
+    draw.alpha = std::clamp(alpha, 0.f, 1.f);
+    anim::skinMatrices(animator ? animator->pose() : restPose, draw.bones);
+}
+
+void SkinnedModel::reflect(TypeBuilder<SkinnedModel>& t) {
+    t.field("mesh", &SkinnedModel::mesh);
+    t.field("height", &SkinnedModel::height);
+    t.field("flash", &SkinnedModel::flash);
+    t.field("alpha", &SkinnedModel::alpha);
+}
+
+void registerSkinnedModelType() { Registry::get().add<SkinnedModel>("SkinnedModel"); }
+
+}  // namespace engine::render

@@ -1,0 +1,216 @@
+// The fighter mesh generator: every shipped body within its triangle budget, skinned so joints
+// bend without tearing, with a face in front; descriptions refused by field; files the game loads.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "BodyDescription.h"
+#include "BodyMesher.h"
+#include "MeshFile.h"
+#include "anim/Rig.h"
+#include "render/SkinnedMesh.h"
+
+namespace meshgen {
+namespace {
+
+using engine::Mat4;
+using engine::anim::Limb;
+using engine::anim::kLimbCount;
+using engine::render::SkinnedVertex;
+
+const std::array<const char*, 5> kBodies = {"boxer", "wrestler", "kickboxer", "masked", "brute"};
+
+BodyShape body(const std::string& name) {
+    BodyShape shape;
+    std::string error;
+    EXPECT_TRUE(loadBodyDescription(std::string(BRAWLER_FIGHTERS_DIR) + "/" + name + ".json", shape, error)) << error;
+    return shape;
+}
+
+Vec3 position(const SkinnedVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+
+// Where the vertex goes in a pose: the blend of its bones' skin matrices.
+Vec3 skinned(const SkinnedVertex& v, const std::array<Mat4, kLimbCount>& skin) {
+    Mat4 m(0.f);
+    for (int k = 0; k < 4; ++k) m += skin[v.joints[k]] * (static_cast<float>(v.weights[k]) / 255.f);
+    return Vec3(m * Vec4(position(v), 1.f));
+}
+
+class EveryBody : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryBody, StaysWithinTheTriangleBudgetWithACheaperDistantLevel) {
+    const BodyShape shape = body(GetParam());
+    const MeshLod fine = meshBody(shape, kMeshLevels[0]);
+    const MeshLod coarse = meshBody(shape, kMeshLevels[1]);
+    EXPECT_GT(fine.triangleCount(), 2000u) << "enough for a smooth body";
+    EXPECT_LE(fine.triangleCount(), 4500u) << "about 3,000 triangles a fighter";
+    EXPECT_LT(coarse.triangleCount() * 2, fine.triangleCount());
+    EXPECT_GT(meshHeight(fine), 1.8f);
+    EXPECT_LT(meshHeight(fine), 2.15f);
+}
+
+TEST_P(EveryBody, EveryVertexIsFullyWeightedToRealBones) {
+    const MeshLod lod = meshBody(body(GetParam()), kMeshLevels[0]);
+    for (const SkinnedVertex& v : lod.vertices) {
+        int sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            sum += v.weights[k];
+            ASSERT_LT(v.joints[k], kLimbCount);
+        }
+        ASSERT_EQ(sum, 255);
+    }
+    for (std::uint16_t i : lod.indices) ASSERT_LT(i, lod.vertices.size());
+}
+
+// One mesh whose joints blend: in the clips' strongest bends (a punch's straight arm, a guard's
+// folded forearms, a stride) no edge of the surface tears open or stretches far.
+TEST_P(EveryBody, BendsWithoutTearingAtTheJoints) {
+    const MeshLod lod = meshBody(body(GetParam()), kMeshLevels[0]);
+    engine::anim::Pose guard;
+    guard[Limb::UpperArmL] = {38, 0, 12};
+    guard[Limb::LowerArmL] = {115, 0, 0};
+    guard[Limb::UpperArmR] = {88, 0, 0};
+    guard[Limb::LowerArmR] = {4, 0, 0};
+    guard[Limb::UpperLegL] = {45, 0, 0};
+    guard[Limb::LowerLegL] = {-25, 0, 0};
+    guard[Limb::UpperLegR] = {-35, 0, 0};
+    guard[Limb::LowerLegR] = {-95, 0, 0};
+    guard[Limb::Spine] = {-10, 15, 0};
+    guard[Limb::Head] = {4, -22, 0};
+    std::array<Mat4, kLimbCount> skin{};
+    engine::anim::skinMatrices(guard, skin);
+    float worst = 0.f;
+    Vec3 where(0.f);
+    for (std::size_t t = 0; t < lod.indices.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+            const SkinnedVertex& a = lod.vertices[lod.indices[t + e]];
+            const SkinnedVertex& b = lod.vertices[lod.indices[t + (e + 1) % 3]];
+            // How much longer the edge grew, in model units (a cell of the grid is about 0.05).
+            const float grown = glm::length(skinned(a, skin) - skinned(b, skin)) - glm::length(position(a) - position(b));
+            if (grown > worst) {
+                worst = grown;
+                where = position(a);
+            }
+        }
+    EXPECT_LT(worst, 0.3f) << "near " << where.x << " " << where.y << " " << where.z;
+}
+
+TEST_P(EveryBody, HasEyesOnTheFrontOfItsHead) {
+    const MeshLod lod = meshBody(body(GetParam()), kMeshLevels[0]);
+    int eyeWhite = 0;
+    for (const SkinnedVertex& v : lod.vertices) {
+        if (v.color[0] < 240 || v.color[1] < 240 || v.color[2] < 230) continue;
+        if (v.position[1] < 1.7f) continue;  // white clothing lower down
+        ++eyeWhite;
+        EXPECT_LT(v.position[2], -0.05f) << "eyes face -Z, the way the skeleton faces";
+        EXPECT_EQ(v.joints[0], static_cast<std::uint8_t>(Limb::Head));
+        EXPECT_EQ(v.weights[0], 255);
+    }
+    EXPECT_GT(eyeWhite, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fighters, EveryBody, ::testing::ValuesIn(kBodies));
+
+TEST(SkinWeights, LimbsFollowTheirOwnBonesAndBlendAtTheJoint) {
+    const MeshLod lod = meshBody(body("boxer"), kMeshLevels[0]);
+    const auto bind = engine::anim::limbTransforms(engine::anim::bindPose());
+    const auto& rig = engine::anim::humanoidRig();
+    const auto along = [&](Limb l, float t) {
+        const auto i = static_cast<std::size_t>(l);
+        return Vec3(bind[i] * Vec4(rig[i].direction * rig[i].length * t, 1));
+    };
+    // The weight of `limb` at the vertex nearest `p`.
+    const auto weightNear = [&](Vec3 p, Limb limb) {
+        const SkinnedVertex* best = nullptr;
+        for (const SkinnedVertex& v : lod.vertices)
+            if (!best || glm::length(position(v) - p) < glm::length(position(*best) - p)) best = &v;
+        int w = 0;
+        for (int k = 0; k < 4; ++k)
+            if (best->joints[k] == static_cast<std::uint8_t>(limb)) w += best->weights[k];
+        return w;
+    };
+    EXPECT_GT(weightNear(along(Limb::LowerArmR, 0.5f), Limb::LowerArmR), 230);
+    EXPECT_GT(weightNear(along(Limb::UpperLegL, 0.5f), Limb::UpperLegL), 230);
+    EXPECT_GT(weightNear(along(Limb::Head, 0.6f) + Vec3(0, 0, -0.15f), Limb::Head), 230);
+    const int elbowUpper = weightNear(along(Limb::LowerArmR, 0.f), Limb::UpperArmR);
+    EXPECT_GT(elbowUpper, 40) << "the elbow blends both arm bones";
+    EXPECT_LT(elbowUpper, 215);
+}
+
+TEST(BodyDescription, RefusesWhatItCannotBuildNamingTheField) {
+    const std::string good = R"({"name": "x", "skin": [0.9, 0.7, 0.6], "gloves": {"style": "boxing", "color": [1, 0, 0]},
+        "shorts": {"style": "boxing", "color": [1, 0, 0]}, "shoes": {"style": "boots", "color": [0, 0, 0]},
+        "face": {"brows": [0, 0, 0]})";
+    BodyShape shape;
+    std::string error;
+    ASSERT_TRUE(parseBodyDescription(good + "}", "good.json", shape, error)) << error;
+    const struct {
+        std::string json, mentions;
+    } cases[] = {
+        {good + R"(, "hair": {"style": "afro", "color": [0, 0, 0]}})", "hair.style"},
+        {good + R"(, "proportions": {"chest": 3}})", "proportions.chest"},
+        {good + R"(, "hair": {"style": "short"}})", "hair.color"},
+        {R"({"name": "x", "skin": [2, 0, 0]})", "skin"},
+        {R"({"skin": [1, 1, 1]})", "name"},
+        {good, "bad.json"},  // unterminated
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(parseBodyDescription(c.json, "bad.json", shape, error)) << c.json;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("bad.json", 0), 0u) << error;
+    }
+}
+
+std::vector<unsigned char> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(MeshFile, WritesWhatTheGameLoadsAndTheGameRefusesDamage) {
+    const BodyShape shape = body("kickboxer");
+    const std::vector<MeshLod> lods = {meshBody(shape, kMeshLevels[0]), meshBody(shape, kMeshLevels[1])};
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("meshgen_test_" + std::to_string(::getpid()) + ".skin")).string();
+    std::string error;
+    ASSERT_TRUE(writeMeshFile(path, lods, error)) << error;
+    const std::vector<unsigned char> bytes = readAll(path);
+    std::remove(path.c_str());
+
+    const auto mesh = engine::render::SkinnedMesh::parse(bytes, "kickboxer", error);
+    ASSERT_TRUE(mesh) << error;
+    ASSERT_EQ(mesh->lods.size(), 2u);
+    EXPECT_EQ(mesh->lods[1].indices, lods[1].indices);
+    EXPECT_EQ(mesh->lods[0].vertices.size(), lods[0].vertices.size());
+    EXPECT_FLOAT_EQ(mesh->height, meshHeight(lods[0]));
+
+    const auto damaged = [&](std::size_t at, unsigned char value) {
+        std::vector<unsigned char> b = bytes;
+        b[at] = value;
+        return b;
+    };
+    const std::size_t firstIndex = 20 + 8 + lods[0].vertices.size() * sizeof(SkinnedVertex);
+    const struct {
+        std::vector<unsigned char> bytes;
+        const char* mentions;
+    } cases[] = {
+        {damaged(0, 'X'), "bad header"},
+        {damaged(4, 9), "version"},
+        {damaged(8, 3), "skeleton"},
+        {std::vector<unsigned char>(bytes.begin(), bytes.end() - 7), "truncated"},
+        {damaged(firstIndex + 1, 0xff), "indexes past"},
+        {damaged(20 + 8 + 28, 40), "bone"},  // the first vertex's first joint
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(engine::render::SkinnedMesh::parse(c.bytes, "kickboxer", error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace meshgen
