@@ -173,7 +173,9 @@ bool mixerLibraryLoaded() {
 }
 
 // A headless run never loads the audio stack: the mixer library comes in with the first device.
-// Checked in a fresh process of its own, since other tests here open the mixer.
+// Checked in a fresh process of its own, since other tests here open the mixer (native only: the
+// web build has no processes to start).
+#if GTEST_HAS_DEATH_TEST
 TEST(MixerAudioDeathTest, TheMixerLibraryLoadsOnlyWhenADeviceOpens) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -186,6 +188,7 @@ TEST(MixerAudioDeathTest, TheMixerLibraryLoadsOnlyWhenADeviceOpens) {
         },
         testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST(MixerAudio, OpensOnceAtATime) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

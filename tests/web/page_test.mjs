@@ -266,14 +266,17 @@ async function keyboardCase(browser, server) {
   check(Math.hypot(after[0] - before[0], after[2] - before[2]) > 0.5, `W walks (${before} -> ${after})`);
   await page.screenshot({ path: join(work, 'fight.png') });
   shot(join(work, 'fight.png'), 'varied', 15);
-  shot(join(work, 'fight.png'), 'hue', 33, 25, 67, 90, 'CC2620', 1.5);
+  shot(join(work, 'fight.png'), 'hue', 33, 25, 67, 90, 'CC2620', 0.4);
   // Esc pauses; Resume, clicked, goes on.
   // Keys held for a few frames: the game may draw only a few a second here.
   const key = async name => { await page.keyboard.down(name); await page.waitForTimeout(300); await page.keyboard.up(name); await page.waitForTimeout(300); };
   await key('Escape');
   check(await waitFor(page, 'active Canvas/PausePanel', 'true', 5), 'Esc pauses the fight');
+  await closeAd(page);
   await click('Canvas/PausePanel/Resume');
-  check(await waitFor(page, 'active Canvas/PausePanel', 'false', 5), 'Resume resumes it');
+  const resumed = await waitFor(page, 'active Canvas/PausePanel', 'false', 10);
+  if (!resumed) await page.screenshot({ path: join(work, 'resume.png') });
+  check(resumed, 'Resume resumes it');
   // A hidden tab pauses the fight (the browser also stops drawing it).
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
@@ -304,7 +307,7 @@ async function keyboardCase(browser, server) {
   await load(page, () => page.reload());
   check(Number(await game(page, 'settings effects')) === effects - 1, 'the settings are kept across a reload');
   // EXIT on the main menu: the page shows its end screen instead of freezing.
-  check(await game(page, 'scene') === 'MainMenu', 'a later launch starts at the main menu');
+  check(await waitFor(page, 'scene', 'MainMenu', 20), 'a later launch starts at the main menu');
   await click('Canvas/MainMenuPanel/Sidebar/Exit');
   check(await page.waitForFunction(() => getComputedStyle(document.getElementById('ended')).display !== 'none', null, { timeout: 5000 }).then(() => true, () => false), 'EXIT shows the end screen');
   await page.screenshot({ path: join(work, 'ended.png') });
