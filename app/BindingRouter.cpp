@@ -59,7 +59,8 @@ void BindingRouter::padUp(PadButton button) {
 }
 
 void BindingRouter::labelButtons(const engine::World& world) {
-    if (labelled_ && labelledRevision_ == settings_.revision() && labelledScene_ == world.sceneLoads()) return;
+    if (labelled_ && labelledRevision_ == settings_.revision() && labelledScene_ == world.sceneLoads())
+        return;
     labelled_ = true;
     labelledRevision_ = settings_.revision();
     labelledScene_ = world.sceneLoads();

@@ -93,8 +93,13 @@ void registerCameraSweepCommand(engine::Console& console, engine::World& world) 
             for (int side = 0; side < 8; ++side) {
                 // The middles of the four sides, then the four corners.
                 const float dx[8] = {-1, 1, 0, 0, -1, 1, -1, 1}, dz[8] = {0, 0, -1, 1, -1, -1, 1, 1};
-                Vec3 spot(dx[side] < 0 ? low.x - kBodyRadius : dx[side] > 0 ? high.x + kBodyRadius : mid.x, feet,
-                          dz[side] < 0 ? low.z - kBodyRadius : dz[side] > 0 ? high.z + kBodyRadius : mid.z);
+                Vec3 spot(dx[side] < 0   ? low.x - kBodyRadius
+                          : dx[side] > 0 ? high.x + kBodyRadius
+                                         : mid.x,
+                          feet,
+                          dz[side] < 0   ? low.z - kBodyRadius
+                          : dz[side] > 0 ? high.z + kBodyRadius
+                                         : mid.z);
                 const Vec3 at = placeClear(spot, solids);
                 engine::physics::RaycastHit ground;
                 bool room = glm::distance(at, spot) <= 2.f;
@@ -102,7 +107,8 @@ void registerCameraSweepCommand(engine::Console& console, engine::World& world) 
                     if (standsAbove(other, feet) &&
                         engine::physics::solidDistance(other, at + Vec3(0, 0.5f, 0)) < kBodyRadius - 0.02f)
                         room = false;
-                if (!room || !engine::physics::raycast(at + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), 1.f, ~0u, ground))
+                if (!room ||
+                    !engine::physics::raycast(at + Vec3(0, 0.5f, 0), Vec3(0, -1, 0), 1.f, ~0u, ground))
                     continue;  // no room there, or outside the arena
                 Vec3 out = at - mid;
                 out.y = 0.f;

@@ -153,8 +153,9 @@ void DesktopFrontEnd::applyQuality() {
     const engine::render::QualityPreset preset = quality_.preset();
     renderer_->setQuality(engine::render::RenderQuality::of(preset));
     collector_.setBlobShadows(renderer_->quality().shadow == engine::render::ShadowQuality::Blob);
-    engine::logf(engine::LogLevel::Info, kModule, "graphics quality %s%s", engine::render::presetName(preset),
-                 quality_.automatic() ? (quality_.trying() ? " (automatic, measuring)" : " (automatic)") : "");
+    engine::logf(
+        engine::LogLevel::Info, kModule, "graphics quality %s%s", engine::render::presetName(preset),
+        quality_.automatic() ? (quality_.trying() ? " (automatic, measuring)" : " (automatic)") : "");
 }
 
 void DesktopFrontEnd::syncViewport() {
@@ -182,7 +183,9 @@ void DesktopFrontEnd::draw(bool withConsole) {
     if (!game_->world().sceneStarted()) return;
     // The time from one picture to the next is what the automatic quality measures.
     const Clock::time_point now = Clock::now();
-    syncQuality(lastDraw_ == Clock::time_point{} ? 0.0 : std::chrono::duration<double, std::milli>(now - lastDraw_).count());
+    syncQuality(lastDraw_ == Clock::time_point{}
+                    ? 0.0
+                    : std::chrono::duration<double, std::milli>(now - lastDraw_).count());
     lastDraw_ = now;
     game_->bindings().labelButtons(game_->world());
     syncViewport();
@@ -312,9 +315,10 @@ void DesktopFrontEnd::runInteractive() {
     bool first = true;
     while (pump() && !game_->quitting()) {
         const auto now = Clock::now();
-        const double elapsed = options_.displayHz > 0 ? 1.0 / options_.displayHz
-                                                      : std::min(std::chrono::duration<double>(now - last).count(),
-                                                                 kMaxFrameSeconds);
+        const double elapsed =
+            options_.displayHz > 0
+                ? 1.0 / options_.displayHz
+                : std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
         last = now;
         const float dt = game_->console().frameTime();
         clock_.setStep(dt);

@@ -181,7 +181,8 @@ Vec2 DesktopInput::stick(PadAxis x, PadAxis y) const {
 void DesktopInput::updateAxes(float dt) {
     auto& input = engine::input::Input::get();
     if (engine::mediation::Agent::get().covering()) {
-        for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis}) input.setHardwareAxis(axis, 0.f);
+        for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis})
+            input.setHardwareAxis(axis, 0.f);
         return;
     }
     auto axisOf = [](bool negative, bool positive) {
@@ -221,7 +222,8 @@ void DesktopInput::releaseAll() {
         ui_.pointerUp(id, pointerAt_[i]);
     }
     auto& input = engine::input::Input::get();
-    for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis}) input.setHardwareAxis(axis, 0.f);
+    for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis})
+        input.setHardwareAxis(axis, 0.f);
 }
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #include "app/GameApp.h"
 
 #include "app/AdOverlay.h"
-#include "app/Registration.h"
 #include "app/CameraSweep.h"
+#include "app/Registration.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,33 +16,33 @@
 #include "GameTypes.h"
 #include "anim/AnimSystem.h"
 #include "anim/AnimatorComponent.h"
+#include "audio/AudioService.h"
+#include "audio/SoundSource.h"
 #include "combat/BotPlayer.h"
+#include "core/BrowserStorage.h"
+#include "core/Log.h"
+#include "core/Random.h"
 #include "fx/FxSystem.h"
 #include "fx/ParticleEffectComponent.h"
 #include "input/Input.h"
+#include "level/ProgressStore.h"
+#include "mediation/Agent.h"
+#include "mediation/MediationConsole.h"
 #include "nav/NavComponents.h"
 #include "nav/NavSystem.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
+#include "platform/Platform.h"
+#include "render/InputCodes.h"
+#include "render/MeshRenderer.h"
 #include "render/SkinnedMesh.h"
+#include "store/BrowserStore.h"
 #include "ui/Button.h"
+#include "ui/LookArea.h"
 #include "ui/UiConsole.h"
 #include "ui/UiSystem.h"
 #include "ui/UiTypes.h"
-#include "audio/AudioService.h"
-#include "audio/SoundSource.h"
-#include "core/BrowserStorage.h"
-#include "core/Log.h"
-#include "core/Random.h"
-#include "level/ProgressStore.h"
-#include "mediation/Agent.h"
-#include "mediation/MediationConsole.h"
-#include "platform/Platform.h"
-#include "store/BrowserStore.h"
-#include "render/InputCodes.h"
-#include "render/MeshRenderer.h"
-#include "ui/LookArea.h"
 
 namespace app {
 namespace {
@@ -50,10 +50,9 @@ namespace {
 // The ad stand-in runs on the unscaled frame time: an ad on screen while the game is paused
 // still counts down.
 class MediationSystem : public engine::System {
-public:
+  public:
     void frameStart(float unscaledDt) override { engine::mediation::Agent::get().update(unscaledDt); }
 };
-
 
 }  // namespace
 
@@ -104,11 +103,14 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     seed_ = options_.seed;
     engine::Random::seed(seed_);
     engine::Settings::setNameChecks(
-        [](std::string_view name) { return engine::render::keyFromName(name) != engine::render::Key::Unknown; },
+        [](std::string_view name) {
+            return engine::render::keyFromName(name) != engine::render::Key::Unknown;
+        },
         [](std::string_view name) {
             return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
         });
-    engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath() : options_.settings);
+    engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath()
+                                                           : options_.settings);
 
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
     if (!scenes_->loadBuildList(error)) return false;
@@ -158,7 +160,8 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     console_ = std::make_unique<engine::Console>(*world_);
     console_->setFrameTime(options_.dt);
     console_->setFrameRunner([this](float dt) { frame(dt); });
-    console_->setStoreEntries([](std::string_view name) { return game::ProgressStore::keyOfEntryName(name); });
+    console_->setStoreEntries(
+        [](std::string_view name) { return game::ProgressStore::keyOfEntryName(name); });
     engine::ui::registerUiConsoleCommands(*console_);
     engine::mediation::registerMediationConsoleCommands(*console_);
     engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
@@ -222,14 +225,16 @@ std::string GameApp::bannerCovers() {
         auto* b = o->getComponent<engine::ui::Button>();
         if (!b || !b->enabled()) continue;
         const engine::ui::UiRect& r = b->rect();
-        const bool overlaps = r.min.x < strip.max.x && strip.min.x < r.max.x && r.min.y < strip.max.y &&
-                              strip.min.y < r.max.y;
+        const bool overlaps =
+            r.min.x < strip.max.x && strip.min.x < r.max.x && r.min.y < strip.max.y && strip.min.y < r.max.y;
         if (!overlaps) continue;
         covered += (covered.empty() ? "" : " ") + o->path();
     }
     return covered.empty() ? "-" : covered;
 }
 
-bool GameApp::quitting() const { return console_->quitRequested() || engine::Platform::get().quitRequested(); }
+bool GameApp::quitting() const {
+    return console_->quitRequested() || engine::Platform::get().quitRequested();
+}
 
 }  // namespace app

@@ -18,7 +18,7 @@
 namespace app {
 
 class GameApp {
-public:
+  public:
     explicit GameApp(const Options& options);
     ~GameApp();
 
@@ -60,14 +60,14 @@ public:
     static std::string contentDir(const Options& o);
     static std::string generatedDir();
 
-private:
+  private:
     // The console's `overlay covered`.
     std::string bannerCovers();
 
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
     std::unique_ptr<engine::IntStore> store_;  // the save file, or the browser's storage in a page
-    SaveStore* saveFile_ = nullptr;             // store_ when it is the save file
+    SaveStore* saveFile_ = nullptr;            // store_ when it is the save file
     std::unique_ptr<engine::SceneLibrary> scenes_;
     std::unique_ptr<Systems> systems_;
     std::unique_ptr<engine::World> world_;

@@ -38,13 +38,15 @@ std::string settingsCommand(const engine::Console::Words& w) {
     using engine::Settings;
     Settings& s = Settings::get();
     const std::string usage =
-        "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad ACTION";
+        "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad "
+        "ACTION";
     if (w.size() == 2) {
         if (w[1] == "music") return std::to_string(s.musicVolume());
         if (w[1] == "effects") return std::to_string(s.effectsVolume());
         if (w[1] == "fullscreen") return s.fullscreen() ? "true" : "false";
         if (w[1] == "graphics") return std::string(Settings::graphicsName(s.graphics()));
-        if (w[1] == "capture") return s.capturing() ? std::string(Settings::actionName(s.captureAction())) : "-";
+        if (w[1] == "capture")
+            return s.capturing() ? std::string(Settings::actionName(s.captureAction())) : "-";
         if (w[1] == "path") return s.path();
         if (w[1] == "reload") {
             s.load(s.path());
@@ -70,7 +72,8 @@ engine::Console::Handler deviceCommand(BindingRouter& router, Code (*fromName)(s
         if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "down" && w[2] != "up"))
             return "error: usage: " + w[0] + " NAME [down|up]";
         const Code code = fromName(w[1]);
-        if (code == none) return "error: unknown " + std::string(w[0] == "key" ? "key" : "pad button") + " '" + w[1] + "'";
+        if (code == none)
+            return "error: unknown " + std::string(w[0] == "key" ? "key" : "pad button") + " '" + w[1] + "'";
         const bool tap = w.size() == 2;
         bool taken = false;
         if (tap || w[2] == "down") taken = (router.*down)(code);
@@ -93,22 +96,25 @@ void GameApp::registerCommands() {
         if (w.size() != 1) return "error: usage: save";
         if (!store()) return "saved";  // the browser's storage keeps a write when it returns
         const engine::Store& s = *store();
-        if (!s.persistent()) return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
+        if (!s.persistent())
+            return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
         return "saved";
     });
-    console.addCommand("key", deviceCommand<engine::render::Key>(*bindings_, &engine::render::keyFromName,
-                                                                 engine::render::Key::Unknown, &BindingRouter::keyDown,
-                                                                 &BindingRouter::keyUp));
-    console.addCommand("pad", deviceCommand<engine::render::PadButton>(
-                                  *bindings_, &engine::render::padButtonFromName, engine::render::PadButton::Count,
-                                  &BindingRouter::padDown, &BindingRouter::padUp));
+    console.addCommand("key", deviceCommand<engine::render::Key>(
+                                  *bindings_, &engine::render::keyFromName, engine::render::Key::Unknown,
+                                  &BindingRouter::keyDown, &BindingRouter::keyUp));
+    console.addCommand(
+        "pad", deviceCommand<engine::render::PadButton>(*bindings_, &engine::render::padButtonFromName,
+                                                        engine::render::PadButton::Count,
+                                                        &BindingRouter::padDown, &BindingRouter::padUp));
     // The random choices from here on as after --seed N: a recorded session starts with this.
     console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
         std::uint64_t n = 0;
         if (w.size() != 2) return "error: usage: seed N";
         auto res = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
-        if (res.ec != std::errc() || res.ptr != w[1].data() + w[1].size()) return "error: bad seed '" + w[1] + "'";
+        if (res.ec != std::errc() || res.ptr != w[1].data() + w[1].size())
+            return "error: bad seed '" + w[1] + "'";
         seed_ = n;
         engine::Random::seed(n);
         return "ok";
@@ -150,9 +156,11 @@ void GameApp::registerCommands() {
             setAdsAutoPlay(w[2] == "on");
             return "ok";
         }
-        if (w.size() != 2 || w[1] != "close") return "error: usage: overlay [close | covered | autoplay on|off]";
+        if (w.size() != 2 || w[1] != "close")
+            return "error: usage: overlay [close | covered | autoplay on|off]";
         if (!agent.covering()) return "error: no ad on screen";
-        if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial && !agent.overlay().closeEnabled)
+        if (agent.overlay().kind == engine::mediation::Agent::Overlay::Interstitial &&
+            !agent.overlay().closeEnabled)
             return "error: the close button is not enabled yet";
         agent.closeOverlay();
         return "ok";

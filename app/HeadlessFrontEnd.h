@@ -12,14 +12,14 @@ int runHeadless(GameApp& app);
 // Runs every line of `in` through the console, printing each command's output on stdout.
 // Shared with the desktop front end's --script mode.
 class ScriptRunner {
-public:
+  public:
     explicit ScriptRunner(GameApp& app) : app_(app) {}
     // False when the script cannot be read (exit 2).
     bool open(const std::string& path, std::string& error);
     // Runs the next line; false when the script has ended (or quit was asked).
     bool step();
 
-private:
+  private:
     GameApp& app_;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;

@@ -8,11 +8,11 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string script;  // "" none, "-" standard input
-    std::string store;   // "" the user's data directory
+    std::string script;    // "" none, "-" standard input
+    std::string store;     // "" the user's data directory
     std::string record;    // write what the player did as a console script that replays it
     std::string settings;  // "" the user's config directory
-    std::string content; // the content folder (scenes, templates, animations)
+    std::string content;   // the content folder (scenes, templates, animations)
     float dt = 1.f / 60.f;
     // The window's displayed frames as if the display ran at this rate (0: as fast as it draws,
     // timed by the clock). For tests of the frame loop; headless has no display and ignores it.

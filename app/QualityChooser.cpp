@@ -11,9 +11,15 @@ void QualityChooser::start(engine::Settings::Graphics setting, std::string_view 
     elapsedMs_ = 0;
     frames_ = 0;
     switch (setting) {
-        case Graphics::Low: preset_ = QualityPreset::Low; break;
-        case Graphics::Medium: preset_ = QualityPreset::Medium; break;
-        case Graphics::High: preset_ = QualityPreset::High; break;
+        case Graphics::Low:
+            preset_ = QualityPreset::Low;
+            break;
+        case Graphics::Medium:
+            preset_ = QualityPreset::Medium;
+            break;
+        case Graphics::High:
+            preset_ = QualityPreset::High;
+            break;
         default:
             preset_ = engine::render::isSoftwareRenderer(device) ? QualityPreset::Low : QualityPreset::High;
             break;

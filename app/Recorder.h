@@ -51,7 +51,8 @@ class Recorder : public engine::System {
 
     // Around a line of a script (or the desktop's own launch): the session begins at the first
     // `launch`; the commands that shape a session but are no button or axis (ads and overlay
-    // closes, network, ad fill, seed, a scene loaded from the console, another launch) are written as they were typed once they ran.
+    // closes, network, ad fill, seed, a scene loaded from the console, another launch) are written as they
+    // were typed once they ran.
     void beforeCommand(std::string_view line, const SessionStart& start);
     void afterCommand(std::string_view line, std::string_view output);
 

@@ -27,5 +27,4 @@ void registerAllTypes() {
     game::registerGameTypes();
 }
 
-
 }  // namespace app

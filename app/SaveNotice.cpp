@@ -24,7 +24,8 @@ void SaveNotice::paint(engine::render::UiPainter& p, engine::Vec2 viewport, cons
     const Vec2 min((viewport.x - text.x) * 0.5f - pad.x, 10.f * s);
     const Vec2 max = min + text + pad * 2.f;
     // Amber while progress waits to be written, calm once it is.
-    const Vec4 edge = waiting || !store.persistent() ? Vec4(0.95f, 0.52f, 0.16f, 1.f) : Vec4(0.3f, 0.75f, 0.45f, 1.f);
+    const Vec4 edge =
+        waiting || !store.persistent() ? Vec4(0.95f, 0.52f, 0.16f, 1.f) : Vec4(0.3f, 0.75f, 0.45f, 1.f);
     p.rect(min, max, Vec4(0.05f, 0.06f, 0.1f, 0.92f), 6.f * s);
     p.rectOutline(min, max, edge, 6.f * s, 2.f * s);
     p.text(min + pad, size, Vec4(1.f), store.notice());

@@ -9,13 +9,13 @@
 namespace app {
 
 class SaveStore : public engine::IntStore {
-public:
+  public:
     explicit SaveStore(std::unique_ptr<engine::Store> store) : store_(std::move(store)) {}
     std::int32_t getInt(std::string_view key) const override { return store_->getInt(key); }
     void setInt(std::string_view key, std::int32_t value) override { store_->setInt(key, value); }
     const engine::Store& store() const { return *store_; }
 
-private:
+  private:
     std::unique_ptr<engine::Store> store_;
 };
 

@@ -61,8 +61,8 @@ const engine::render::FrameData& SceneCollector::collect(const engine::World& wo
             const engine::Component& c = *component;
             if (!c.enabled()) continue;
             if (const auto* m = as<MeshRenderer>(c)) {
-                meshes_.push_back({m->primitive, meshModel(o, *m), engine::Vec4(m->color, m->alpha), m->castsShadow,
-                                   m->pattern, m->patternColor, m->patternScale});
+                meshes_.push_back({m->primitive, meshModel(o, *m), engine::Vec4(m->color, m->alpha),
+                                   m->castsShadow, m->pattern, m->patternColor, m->patternScale});
             } else if (const auto* r = as<SkinnedModel>(c)) {
                 r->appendDraw(skinned_);
                 if (blobShadows_) meshes_.push_back(blobShadow(o));

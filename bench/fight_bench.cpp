@@ -42,8 +42,9 @@ void BM_FightFrame(benchmark::State& state) {
     // Both fighters get hit points enough for the fight to outlast the measurement: after the
     // first frame, where the level's own tuning sets the enemy's.
     for (const char* line :
-         {"store set SavedSelectedLevel 0", "load Gameplay", "step", "set Enemy HealthScript.MaxHitPoints 1000000",
-          "set Enemy HealthScript.HitPoints 1000000", "set Fighters/Fighter0 HealthScript.MaxHitPoints 1000000",
+         {"store set SavedSelectedLevel 0", "load Gameplay", "step",
+          "set Enemy HealthScript.MaxHitPoints 1000000", "set Enemy HealthScript.HitPoints 1000000",
+          "set Fighters/Fighter0 HealthScript.MaxHitPoints 1000000",
           "set Fighters/Fighter0 HealthScript.HitPoints 1000000", "bot on"})
         game.console().execute(line, out);
     // Warm-up: twenty seconds of fighting (the bot and the enemy trading blows, the player knocked
@@ -79,7 +80,8 @@ BENCHMARK(BM_FightFrame)
     ->Iterations(3000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -79,7 +79,8 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 }  // namespace
 

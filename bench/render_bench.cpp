@@ -25,7 +25,6 @@
 #include "core/Log.h"
 #include "platform/Settings.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,7 +48,8 @@ double percentile(std::vector<double> v, double p) {
 
 // Milliseconds from the spawn to the `lines`-th line of output; negative when the game failed.
 double spawnUntilLines(const std::string& exe, const fs::path& script, const fs::path& store, int lines) {
-    bench::LaunchTiming t = bench::timeGameLaunch(exe, {"--script", script.string(), "--store", store.string()}, lines);
+    bench::LaunchTiming t =
+        bench::timeGameLaunch(exe, {"--script", script.string(), "--store", store.string()}, lines);
     return t.ok ? t.toLines * 1000.0 : -1;
 }
 

@@ -14,7 +14,6 @@
 
 #include "GameProcess.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +37,8 @@ struct Timing {
 
 Timing launchOnce(const fs::path& script, const fs::path& store) {
     bench::LaunchTiming l = bench::timeGameLaunch(
-        gBrawler, {"--headless", "--script", script.string(), "--store", store.string()}, kLinesToFirstMenuFrame);
+        gBrawler, {"--headless", "--script", script.string(), "--store", store.string()},
+        kLinesToFirstMenuFrame);
     return Timing{l.toLines, l.toExit, l.ok};
 }
 

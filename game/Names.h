@@ -13,8 +13,9 @@ inline constexpr const char* kMainCameraTag = "MainCamera";  // the camera movem
 
 // Scenes. The consent gate is build index 0 and the main menu build index 1; the rest go by name.
 inline constexpr int kMainMenuBuildIndex = 1;
-inline constexpr const char* kConsentTargetScene = "Dialog";  // the one-time dialog follows the consent screen
-inline constexpr const char* kLevelIntroScene = "Intro";      // what a level button leads to: the cutscene
+inline constexpr const char* kConsentTargetScene =
+    "Dialog";                                             // the one-time dialog follows the consent screen
+inline constexpr const char* kLevelIntroScene = "Intro";  // what a level button leads to: the cutscene
 inline constexpr const char* kPostCutsceneScene = "Loading";  // the loading screen, also after a won level
 inline constexpr const char* kPostLoadingScene = "Gameplay";  // the fight
 

@@ -66,7 +66,8 @@ void DesktopFrontEnd::startPage() {
     std::string out;
     game_->console().execute("launch", out);
     if (out != "ok") engine::logf(engine::LogLevel::Error, "app", "launch: %s", out.c_str());
-    emscripten_set_main_loop_arg([](void* self) { static_cast<DesktopFrontEnd*>(self)->webFrame(); }, this, 0, 0);
+    emscripten_set_main_loop_arg([](void* self) { static_cast<DesktopFrontEnd*>(self)->webFrame(); }, this, 0,
+                                 0);
 }
 
 void DesktopFrontEnd::webFrame() {

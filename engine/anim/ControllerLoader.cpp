@@ -118,7 +118,8 @@ class Parser {
         // Angles and offsets: a million is far beyond any pose and keeps 1e99 from overflowing.
         for (int k = 0; k < 3; ++k)
             if (!(std::fabs(v[k].get<double>()) <= 1e6))
-                return fail(pointer + "/" + std::to_string(k), "number out of range (at most 1000000 either way)");
+                return fail(pointer + "/" + std::to_string(k),
+                            "number out of range (at most 1000000 either way)");
         out = Vec3(static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>()),
                    static_cast<float>(v[2].get<double>()));
         return true;

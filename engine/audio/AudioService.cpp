@@ -14,7 +14,9 @@ void AudioService::install(AudioDevice* device, std::string soundDir) {
     gDir = std::move(soundDir);
 }
 
-AudioDevice* AudioService::device() { return gDevice; }
+AudioDevice* AudioService::device() {
+    return gDevice;
+}
 
 SoundId AudioService::sound(const std::string& name) {
     if (!gDevice || name.empty()) return kNoSound;

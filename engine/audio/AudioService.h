@@ -9,7 +9,7 @@
 namespace engine::audio {
 
 class AudioService {
-public:
+  public:
     static void install(AudioDevice* device, std::string soundDir);
     static AudioDevice* device();
     // Loads `name` (a generated sound, "punch" for punch.wav) on first use.

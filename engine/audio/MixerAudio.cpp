@@ -65,16 +65,17 @@ struct MixerLibrary {
             error = std::string("no sound mixer library: ") + SDL_GetError();
             return false;
         }
-        const bool ok = bind(OpenAudio, "Mix_OpenAudio", error) && bind(CloseAudio, "Mix_CloseAudio", error) &&
-                        bind(AllocateChannels, "Mix_AllocateChannels", error) &&
-                        bind(ReserveChannels, "Mix_ReserveChannels", error) &&
-                        bind(GroupChannels, "Mix_GroupChannels", error) &&
-                        bind(GroupAvailable, "Mix_GroupAvailable", error) &&
-                        bind(GroupOldest, "Mix_GroupOldest", error) && bind(HaltChannel, "Mix_HaltChannel", error) &&
-                        bind(LoadWAV_RW, "Mix_LoadWAV_RW", error) && bind(FreeChunk, "Mix_FreeChunk", error) &&
-                        bind(Volume, "Mix_Volume", error) && bind(PlayChannelTimed, "Mix_PlayChannelTimed", error) &&
-                        bind(FadeInChannelTimed, "Mix_FadeInChannelTimed", error) &&
-                        bind(FadeOutChannel, "Mix_FadeOutChannel", error) && bind(Playing, "Mix_Playing", error);
+        const bool ok =
+            bind(OpenAudio, "Mix_OpenAudio", error) && bind(CloseAudio, "Mix_CloseAudio", error) &&
+            bind(AllocateChannels, "Mix_AllocateChannels", error) &&
+            bind(ReserveChannels, "Mix_ReserveChannels", error) &&
+            bind(GroupChannels, "Mix_GroupChannels", error) &&
+            bind(GroupAvailable, "Mix_GroupAvailable", error) &&
+            bind(GroupOldest, "Mix_GroupOldest", error) && bind(HaltChannel, "Mix_HaltChannel", error) &&
+            bind(LoadWAV_RW, "Mix_LoadWAV_RW", error) && bind(FreeChunk, "Mix_FreeChunk", error) &&
+            bind(Volume, "Mix_Volume", error) && bind(PlayChannelTimed, "Mix_PlayChannelTimed", error) &&
+            bind(FadeInChannelTimed, "Mix_FadeInChannelTimed", error) &&
+            bind(FadeOutChannel, "Mix_FadeOutChannel", error) && bind(Playing, "Mix_Playing", error);
         if (!ok) {
             SDL_UnloadObject(handle);
             handle = nullptr;

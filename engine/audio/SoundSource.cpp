@@ -34,6 +34,8 @@ void SoundSource::reflect(TypeBuilder<SoundSource>& t) {
     t.op("Stop", &SoundSource::Stop);
 }
 
-void registerAudioTypes() { Registry::get().add<SoundSource>("SoundSource"); }
+void registerAudioTypes() {
+    Registry::get().add<SoundSource>("SoundSource");
+}
 
 }  // namespace engine::audio

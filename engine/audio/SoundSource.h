@@ -10,7 +10,7 @@
 namespace engine::audio {
 
 class SoundSource : public Component {
-public:
+  public:
     std::string clip;
     float volume = 1.f;
     bool music = false;  // the music track: replaces what is playing and loops
@@ -23,7 +23,7 @@ public:
 
     static void reflect(TypeBuilder<SoundSource>& t);
 
-private:
+  private:
     SoundId id_ = kNoSound;
     int plays_ = 0;  // how often this source played: scripted tests read it
 };

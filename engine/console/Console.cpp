@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-std::string err(const std::string& reason) { return "error: " + reason; }
+std::string err(const std::string& reason) {
+    return "error: " + reason;
+}
 
 std::string join(const Console::Words& w, std::size_t from, std::size_t to) {
     std::string out;
@@ -31,7 +33,9 @@ bool splitMember(std::string_view s, std::string& type, std::string& member) {
     return true;
 }
 
-std::string formatVec(Vec3 v) { return formatValue(Value::ofVec3(v)); }
+std::string formatVec(Vec3 v) {
+    return formatValue(Value::ofVec3(v));
+}
 
 bool parseVecWords(const Console::Words& w, std::size_t from, Vec3& out) {
     if (w.size() != from + 3) return false;
@@ -42,9 +46,13 @@ bool parseVecWords(const Console::Words& w, std::size_t from, Vec3& out) {
 
 }  // namespace
 
-Console::Console(World& world) : world_(world) { addBuiltins(); }
+Console::Console(World& world) : world_(world) {
+    addBuiltins();
+}
 
-void Console::addCommand(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
+void Console::addCommand(const std::string& name, Handler handler) {
+    commands_[name] = std::move(handler);
+}
 
 bool Console::split(std::string_view line, Words& out, std::string& error) {
     out.clear();
@@ -119,7 +127,8 @@ GameObject* Console::findTarget(std::string_view target, std::string& error) con
             for (const auto& o : world_.objects()) {
                 if (activeOnly && !o->activeInHierarchy()) continue;
                 for (const auto& c : o->components())
-                    if (c->type() && c->type()->isA(type->name) && (!activeOnly || c->enabled())) return o.get();
+                    if (c->type() && c->type()->isA(type->name) && (!activeOnly || c->enabled()))
+                        return o.get();
             }
         error = "no object with " + std::string(typeName);
         return nullptr;
@@ -164,8 +173,8 @@ struct Console::Builtins {
     static constexpr std::size_t kAny = static_cast<std::size_t>(-1);
 
     // The target's component of `type`, or null with `line` set.
-    static Component* componentOrFail(Console& c, GameObject& o, const std::string& word, const std::string& type,
-                                      std::string& line) {
+    static Component* componentOrFail(Console& c, GameObject& o, const std::string& word,
+                                      const std::string& type, std::string& line) {
         Component* comp = c.findComponentOn(o, type);
         if (!comp) line = err(word + " has no " + type);
         return comp;
@@ -256,7 +265,8 @@ struct Console::Builtins {
         if (!comp) return line;
         const FieldInfo* f = comp->type()->findField(field);
         if (!f) return err(type + " has no field '" + field + "'");
-        if (f->kind == FieldKind::Event) return std::to_string(f->event(*comp)->listenerCount()) + " listeners";
+        if (f->kind == FieldKind::Event)
+            return std::to_string(f->event(*comp)->listenerCount()) + " listeners";
         return formatValue(f->get(*comp));
     }
 
@@ -268,11 +278,16 @@ struct Console::Builtins {
         if (type == "Transform") {
             Vec3 v;
             if (!parseVecWords(w, 3, v)) return err("a vector needs three numbers: x y z");
-            if (field == "position") o->setPosition(v);
-            else if (field == "rotation") o->setRotation(eulerDegrees(v));
-            else if (field == "localPosition") o->localPosition = v;
-            else if (field == "scale") o->localScale = v;
-            else return err("Transform has no field '" + field + "'");
+            if (field == "position")
+                o->setPosition(v);
+            else if (field == "rotation")
+                o->setRotation(eulerDegrees(v));
+            else if (field == "localPosition")
+                o->localPosition = v;
+            else if (field == "scale")
+                o->localScale = v;
+            else
+                return err("Transform has no field '" + field + "'");
             c.world_.notifyTeleported(*o);
             return "ok";
         }
@@ -308,7 +323,8 @@ struct Console::Builtins {
             case ArgKind::Float:
                 if (w.size() != 4 || !parseFloat(w[3], arg.f)) return err(opName + " takes one number");
                 break;
-            case ArgKind::Component: return err(opName + " takes a component and cannot be called here");
+            case ArgKind::Component:
+                return err(opName + " takes a component and cannot be called here");
         }
         op->call(*comp, arg);
         return "ok";
@@ -331,7 +347,8 @@ struct Console::Builtins {
             if (needInteractable) {
                 const FieldInfo* f = comp->type()->findField("interactable");
                 bool interactable = !f || f->get(*comp).b;
-                if (!o->activeInHierarchy() || !comp->enabled() || !interactable) return err("not interactable");
+                if (!o->activeInHierarchy() || !comp->enabled() || !interactable)
+                    return err("not interactable");
             } else if (!o->activeInHierarchy()) {
                 return err("not active");
             }

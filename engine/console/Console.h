@@ -15,7 +15,7 @@ class Component;
 class GameObject;
 
 class Console {
-public:
+  public:
     using Words = std::vector<std::string>;
     // A command gets its words (the command name first) and returns its one line of output.
     using Handler = std::function<std::string(const Words&)>;
@@ -27,7 +27,9 @@ public:
     void setFrameTime(float dt) { dt_ = dt; }
     float frameTime() const { return dt_; }
     // Saved-entry names (SavedCoins ...) to the store's keys; the game owns the table.
-    void setStoreEntries(std::function<const char*(std::string_view entry)> keyOf) { keyOf_ = std::move(keyOf); }
+    void setStoreEntries(std::function<const char*(std::string_view entry)> keyOf) {
+        keyOf_ = std::move(keyOf);
+    }
 
     // Adds or replaces a command (modules that land later add theirs: joystick, ads, the game's own).
     void addCommand(const std::string& name, Handler handler);
@@ -39,7 +41,7 @@ public:
     // Runs one line. Returns false for a blank or comment line (nothing printed); otherwise sets
     // `output` to the line(s) to print.
     bool execute(std::string_view line, std::string& output);
-    bool failed() const { return failed_; }      // any command printed an error or an expect failed
+    bool failed() const { return failed_; }  // any command printed an error or an expect failed
     bool quitRequested() const { return quit_; }
 
     // Splits a line into words; a word in double quotes may hold spaces. False on an open quote.
@@ -51,7 +53,7 @@ public:
     // The same for a command: null with `line` set to the error line to print.
     GameObject* targetOrFail(std::string_view target, std::string& line) const;
 
-private:
+  private:
     struct Builtins;  // one function per built-in command (Console.cpp)
 
     std::string run(const Words& w);

@@ -9,7 +9,7 @@
 // by throwing, which must not end the game.
 EM_JS(int, brawlerStorageAvailable, (), {
     try {
-        return typeof window !== "undefined" && window.localStorage ? 1 : 0;
+        return typeof window != = "undefined" && window.localStorage ? 1 : 0;
     } catch (e) {
         return 0;
     }
@@ -18,7 +18,7 @@ EM_JS(int, brawlerStorageAvailable, (), {
 EM_JS(char*, brawlerStorageRead, (const char* name), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(name));
-        if (text === null) return 0;
+        if (text == = null) return 0;
         var size = lengthBytesUTF8(text) + 1;
         var out = _malloc(size);
         stringToUTF8(text, out, size);

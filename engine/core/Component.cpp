@@ -6,11 +6,17 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "?"; }
+std::string_view Component::typeName() const {
+    return type_ ? std::string_view(type_->name) : "?";
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -35,13 +41,16 @@ void Component::disableNow() {
     onDisable();
 }
 
-void Component::startSequence(Task task) { world().addRoutine(*this, std::move(task)); }
+void Component::startSequence(Task task) {
+    world().addRoutine(*this, std::move(task));
+}
 
 void Component::invoke(std::string_view operation, double seconds) {
     const OpInfo* op = type_ ? type_->findOp(operation) : nullptr;
     if (!op || op->arg != ArgKind::None) {
-        logf(LogLevel::Warning, "core", "invoke: %.*s has no operation %.*s", static_cast<int>(typeName().size()),
-             typeName().data(), static_cast<int>(operation.size()), operation.data());
+        logf(LogLevel::Warning, "core", "invoke: %.*s has no operation %.*s",
+             static_cast<int>(typeName().size()), typeName().data(), static_cast<int>(operation.size()),
+             operation.data());
         return;
     }
     world().addScheduled(*this, op, seconds);

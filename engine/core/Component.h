@@ -15,17 +15,17 @@ class GameObject;
 class World;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     // Callbacks. Override them public: the per-frame lists are decided from the overrides.
-    virtual void onLoaded() {}   // once, the first time the object is active in the hierarchy
+    virtual void onLoaded() {}  // once, the first time the object is active in the hierarchy
     virtual void onEnable() {}
     virtual void onDisable() {}
-    virtual void start() {}      // first frame, at the start of the frame after activation
+    virtual void start() {}  // first frame, at the start of the frame after activation
     virtual void update() {}
     virtual void fixedUpdate() {}
     virtual void lateUpdate() {}
@@ -49,7 +49,7 @@ public:
     // Runs the named operation of this component once, after `seconds` of scaled time.
     void invoke(std::string_view operation, double seconds);
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     // Enable and disable come in pairs: a component that switched itself off while it loaded

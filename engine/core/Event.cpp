@@ -30,16 +30,26 @@ void Event::invoke(Component* payload) const {
 
 const char* fieldKindName(FieldKind k) {
     switch (k) {
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::Bool: return "bool";
-        case FieldKind::String: return "string";
-        case FieldKind::Vec3: return "vector";
-        case FieldKind::Enum: return "enumeration";
-        case FieldKind::ObjectRef: return "object reference";
-        case FieldKind::ComponentRef: return "component reference";
-        case FieldKind::Template: return "template";
-        case FieldKind::Event: return "event";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vec3:
+            return "vector";
+        case FieldKind::Enum:
+            return "enumeration";
+        case FieldKind::ObjectRef:
+            return "object reference";
+        case FieldKind::ComponentRef:
+            return "component reference";
+        case FieldKind::Template:
+            return "template";
+        case FieldKind::Event:
+            return "event";
     }
     return "?";
 }

@@ -15,7 +15,7 @@ namespace engine {
 class Component;
 
 struct EventBinding {
-    Handle target;                  // the bound object (weak: a destroyed target is skipped)
+    Handle target;  // the bound object (weak: a destroyed target is skipped)
     const TypeInfo* type = nullptr;
     const OpInfo* op = nullptr;
     std::int32_t arg = 0;
@@ -23,7 +23,7 @@ struct EventBinding {
 };
 
 class Event {
-public:
+  public:
     void addBinding(EventBinding b) { bindings_.push_back(std::move(b)); }
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void clear() {
@@ -36,7 +36,7 @@ public:
     // `payload` is handed to operations that take a component (the health that raised the event).
     void invoke(Component* payload = nullptr) const;
 
-private:
+  private:
     std::vector<EventBinding> bindings_;
     std::vector<std::function<void()>> listeners_;
 };

@@ -13,8 +13,8 @@ constexpr double kFrameSlack = 1e-6;
 
 }  // namespace
 
-FixedRateClock::FixedRateClock(double step, int maxFrames) : step_(step > 0.0 ? step : 1.0 / 60.0),
-                                                             maxFrames_(std::max(1, maxFrames)) {}
+FixedRateClock::FixedRateClock(double step, int maxFrames)
+    : step_(step > 0.0 ? step : 1.0 / 60.0), maxFrames_(std::max(1, maxFrames)) {}
 
 void FixedRateClock::setStep(double step) {
     if (step > 0.0) step_ = step;

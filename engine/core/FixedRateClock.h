@@ -13,7 +13,7 @@
 namespace engine {
 
 class FixedRateClock {
-public:
+  public:
     // At most `maxFrames` world frames per call: after a stall (a breakpoint, a dragged window) the
     // time beyond them is dropped rather than caught up, so a slow frame never spirals.
     static constexpr int kDefaultMaxFrames = 5;
@@ -33,7 +33,7 @@ public:
     // Forgets the time carried over (a new session, a resumed window).
     void reset() { carried_ = 0.0; }
 
-private:
+  private:
     double step_;
     int maxFrames_;
     double carried_ = 0.0;

@@ -22,7 +22,9 @@ std::array<FreeNode*, kClasses>& freeLists() {
     return lists;
 }
 
-std::size_t classOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
+std::size_t classOf(std::size_t size) {
+    return (size + kClassBytes - 1) / kClassBytes;
+}
 
 }  // namespace
 
@@ -35,7 +37,7 @@ void* FramePool::allocate(std::size_t size) {
         head = n->next;
         return n;
     }
-    auto* block = static_cast<unsigned char*>(::operator new(kGrowth * c * kClassBytes));
+    auto* block = static_cast<unsigned char*>(::operator new(kGrowth* c* kClassBytes));
     for (std::size_t k = 1; k < kGrowth; ++k) {
         auto* n = reinterpret_cast<FreeNode*>(block + k * c * kClassBytes);
         n->next = head;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class FramePool {
-public:
+  public:
     static void* allocate(std::size_t size);
     static void release(void* p, std::size_t size);
 };

@@ -106,7 +106,9 @@ void GameObject::setPosition(Vec3 p) {
     localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.f)) : p;
 }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void GameObject::setRotation(Quat q) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
@@ -146,8 +148,8 @@ void GameObject::sendMessage(std::string_view operation, bool requireReceiver) {
         if (!HandleTable::resolve(self)) return;
     }
     if (!received && requireReceiver) {
-        logf(LogLevel::Warning, "core", "message %.*s has no receiver on %s", static_cast<int>(operation.size()),
-             operation.data(), name_.c_str());
+        logf(LogLevel::Warning, "core", "message %.*s has no receiver on %s",
+             static_cast<int>(operation.size()), operation.data(), name_.c_str());
     }
 }
 

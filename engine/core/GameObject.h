@@ -15,7 +15,7 @@ namespace engine {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -83,7 +83,7 @@ public:
     void setKeepAlive(bool k);
     bool destroyRequested() const { return destroyRequested_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     void setParentInternal(GameObject* parent);

@@ -14,7 +14,7 @@ struct Handle {
 };
 
 class HandleTable {
-public:
+  public:
     static Handle create(void* target);
     static void* resolve(Handle h);
     // The slot's generation moves on, so every copy of the handle now reads null.

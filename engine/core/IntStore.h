@@ -8,7 +8,7 @@
 namespace engine {
 
 class IntStore {
-public:
+  public:
     virtual ~IntStore() = default;
     virtual std::int32_t getInt(std::string_view key) const = 0;
     virtual void setInt(std::string_view key, std::int32_t value) = 0;

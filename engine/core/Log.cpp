@@ -30,10 +30,14 @@ bool gStderrEnabled = true;
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -72,11 +76,16 @@ void logf(LogLevel level, std::string_view module, const char* fmt, ...) {
     va_start(args, fmt);
     const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
     va_end(args);
-    log(level, module, std::string_view(buf, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), kLineBytes)));
+    log(level, module,
+        std::string_view(buf, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), kLineBytes)));
 }
 
-void setLogStderrLevel(LogLevel level) { gStderrLevel = level; }
-void setLogStderrEnabled(bool enabled) { gStderrEnabled = enabled; }
+void setLogStderrLevel(LogLevel level) {
+    gStderrLevel = level;
+}
+void setLogStderrEnabled(bool enabled) {
+    gStderrEnabled = enabled;
+}
 
 std::string takeLogLines() {
     Ring& r = ring();
@@ -91,6 +100,8 @@ std::string takeLogLines() {
     return out;
 }
 
-void clearLogLines() { ring().count = 0; }
+void clearLogLines() {
+    ring().count = 0;
+}
 
 }  // namespace engine

@@ -16,11 +16,15 @@ void log(LogLevel level, std::string_view module, std::string_view text);
 void logf(LogLevel level, std::string_view module, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));
 
-inline void logInfo(std::string_view module, std::string_view text) { log(LogLevel::Info, module, text); }
+inline void logInfo(std::string_view module, std::string_view text) {
+    log(LogLevel::Info, module, text);
+}
 inline void logWarning(std::string_view module, std::string_view text) {
     log(LogLevel::Warning, module, text);
 }
-inline void logError(std::string_view module, std::string_view text) { log(LogLevel::Error, module, text); }
+inline void logError(std::string_view module, std::string_view text) {
+    log(LogLevel::Error, module, text);
+}
 
 // Lines below this level are not written to standard error (they still reach the console ring).
 void setLogStderrLevel(LogLevel level);

@@ -9,14 +9,14 @@
 namespace engine {
 
 class MemoryStore : public IntStore {
-public:
+  public:
     std::int32_t getInt(std::string_view key) const override {
         auto it = values_.find(key);
         return it == values_.end() ? 0 : it->second;
     }
     void setInt(std::string_view key, std::int32_t value) override { values_[std::string(key)] = value; }
 
-private:
+  private:
     std::map<std::string, std::int32_t, std::less<>> values_;
 };
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void seed(std::uint64_t s) { state() = s ? s : 0x9E3779B97F4A7C15ull; }
     static std::uint64_t next() {
         std::uint64_t& x = state();
@@ -20,7 +20,7 @@ public:
     static float value() { return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24); }
     static float range(float lo, float hi) { return lo + (hi - lo) * value(); }
 
-private:
+  private:
     static std::uint64_t& state() {
         static std::uint64_t s = 0x9E3779B97F4A7C15ull;
         return s;

@@ -8,7 +8,7 @@ namespace engine {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* p) : handle_(p ? p->handle() : Handle{}) {}  // NOLINT: implicit on purpose, like a pointer
     explicit Ref(Handle h) : handle_(h) {}
@@ -21,7 +21,7 @@ public:
     void reset() { handle_ = {}; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -12,7 +12,7 @@ class World;
 class GameObject;
 
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     // Build index -> scene name; "" when out of range.
     virtual std::string sceneName(int buildIndex) const = 0;

@@ -7,7 +7,7 @@ namespace engine {
 class GameObject;
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void frameStart(float /*unscaledDt*/) {}
     // One fixed step, after the components' fixedUpdate: simulate, then dispatch buffered contacts.

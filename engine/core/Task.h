@@ -21,7 +21,7 @@
 namespace engine {
 
 class Task {
-public:
+  public:
     struct promise_type {
         double waitSeconds = 0.0;  // set by the awaiter when the sequence suspends on a wait
 
@@ -54,7 +54,7 @@ public:
     // The world takes ownership of the frame.
     std::coroutine_handle<promise_type> release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 
@@ -67,6 +67,8 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(double seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait(double seconds) {
+    return WaitSeconds{seconds};
+}
 
 }  // namespace engine

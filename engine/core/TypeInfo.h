@@ -28,7 +28,10 @@ struct EnumInfo {
     }
     bool valueOf(std::string_view n, std::int32_t& out) const {
         for (std::size_t k = 0; k < names.size(); ++k)
-            if (names[k] == n) { out = values[k]; return true; }
+            if (names[k] == n) {
+                out = values[k];
+                return true;
+            }
         return false;
     }
 };
@@ -42,7 +45,7 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Int;
     bool array = false;
     bool isPublic = true;
-    std::string refType;               // ComponentRef: the referenced component type's name
+    std::string refType;                       // ComponentRef: the referenced component type's name
     const TypeInfo* const* refSlot = nullptr;  // filled into refType once every type is registered
     const EnumInfo* enumInfo = nullptr;
     const EnumInfo* const* enumSlot = nullptr;  // filled into enumInfo once the enum is registered

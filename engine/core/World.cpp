@@ -37,10 +37,16 @@ World::~World() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-World* World::current() { return gCurrent; }
-void World::makeCurrent() { gCurrent = this; }
+World* World::current() {
+    return gCurrent;
+}
+void World::makeCurrent() {
+    gCurrent = this;
+}
 
-void World::setStore(IntStore* store) { store_ = store ? store : ownStore_.get(); }
+void World::setStore(IntStore* store) {
+    store_ = store ? store : ownStore_.get();
+}
 
 // [Objects] ------------------------------------------------------------------------------------
 
@@ -52,7 +58,9 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     return o;
 }
 
-void World::awaken(GameObject* root) { awakenAll({root}); }
+void World::awaken(GameObject* root) {
+    awakenAll({root});
+}
 
 void World::awakenAll(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> stack(roots.begin(), roots.end());
@@ -159,8 +167,12 @@ void World::frame(float unscaledDt) {
     endOfFrame();
 }
 
-void World::addSystem(System* system) { systems_.push_back(system); }
-void World::removeSystem(System* system) { std::erase(systems_, system); }
+void World::addSystem(System* system) {
+    systems_.push_back(system);
+}
+void World::removeSystem(System* system) {
+    std::erase(systems_, system);
+}
 
 void World::queueStart(Component& c) {
     if (c.startQueued_ || c.started_) return;
@@ -282,8 +294,7 @@ void World::runRoutines() {
             removed = true;
         }
     }
-    if (removed)
-        std::erase_if(routines_, [](const Routine& r) { return !r.coroutine && !r.op; });
+    if (removed) std::erase_if(routines_, [](const Routine& r) { return !r.coroutine && !r.op; });
 }
 
 void World::endOfFrame() {
@@ -297,7 +308,8 @@ void World::endOfFrame() {
         std::string name;
         if (resolveLoad(name)) {
             std::string error;
-            if (!loadNow(name, error)) logf(LogLevel::Error, "scene", "load %s failed: %s", name.c_str(), error.c_str());
+            if (!loadNow(name, error))
+                logf(LogLevel::Error, "scene", "load %s failed: %s", name.c_str(), error.c_str());
         }
     }
     compactLists();
@@ -335,9 +347,11 @@ void World::requestLoad(int buildIndex) {
 
 bool World::loadNow(std::string_view sceneName, std::string& error) {
     if (busy_) {
-        error = "a scene cannot be loaded at once inside a frame or another load (request it for the end of the frame)";
-        logf(LogLevel::Error, "scene", "load %.*s refused: %s", static_cast<int>(sceneName.size()), sceneName.data(),
-             error.c_str());
+        error =
+            "a scene cannot be loaded at once inside a frame or another load (request it for the end of the "
+            "frame)";
+        logf(LogLevel::Error, "scene", "load %.*s refused: %s", static_cast<int>(sceneName.size()),
+             sceneName.data(), error.c_str());
         return false;
     }
     if (!scenes_) {
@@ -403,7 +417,8 @@ void World::destroyNow(GameObject* object) {
     }
     if (object->parent_) object->setParentInternal(nullptr);
     // Mark by handle; the objects' own destructors release their handles.
-    for (GameObject* o : tree) o->born_ = false, o->keepAlive_ = false, o->name_.clear(), o->activeSelf_ = false;
+    for (GameObject* o : tree)
+        o->born_ = false, o->keepAlive_ = false, o->name_.clear(), o->activeSelf_ = false;
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
         return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
     });

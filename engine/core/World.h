@@ -8,10 +8,10 @@
 #pragma once
 
 #include <coroutine>
-#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Component.h"
@@ -24,7 +24,7 @@
 namespace engine {
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -119,7 +119,7 @@ public:
     // An object was added, removed or given another tag: findByTag's index is rebuilt when next asked.
     void tagsChanged() { taggedDirty_ = true; }
 
-private:
+  private:
     static constexpr float kFixedStep = 0.02f;
     static constexpr int kMaxFixedStepsPerFrame = 8;
 

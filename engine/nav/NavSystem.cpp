@@ -35,7 +35,6 @@ bool sameParams(const AgentParams& a, const AgentParams& b) {
            a.angularSpeed == b.angularSpeed;
 }
 
-
 template <class T>
 T* resolve(Handle h) {
     return static_cast<T*>(HandleTable::resolve(h));

@@ -32,7 +32,8 @@ std::vector<Solid> solidsOf(const World& world) {
         if (!o->activeInHierarchy() || o->getComponent<Rigidbody>()) continue;
         for (const auto& c : o->components()) {
             const auto* collider = dynamic_cast<const Collider*>(c.get());
-            if (collider && collider->enabled() && !collider->isTrigger && !collider->raysOnly) out.push_back({o.get(), collider});
+            if (collider && collider->enabled() && !collider->isTrigger && !collider->raysOnly)
+                out.push_back({o.get(), collider});
         }
     }
     return out;
@@ -165,8 +166,8 @@ void registerPhysicsConsoleCommands(Console& console, World& world) {
                 worst = d;
                 char text[256];
                 std::snprintf(text, sizeof text, "%s at %.3f (frame %d, at %.2f %.2f %.2f)",
-                              pathOf(*s.object).c_str(), static_cast<double>(d), frame, static_cast<double>(p.x),
-                              static_cast<double>(p.y), static_cast<double>(p.z));
+                              pathOf(*s.object).c_str(), static_cast<double>(d), frame,
+                              static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
                 worstText = text;
             }
         }

@@ -107,8 +107,10 @@ struct PhysicsWorld::Impl {
         static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                  const btDispatcherInfo& info) {
             auto& self = static_cast<Dispatcher&>(dispatcher);
-            const Body* a = self.impl->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-            const Body* b = self.impl->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+            const Body* a =
+                self.impl->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+            const Body* b =
+                self.impl->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
             const bool idle = a != nullptr && b != nullptr &&
                               (!a->enabled || !b->enabled || (a->isFixed() && b->isFixed()));
             if (idle && pair.m_algorithm != nullptr) {

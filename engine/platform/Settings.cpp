@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -96,7 +96,8 @@ bool readInt(const nlohmann::json& j, const char* field, int& out, std::string& 
 
 // The bindings a file gave, made usable: a name that is empty or unknown, or that an earlier
 // action also has, goes back to its action's default. Each change is one sentence in `warnings`.
-void settleBindings(std::array<Settings::Binding, Settings::kActions>& bindings, std::vector<std::string>& warnings) {
+void settleBindings(std::array<Settings::Binding, Settings::kActions>& bindings,
+                    std::vector<std::string>& warnings) {
     struct Field {
         std::string Settings::Binding::*member;
         const char* what;
@@ -114,7 +115,8 @@ void settleBindings(std::array<Settings::Binding, Settings::kActions>& bindings,
                 problem = "names an unknown " + std::string(f.what) + " '" + name + "'";
             }
             if (problem.empty()) continue;
-            warnings.push_back(std::string(kActionRows[k].name) + " " + problem + "; it uses its default " + fallback);
+            warnings.push_back(std::string(kActionRows[k].name) + " " + problem + "; it uses its default " +
+                               fallback);
             name = fallback;
         }
         // Defaults never share a name, so each round puts one more action back on its default.
@@ -125,13 +127,14 @@ void settleBindings(std::array<Settings::Binding, Settings::kActions>& bindings,
                     std::string& first = bindings[static_cast<std::size_t>(a)].*f.member;
                     std::string& second = bindings[static_cast<std::size_t>(b)].*f.member;
                     if (!sameName(first, second)) continue;
-                    const int moved = second != Settings::defaultBinding(static_cast<Action>(b)).*f.member ? b : a;
+                    const int moved =
+                        second != Settings::defaultBinding(static_cast<Action>(b)).*f.member ? b : a;
                     const std::string shared = first;
                     std::string& name = bindings[static_cast<std::size_t>(moved)].*f.member;
                     name = Settings::defaultBinding(static_cast<Action>(moved)).*f.member;
-                    warnings.push_back(std::string(f.what) + " " + shared + " is bound to both " + kActionRows[a].name +
-                                       " and " + kActionRows[b].name + "; " + kActionRows[moved].name +
-                                       " uses its default " + name);
+                    warnings.push_back(std::string(f.what) + " " + shared + " is bound to both " +
+                                       kActionRows[a].name + " and " + kActionRows[b].name + "; " +
+                                       kActionRows[moved].name + " uses its default " + name);
                     changed = true;
                 }
             }
@@ -400,8 +403,8 @@ bool Settings::load(const std::string& path) {
     if (BrowserStorage::available()) return loadFromBrowser();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        logf(LogLevel::Warning, kModule, "the settings path %s is a folder, not a file; using the default settings",
-             path.c_str());
+        logf(LogLevel::Warning, kModule,
+             "the settings path %s is a folder, not a file; using the default settings", path.c_str());
         reset();
         return false;
     }
@@ -424,7 +427,8 @@ bool Settings::load(const std::string& path) {
         reset();
         return false;
     }
-    for (const std::string& w : warnings) logf(LogLevel::Warning, kModule, "settings file %s: %s", path.c_str(), w.c_str());
+    for (const std::string& w : warnings)
+        logf(LogLevel::Warning, kModule, "settings file %s: %s", path.c_str(), w.c_str());
     logf(LogLevel::Info, kModule, "settings read from %s", path.c_str());
     return true;
 }
@@ -434,13 +438,15 @@ bool Settings::load(const std::string& path) {
 bool Settings::loadFromBrowser() {
     std::string text, error;
     if (!BrowserStorage::get().read(path_, text)) {
-        logf(LogLevel::Info, kModule, "no settings in browser storage '%s'; using the default settings", path_.c_str());
+        logf(LogLevel::Info, kModule, "no settings in browser storage '%s'; using the default settings",
+             path_.c_str());
         reset();
         return false;
     }
     if (!parse(text, error)) {
-        logf(LogLevel::Warning, kModule, "settings in browser storage '%s' are damaged (%s); using the default settings",
-             path_.c_str(), error.c_str());
+        logf(LogLevel::Warning, kModule,
+             "settings in browser storage '%s' are damaged (%s); using the default settings", path_.c_str(),
+             error.c_str());
         reset();
         return false;
     }

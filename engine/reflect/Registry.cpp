@@ -40,8 +40,7 @@ Component* Registry::create(const TypeInfo& type, GameObject& object) const {
 
 void Registry::resolveRefTypes() {
     for (auto& t : types_)
-        for (FieldInfo& f : t->fields)
-        {
+        for (FieldInfo& f : t->fields) {
             if (f.refSlot && *f.refSlot) f.refType = (*f.refSlot)->name;
             if (f.enumSlot && *f.enumSlot) f.enumInfo = *f.enumSlot;
         }

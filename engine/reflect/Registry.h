@@ -75,9 +75,12 @@ struct Codec<float> {
     static constexpr FieldKind kind = FieldKind::Float;
     static Value get(const float& x) { return Value::ofFloat(x); }
     static bool set(float& x, const Value& v) {
-        if (v.kind == ValueKind::Float) x = v.f;
-        else if (v.kind == ValueKind::Int) x = static_cast<float>(v.i);
-        else return false;
+        if (v.kind == ValueKind::Float)
+            x = v.f;
+        else if (v.kind == ValueKind::Int)
+            x = static_cast<float>(v.i);
+        else
+            return false;
         return true;
     }
 };
@@ -126,7 +129,10 @@ struct Codec<Ref<GameObject>> {
     static constexpr FieldKind kind = FieldKind::ObjectRef;
     static Value get(const Ref<GameObject>& x) { return Value::ofObject(x.get() ? x.handle() : Handle{}); }
     static bool set(Ref<GameObject>& x, const Value& v) {
-        if (v.kind == ValueKind::None) { x.reset(); return true; }
+        if (v.kind == ValueKind::None) {
+            x.reset();
+            return true;
+        }
         if (v.kind != ValueKind::ObjectRef) return false;
         x = Ref<GameObject>(v.ref);
         return true;
@@ -134,7 +140,7 @@ struct Codec<Ref<GameObject>> {
 };
 
 template <class X>
-    requires std::is_enum_v<X>
+requires std::is_enum_v<X>
 struct Codec<X> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static Value get(const X& x) { return Value::ofEnum(static_cast<std::int32_t>(x), enumInfoSlot<X>()); }
@@ -146,15 +152,21 @@ struct Codec<X> {
 };
 
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct Codec<Ref<C>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
     static Value get(const Ref<C>& x) { return Value::ofComponent(x.get() ? x.handle() : Handle{}); }
     static bool set(Ref<C>& x, const Value& v) {
-        if (v.kind == ValueKind::None) { x.reset(); return true; }
+        if (v.kind == ValueKind::None) {
+            x.reset();
+            return true;
+        }
         if (v.kind != ValueKind::ComponentRef) return false;
         auto* c = static_cast<Component*>(HandleTable::resolve(v.ref));
-        if (v.ref.isNull() || !c) { x.reset(); return true; }
+        if (v.ref.isNull() || !c) {
+            x.reset();
+            return true;
+        }
         auto* t = dynamic_cast<C*>(c);
         if (!t) return false;
         x = Ref<C>(t);
@@ -210,7 +222,7 @@ const EnumInfo* const* enumSlotOf() {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M>
@@ -294,20 +306,19 @@ public:
         return *this;
     }
     template <class C>
-        requires std::is_base_of_v<Component, C>
-    TypeBuilder& op(std::string name, void (T::*fn)(C*)) {
+    requires std::is_base_of_v<Component, C> TypeBuilder& op(std::string name, void (T::*fn)(C*)) {
         info_.ops.push_back(OpInfo{std::move(name), ArgKind::Component, [fn](Component& c, const OpArg& a) {
                                        (static_cast<T&>(c).*fn)(dynamic_cast<C*>(a.component));
                                    }});
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 class Registry {
-public:
+  public:
     static Registry& get();
 
     // T must be default-constructible and may declare `static void reflect(TypeBuilder<T>&)`.
@@ -330,7 +341,8 @@ public:
     }
 
     template <class E>
-    const EnumInfo* addEnum(std::string name, std::vector<std::string> names, std::vector<std::int32_t> values) {
+    const EnumInfo* addEnum(std::string name, std::vector<std::string> names,
+                            std::vector<std::int32_t> values) {
         enums_.push_back(EnumInfo{std::move(name), std::move(names), std::move(values)});
         enumInfoSlot<E>() = &enums_.back();
         resolveRefTypes();
@@ -345,7 +357,7 @@ public:
     // Creates a component of a registered type, attached to `object` (callbacks as for attach).
     Component* create(const TypeInfo& type, GameObject& object) const;
 
-private:
+  private:
     void resolveRefTypes();
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::deque<EnumInfo> enums_;  // stable addresses

@@ -27,12 +27,18 @@ std::string formatFloat(float f) {
 
 std::string formatValue(const Value& v) {
     switch (v.kind) {
-        case ValueKind::None: return "null";
-        case ValueKind::Int: return std::to_string(v.i);
-        case ValueKind::Float: return formatFloat(v.f);
-        case ValueKind::Bool: return v.b ? "true" : "false";
-        case ValueKind::String: return v.s;
-        case ValueKind::Vec3: return formatFloat(v.v.x) + " " + formatFloat(v.v.y) + " " + formatFloat(v.v.z);
+        case ValueKind::None:
+            return "null";
+        case ValueKind::Int:
+            return std::to_string(v.i);
+        case ValueKind::Float:
+            return formatFloat(v.f);
+        case ValueKind::Bool:
+            return v.b ? "true" : "false";
+        case ValueKind::String:
+            return v.s;
+        case ValueKind::Vec3:
+            return formatFloat(v.v.x) + " " + formatFloat(v.v.y) + " " + formatFloat(v.v.z);
         case ValueKind::Enum: {
             const std::string* n = v.enumInfo ? v.enumInfo->nameOf(v.i) : nullptr;
             return n ? *n : std::to_string(v.i);
@@ -66,7 +72,8 @@ bool parseInt(std::string_view text, std::int32_t& out) {
 bool parseFloat(std::string_view text, float& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto res = std::from_chars(text.data(), text.data() + text.size(), out);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size() && !text.empty() && std::isfinite(out);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size() && !text.empty() &&
+           std::isfinite(out);
 }
 
 bool parseElement(std::string_view text, const FieldInfo& field, const World& world, Value& out,
@@ -102,7 +109,8 @@ bool parseElement(std::string_view text, const FieldInfo& field, const World& wo
                 while (start < text.size() && text[start] == ' ') ++start;
                 if (start >= text.size()) break;
                 std::size_t end = text.find(' ', start);
-                std::string_view word = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+                std::string_view word =
+                    text.substr(start, end == std::string_view::npos ? text.npos : end - start);
                 if (n < 3 && !parseFloat(word, v[n])) {
                     error = "bad number '" + std::string(word) + "' in vector";
                     return false;
@@ -171,7 +179,8 @@ bool parseElement(std::string_view text, const FieldInfo& field, const World& wo
     return false;
 }
 
-bool parseValue(std::string_view text, const FieldInfo& field, const World& world, Value& out, std::string& error) {
+bool parseValue(std::string_view text, const FieldInfo& field, const World& world, Value& out,
+                std::string& error) {
     if (!field.array) return parseElement(text, field, world, out, error);
     text = trim(text);
     if (text.size() < 2 || text.front() != '[' || text.back() != ']') {

@@ -15,9 +15,11 @@ class World;
 std::string formatFloat(float f);
 std::string formatValue(const Value& v);
 // Reads `text` as a value for `field`. False with `error` set when it does not fit.
-bool parseValue(std::string_view text, const FieldInfo& field, const World& world, Value& out, std::string& error);
+bool parseValue(std::string_view text, const FieldInfo& field, const World& world, Value& out,
+                std::string& error);
 // One element (no array brackets) of the field's kind.
-bool parseElement(std::string_view text, const FieldInfo& field, const World& world, Value& out, std::string& error);
+bool parseElement(std::string_view text, const FieldInfo& field, const World& world, Value& out,
+                  std::string& error);
 bool parseInt(std::string_view text, std::int32_t& out);
 bool parseFloat(std::string_view text, float& out);
 

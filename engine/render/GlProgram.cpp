@@ -50,7 +50,8 @@ GLuint compileStage(GLenum stage, const char* source, std::string& error) {
 // driver that built it, so a later start links nothing. Any mismatch (another driver, a damaged or
 // stale file) falls back to compiling, which then refreshes the file.
 std::filesystem::path cacheDir() {
-    if (const char* dir = std::getenv("XDG_CACHE_HOME"); dir && *dir) return std::filesystem::path(dir) / "brawler";
+    if (const char* dir = std::getenv("XDG_CACHE_HOME"); dir && *dir)
+        return std::filesystem::path(dir) / "brawler";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".cache" / "brawler";
     return {};
@@ -68,7 +69,8 @@ bool binariesSupported() {
 }
 
 std::uint64_t fnv1a(std::uint64_t h, const char* text) {
-    for (const char* c = text ? text : ""; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    for (const char* c = text ? text : ""; *c; ++c)
+        h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
     return (h ^ 0xffu) * 1099511628211ull;  // separates the parts
 }
 
@@ -76,9 +78,10 @@ std::filesystem::path binaryPath(const char* vertexSource, const char* fragmentS
     const std::filesystem::path dir = cacheDir();
     if (dir.empty()) return {};
     std::uint64_t h = 14695981039346656037ull;
-    for (const char* part : {vertexSource, fragmentSource, reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
-                             reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                             reinterpret_cast<const char*>(glGetString(GL_VERSION))})
+    for (const char* part :
+         {vertexSource, fragmentSource, reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+          reinterpret_cast<const char*>(glGetString(GL_VERSION))})
         h = fnv1a(h, part);
     char name[40];
     std::snprintf(name, sizeof name, "program-%016llx.bin", static_cast<unsigned long long>(h));
@@ -94,7 +97,8 @@ GLuint loadBinary(const std::filesystem::path& path) {
     GLenum format = 0;
     std::memcpy(&format, bytes.data(), sizeof format);
     const GLuint program = glCreateProgram();
-    glProgramBinary(program, format, bytes.data() + sizeof format, static_cast<GLsizei>(bytes.size() - sizeof format));
+    glProgramBinary(program, format, bytes.data() + sizeof format,
+                    static_cast<GLsizei>(bytes.size() - sizeof format));
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok) return program;
@@ -141,7 +145,8 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
     const bool binaries = binariesSupported();
-    const std::filesystem::path cached = binaries ? binaryPath(vertexSource, fragmentSource) : std::filesystem::path();
+    const std::filesystem::path cached =
+        binaries ? binaryPath(vertexSource, fragmentSource) : std::filesystem::path();
     if (!cached.empty()) {
         if ((id_ = loadBinary(cached)) != 0) {
             fromCache_ = true;

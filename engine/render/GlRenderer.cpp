@@ -9,10 +9,10 @@
 // mesh (skinned fighters) sits beside the primitive slots in the same passes.
 #include "render/GlRenderer.h"
 
-#include "render/GlApi.h"
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <stb_image_write.h>
+#include "render/GlApi.h"
 
 #include <algorithm>
 #include <array>
@@ -171,8 +171,9 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init() {
     window_.makeCurrent();
     if (const int version = gl::contextVersion(); version < gl::kNeededVersion) {
-        logf(LogLevel::Error, "render", "OpenGL %s%d.%d needed, the context offers %d.%d", BRAWLER_GLES ? "ES " : "",
-             gl::kNeededVersion / 10, gl::kNeededVersion % 10, version / 10, version % 10);
+        logf(LogLevel::Error, "render", "OpenGL %s%d.%d needed, the context offers %d.%d",
+             BRAWLER_GLES ? "ES " : "", gl::kNeededVersion / 10, gl::kNeededVersion % 10, version / 10,
+             version % 10);
         return false;
     }
     device_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -184,7 +185,7 @@ bool GlRenderer::init() {
                  particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error);
     for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob})
         built = built && meshPrograms_[static_cast<std::size_t>(q)].build(shaders::kMeshVertex,
-                                                                           meshFragment(q).c_str(), error);
+                                                                          meshFragment(q).c_str(), error);
     built = built && skinned_.init({meshFragment(ShadowQuality::Soft), meshFragment(ShadowQuality::Hard),
                                     meshFragment(ShadowQuality::Blob)},
                                    error);
@@ -302,7 +303,8 @@ void GlRenderer::destroyTargets() {
 }
 
 void GlRenderer::createPrimitive(Primitive primitive, int detail) {
-    PrimitiveBuffers& p = primitives_[static_cast<std::size_t>(primitive) * kDetailLevels + static_cast<std::size_t>(detail)];
+    PrimitiveBuffers& p =
+        primitives_[static_cast<std::size_t>(primitive) * kDetailLevels + static_cast<std::size_t>(detail)];
     const PrimitiveMesh mesh = PrimitiveMesh::build(primitive, detail);
     p.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glGenVertexArrays(1, &p.vao);
@@ -343,8 +345,10 @@ void GlRenderer::pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first)
                               at(offsetof(MeshInstance, normal) + column * sizeof(Vec3)));
     }
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, color)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, pattern)));
-    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), at(offsetof(MeshInstance, patternScale)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          at(offsetof(MeshInstance, pattern)));
+    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          at(offsetof(MeshInstance, patternScale)));
 }
 
 // ---------------------------------------------------------------- scene passes
@@ -391,7 +395,8 @@ void GlRenderer::collect(const FrameData& frame) {
     for (const MeshDraw& draw : frame.meshes) {
         const auto primitive = static_cast<std::size_t>(draw.primitive);
         if (primitive >= static_cast<std::size_t>(kPrimitiveCount)) continue;
-        const std::size_t index = primitive * kDetailLevels + static_cast<std::size_t>(detailFor(draw, frame));
+        const std::size_t index =
+            primitive * kDetailLevels + static_cast<std::size_t>(detailFor(draw, frame));
         const glm::mat3 linear(draw.model);
         // A zero scale (a popped-out object) has no inverse; its normals do not matter then.
         const float det = glm::determinant(linear);
@@ -470,7 +475,8 @@ void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& fra
     GlProgram::set(program.uniform("uLightViewProj"), lightViewProj);
     GlProgram::set(program.uniform("uCameraPos"), frame.camera.position);
     const Vec3 dir = frame.light.direction;
-    GlProgram::set(program.uniform("uLightDir"), glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0));
+    GlProgram::set(program.uniform("uLightDir"),
+                   glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0));
     GlProgram::set(program.uniform("uLightColor"), frame.light.color);
     GlProgram::set(program.uniform("uAmbient"), frame.light.ambient);
     GlProgram::set(program.uniform("uFogColor"), Vec3(frame.light.clearColor));
@@ -481,7 +487,8 @@ void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& fra
 
 void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
     GlProgram& program = meshProgram();
-    if (!frame.skinned.empty()) setSceneUniforms(skinned_.litProgram(active_.shadow), frame, viewProj, lightViewProj);
+    if (!frame.skinned.empty())
+        setSceneUniforms(skinned_.litProgram(active_.shadow), frame, viewProj, lightViewProj);
     setSceneUniforms(program, frame, viewProj, lightViewProj);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);

@@ -51,8 +51,8 @@ const GlSkinnedMeshes::Buffers& GlSkinnedMeshes::buffers(const SkinnedMeshLod& l
     return uploaded_.emplace(&lod, b).first->second;
 }
 
-void GlSkinnedMeshes::chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera, float viewportHeight,
-                                 float finePixels) {
+void GlSkinnedMeshes::chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera,
+                                 float viewportHeight, float finePixels) {
     for (std::size_t i = 0; i < draws.size() && i < lods_.size(); ++i) {
         const SkinnedDraw& d = draws[i];
         lods_[i] = chooseLod(*d.mesh, Vec3(d.model[3]), d.height, camera, viewportHeight, finePixels);

@@ -9,7 +9,7 @@
 namespace engine::render {
 
 class MeshRenderer : public Component {
-public:
+  public:
     Primitive primitive = Primitive::Box;
     Vec3 color{0.8f, 0.8f, 0.8f};
     float alpha = 1.f;
@@ -26,7 +26,7 @@ public:
 };
 
 class CameraComponent : public Component {
-public:
+  public:
     float fieldOfView = 60.f;
     float nearClip = 0.1f;
     float farClip = 200.f;
@@ -37,7 +37,7 @@ public:
 };
 
 class LightComponent : public Component {
-public:
+  public:
     Vec3 color{1.f, 0.97f, 0.9f};
     Vec3 ambient{0.35f, 0.37f, 0.42f};
     Vec3 sky{0.45f, 0.6f, 0.8f};  // the clear colour behind everything

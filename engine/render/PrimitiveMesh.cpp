@@ -81,7 +81,8 @@ void addDisc(PrimitiveMesh& mesh, float y, float radius, bool up, int segments) 
 }
 
 // Half-sphere rings from the equator to a pole, centred at centreY.
-void addHemisphereProfile(std::vector<ProfilePoint>& profile, float radius, float centreY, bool top, int ringCount) {
+void addHemisphereProfile(std::vector<ProfilePoint>& profile, float radius, float centreY, bool top,
+                          int ringCount) {
     const int rings = ringCount / 2;
     for (int r = 0; r <= rings; ++r) {
         const float t = static_cast<float>(top ? r : rings - r) / rings;
@@ -95,7 +96,9 @@ void addHemisphereProfile(std::vector<ProfilePoint>& profile, float radius, floa
 }  // namespace
 
 PrimitiveMesh PrimitiveMesh::build(Primitive primitive, int detail) {
-    const Resolution res = kResolutions[detail < 0 ? 0 : detail >= kDetailLevels ? kDetailLevels - 1 : detail];
+    const Resolution res = kResolutions[detail < 0                ? 0
+                                        : detail >= kDetailLevels ? kDetailLevels - 1
+                                                                  : detail];
     PrimitiveMesh mesh;
     std::vector<ProfilePoint> profile;
     switch (primitive) {

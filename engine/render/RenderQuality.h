@@ -23,9 +23,12 @@ struct RenderQuality {
 
     static RenderQuality of(QualityPreset preset) {
         switch (preset) {
-            case QualityPreset::Low: return {0, ShadowQuality::Blob, true, 300.f};
-            case QualityPreset::Medium: return {2, ShadowQuality::Hard, true, 150.f};
-            case QualityPreset::High: break;
+            case QualityPreset::Low:
+                return {0, ShadowQuality::Blob, true, 300.f};
+            case QualityPreset::Medium:
+                return {2, ShadowQuality::Hard, true, 150.f};
+            case QualityPreset::High:
+                break;
         }
         return {};
     }
@@ -33,9 +36,12 @@ struct RenderQuality {
 
 inline const char* presetName(QualityPreset p) {
     switch (p) {
-        case QualityPreset::Low: return "low";
-        case QualityPreset::Medium: return "medium";
-        case QualityPreset::High: return "high";
+        case QualityPreset::Low:
+            return "low";
+        case QualityPreset::Medium:
+            return "medium";
+        case QualityPreset::High:
+            return "high";
     }
     return "high";
 }

@@ -31,20 +31,20 @@ struct Reader {
 
 }  // namespace
 
-std::unique_ptr<SkinnedMesh> SkinnedMesh::parse(const std::vector<unsigned char>& bytes, const std::string& name,
-                                                std::string& error) {
+std::unique_ptr<SkinnedMesh> SkinnedMesh::parse(const std::vector<unsigned char>& bytes,
+                                                const std::string& name, std::string& error) {
     using Header = SkinnedMeshFileHeader;
     Reader r{bytes};
     char magic[4];
     std::uint32_t version = 0, bones = 0, lodCount = 0, heightBits = 0;
-    if (!r.take(magic, 4) || std::memcmp(magic, Header::kMagic.data(), 4) != 0 || !r.u32(version) || !r.u32(bones) ||
-        !r.u32(lodCount) || !r.u32(heightBits)) {
+    if (!r.take(magic, 4) || std::memcmp(magic, Header::kMagic.data(), 4) != 0 || !r.u32(version) ||
+        !r.u32(bones) || !r.u32(lodCount) || !r.u32(heightBits)) {
         error = "not a fighter mesh (bad header)";
         return nullptr;
     }
     if (version != Header::kVersion) {
-        error = "mesh format version " + std::to_string(version) + ", expected " + std::to_string(Header::kVersion) +
-                " (generate it again)";
+        error = "mesh format version " + std::to_string(version) + ", expected " +
+                std::to_string(Header::kVersion) + " (generate it again)";
         return nullptr;
     }
     if (bones != anim::kLimbCount || lodCount == 0 || lodCount > Header::kMaxLods) {
@@ -101,7 +101,8 @@ const SkinnedMesh* SkinnedMeshLibrary::find(const std::string& name) {
     if (name.empty() || name.find_first_of("/\\.") != std::string::npos) {
         logf(LogLevel::Error, "render", "fighter mesh name '%s' is not a plain name", name.c_str());
     } else if (std::ifstream in{path, std::ios::binary}) {
-        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>()};
         std::string error;
         mesh = SkinnedMesh::parse(bytes, name, error);
         if (!mesh) logf(LogLevel::Error, "render", "fighter mesh %s: %s", path.c_str(), error.c_str());
@@ -116,10 +117,11 @@ const SkinnedMesh* SkinnedMeshLibrary::find(const std::string& name) {
 
 namespace engine::render {
 
-std::size_t chooseLod(const SkinnedMesh& mesh, Vec3 worldPosition, float worldHeight, const CameraView& camera,
-                      float viewportHeight, float finePixels) {
+std::size_t chooseLod(const SkinnedMesh& mesh, Vec3 worldPosition, float worldHeight,
+                      const CameraView& camera, float viewportHeight, float finePixels) {
     const float distance = std::max(glm::length(worldPosition - camera.position), 0.01f);
-    const float pixels = worldHeight / (2.f * distance * std::tan(glm::radians(camera.fovY) * 0.5f)) * viewportHeight;
+    const float pixels =
+        worldHeight / (2.f * distance * std::tan(glm::radians(camera.fovY) * 0.5f)) * viewportHeight;
     std::size_t lod = 0;
     for (float limit = finePixels; pixels < limit && lod + 1 < mesh.lods.size(); limit *= 0.5f) ++lod;
     return lod;

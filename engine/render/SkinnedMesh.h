@@ -20,13 +20,13 @@ struct SkinnedMeshLod {
 
 struct SkinnedMesh {
     std::string name;
-    float height = 0.f;  // of the bind pose, from the floor up
+    float height = 0.f;                // of the bind pose, from the floor up
     std::vector<SkinnedMeshLod> lods;  // finest first
 
     // Null, with the reason in error, when the file is missing, from another format version, or its
     // counts, indices or bone numbers do not add up.
-    static std::unique_ptr<SkinnedMesh> parse(const std::vector<unsigned char>& bytes, const std::string& name,
-                                              std::string& error);
+    static std::unique_ptr<SkinnedMesh> parse(const std::vector<unsigned char>& bytes,
+                                              const std::string& name, std::string& error);
 };
 
 // Every mesh the game has loaded, by name, kept for the whole run (a few hundred kilobytes each).
@@ -52,7 +52,7 @@ struct CameraView;
 
 // The level of detail to draw: the finest while the figure stands at least `finePixels` tall on a
 // screen `viewportHeight` pixels high, the next one below that, and so on (halving).
-std::size_t chooseLod(const SkinnedMesh& mesh, Vec3 worldPosition, float worldHeight, const CameraView& camera,
-                      float viewportHeight, float finePixels);
+std::size_t chooseLod(const SkinnedMesh& mesh, Vec3 worldPosition, float worldHeight,
+                      const CameraView& camera, float viewportHeight, float finePixels);
 
 }  // namespace engine::render

@@ -38,6 +38,8 @@ void SkinnedModel::reflect(TypeBuilder<SkinnedModel>& t) {
     t.field("alpha", &SkinnedModel::alpha);
 }
 
-void registerSkinnedModelType() { Registry::get().add<SkinnedModel>("SkinnedModel"); }
+void registerSkinnedModelType() {
+    Registry::get().add<SkinnedModel>("SkinnedModel");
+}
 
 }  // namespace engine::render

@@ -14,7 +14,7 @@ namespace engine::render {
 struct SkinnedMesh;
 
 class SkinnedModel : public Component {
-public:
+  public:
     std::string mesh;
     float height = 1.f;  // uniform scale (1: the skeleton's own size, about 1.9 units tall)
     // How far every colour is lifted towards white (0..1): a struck fighter's flash.
@@ -28,7 +28,7 @@ public:
 
     static void reflect(TypeBuilder<SkinnedModel>& t);
 
-private:
+  private:
     mutable const SkinnedMesh* loaded_ = nullptr;
     mutable bool looked_ = false;
 };

@@ -10,7 +10,7 @@ namespace {
 constexpr int kMaxDepth = 64;  // deeper nesting is refused rather than risking the stack
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view t) : text_(t) {}
 
     bool run(JsonValue& out, std::string& error) {
@@ -28,7 +28,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool fail(const std::string& what) {
         if (error_.empty()) {
             int line = 1, col = 1;
@@ -71,12 +71,24 @@ private:
         out.line = line_;
         char c = text_[pos_];
         switch (c) {
-            case '{': return object(out, depth);
-            case '[': return array(out, depth);
-            case '"': out.type = JsonValue::Type::String; return string(out.string);
-            case 't': out.type = JsonValue::Type::Bool; out.boolean = true; return literal("true");
-            case 'f': out.type = JsonValue::Type::Bool; out.boolean = false; return literal("false");
-            case 'n': out.type = JsonValue::Type::Null; return literal("null");
+            case '{':
+                return object(out, depth);
+            case '[':
+                return array(out, depth);
+            case '"':
+                out.type = JsonValue::Type::String;
+                return string(out.string);
+            case 't':
+                out.type = JsonValue::Type::Bool;
+                out.boolean = true;
+                return literal("true");
+            case 'f':
+                out.type = JsonValue::Type::Bool;
+                out.boolean = false;
+                return literal("false");
+            case 'n':
+                out.type = JsonValue::Type::Null;
+                return literal("null");
             default:
                 if (c == '-' || (c >= '0' && c <= '9')) return number(out);
                 return fail(std::string("unexpected character '") + c + "'");
@@ -125,21 +137,39 @@ private:
             if (pos_ >= text_.size()) return fail("unterminated string");
             char e = text_[pos_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     if (pos_ + 4 > text_.size()) return fail("bad \\u escape");
                     unsigned code = 0;
                     auto res = std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, code, 16);
-                    if (res.ec != std::errc() || res.ptr != text_.data() + pos_ + 4) return fail("bad \\u escape");
+                    if (res.ec != std::errc() || res.ptr != text_.data() + pos_ + 4)
+                        return fail("bad \\u escape");
                     pos_ += 4;
-                    // Encode as UTF-8 (surrogate pairs are kept as two code points: scenes hold names, not emoji).
+                    // Encode as UTF-8 (surrogate pairs are kept as two code points: scenes hold names, not
+                    // emoji).
                     if (code < 0x80) {
                         out += static_cast<char>(code);
                     } else if (code < 0x800) {
@@ -152,7 +182,8 @@ private:
                     }
                     break;
                 }
-                default: return fail("bad escape in string");
+                default:
+                    return fail("bad escape in string");
             }
         }
     }
@@ -222,12 +253,18 @@ private:
 
 const char* JsonValue::typeName() const {
     switch (type) {
-        case Type::Null: return "null";
-        case Type::Bool: return "a boolean";
-        case Type::Number: return "a number";
-        case Type::String: return "a string";
-        case Type::Array: return "an array";
-        case Type::Object: return "an object";
+        case Type::Null:
+            return "null";
+        case Type::Bool:
+            return "a boolean";
+        case Type::Number:
+            return "a number";
+        case Type::String:
+            return "a string";
+        case Type::Array:
+            return "an array";
+        case Type::Object:
+            return "an object";
     }
     return "?";
 }

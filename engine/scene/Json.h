@@ -26,7 +26,7 @@ struct JsonValue {
     double number = 0.0;
     bool integral = false;  // written without fraction or exponent
     std::string string;
-    std::vector<JsonValue> items;                              // Array
+    std::vector<JsonValue> items;                            // Array
     std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
 
     const JsonValue* find(std::string_view key) const {

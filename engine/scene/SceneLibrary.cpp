@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 struct Place {
     const std::string& file;
     int line;
@@ -61,7 +60,8 @@ bool objectHasComponent(const JsonValue& object, std::string_view typeName) {
 }
 
 // Resolves a reference path for a field: in checking mode it only tells whether the path is good.
-using Resolver = std::function<bool(const std::string& path, const FieldInfo& f, Value& out, std::string& err)>;
+using Resolver =
+    std::function<bool(const std::string& path, const FieldInfo& f, Value& out, std::string& err)>;
 
 // A number for a float field: one too large for a float would overflow when converted.
 bool readFloat(const JsonValue& j, float& out, std::string& err) {
@@ -100,7 +100,8 @@ bool readVec3(const JsonValue& j, Vec3& v, std::string& err) {
     return true;
 }
 
-bool convertElement(const JsonValue& j, const FieldInfo& f, const Resolver& resolve, Value& out, std::string& err) {
+bool convertElement(const JsonValue& j, const FieldInfo& f, const Resolver& resolve, Value& out,
+                    std::string& err) {
     switch (f.kind) {
         case FieldKind::Int:
             if (!j.isNumber() || !j.integral || j.number < std::numeric_limits<std::int32_t>::min() ||
@@ -252,8 +253,8 @@ bool readBinding(const JsonValue& b, const PathMap& paths, BindingSpec& out, std
     return true;
 }
 
-const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                             "children", "comment"};
+const char* kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
+                             "rotation", "scale", "components", "children", "comment"};
 
 }  // namespace
 
@@ -328,7 +329,8 @@ const SceneLibrary::Asset* SceneLibrary::asset(std::string_view name, bool isTem
     auto& cache = isTemplate ? templates_ : scenes_;
     auto it = cache.find(name);
     if (it == cache.end()) {
-        std::string path = contentDir_ + (isTemplate ? "/templates/" : "/scenes/") + std::string(name) + ".json";
+        std::string path =
+            contentDir_ + (isTemplate ? "/templates/" : "/scenes/") + std::string(name) + ".json";
         if (!fs::exists(path)) {
             error = std::string(isTemplate ? "no template '" : "no scene '") + std::string(name) + "'";
             return nullptr;
@@ -367,7 +369,8 @@ bool SceneLibrary::check(const Asset& a, bool isTemplate, std::vector<std::strin
         if (m.first != "objects" && m.first != "comment")
             errors.push_back(where(a.file, m.second.line, "", m.first) + "unknown key");
     if (isTemplate && objects->items.size() != 1)
-        errors.push_back(where(a.file, objects->line, "", "objects") + "a template holds exactly one root object");
+        errors.push_back(where(a.file, objects->line, "", "objects") +
+                         "a template holds exactly one root object");
 
     PathMap paths;
     collectPaths(*objects, "", paths);
@@ -387,7 +390,7 @@ bool SceneLibrary::check(const Asset& a, bool isTemplate, std::vector<std::strin
     };
 
     std::function<void(const JsonValue&, const std::string&)> walk = [&](const JsonValue& list,
-                                                                        const std::string& prefix) {
+                                                                         const std::string& prefix) {
         if (!list.isArray()) {
             errors.push_back(where(a.file, list.line, prefix, "children") + "expected an array of objects");
             return;
@@ -398,8 +401,10 @@ bool SceneLibrary::check(const Asset& a, bool isTemplate, std::vector<std::strin
                 continue;
             }
             const JsonValue* name = o.find("name");
-            if (!name || !name->isString() || name->string.empty() || name->string.find('/') != std::string::npos) {
-                errors.push_back(where(a.file, o.line, prefix, "name") + "every object needs a name without '/'");
+            if (!name || !name->isString() || name->string.empty() ||
+                name->string.find('/') != std::string::npos) {
+                errors.push_back(where(a.file, o.line, prefix, "name") +
+                                 "every object needs a name without '/'");
                 continue;
             }
             std::string path = prefix.empty() ? name->string : prefix + "/" + name->string;
@@ -434,8 +439,8 @@ bool SceneLibrary::check(const Asset& a, bool isTemplate, std::vector<std::strin
                         }
                         const TypeInfo* info = Registry::get().find(type->string);
                         if (!info || !info->create) {
-                            errors.push_back(where(a.file, type->line, path, "type") + "unknown component type '" +
-                                             type->string + "'");
+                            errors.push_back(where(a.file, type->line, path, "type") +
+                                             "unknown component type '" + type->string + "'");
                             continue;
                         }
                         for (const auto& m : c.members) {
@@ -449,7 +454,8 @@ bool SceneLibrary::check(const Asset& a, bool isTemplate, std::vector<std::strin
                             }
                             const FieldInfo* f = info->findField(m.first);
                             if (!f) {
-                                errors.push_back(where(a.file, m.second.line, path, fieldName) + "unknown field");
+                                errors.push_back(where(a.file, m.second.line, path, fieldName) +
+                                                 "unknown field");
                                 continue;
                             }
                             std::string err;
@@ -478,7 +484,8 @@ bool SceneLibrary::check(const Asset& a, bool isTemplate, std::vector<std::strin
                                 for (const std::string& n : names) {
                                     std::string terr;
                                     if (!n.empty() && !asset(n, true, terr))
-                                        errors.push_back(where(a.file, m.second.line, path, fieldName) + terr);
+                                        errors.push_back(where(a.file, m.second.line, path, fieldName) +
+                                                         terr);
                                 }
                             }
                         }
@@ -492,7 +499,9 @@ bool SceneLibrary::check(const Asset& a, bool isTemplate, std::vector<std::strin
     return errors.size() == before;
 }
 
-bool SceneLibrary::prepare(std::string_view name, std::string& error) { return asset(name, false, error) != nullptr; }
+bool SceneLibrary::prepare(std::string_view name, std::string& error) {
+    return asset(name, false, error) != nullptr;
+}
 
 std::vector<GameObject*> SceneLibrary::build(World& world, const Asset& a) {
     struct PendingField {
@@ -566,7 +575,8 @@ std::vector<GameObject*> SceneLibrary::build(World& world, const Asset& a) {
             for (const JsonValue& b : p.value->items) {
                 BindingSpec spec;
                 if (!readBinding(b, paths, spec, err)) continue;
-                ev->addBinding(EventBinding{made.at(spec.target)->handle(), spec.type, spec.op, spec.arg, spec.target});
+                ev->addBinding(
+                    EventBinding{made.at(spec.target)->handle(), spec.type, spec.op, spec.arg, spec.target});
             }
             continue;
         }
@@ -587,8 +597,8 @@ GameObject* SceneLibrary::spawn(World& world, std::string_view templateName, Vec
     std::string error;
     const Asset* a = asset(templateName, true, error);
     if (!a) {
-        logf(LogLevel::Error, "scene", "spawn %.*s: %s", static_cast<int>(templateName.size()), templateName.data(),
-             error.c_str());
+        logf(LogLevel::Error, "scene", "spawn %.*s: %s", static_cast<int>(templateName.size()),
+             templateName.data(), error.c_str());
         return nullptr;
     }
     std::vector<GameObject*> roots = build(world, *a);

@@ -15,7 +15,7 @@
 namespace engine {
 
 class SceneLibrary : public SceneSource {
-public:
+  public:
     explicit SceneLibrary(std::string contentDir);
 
     // Reads content/build.json. False with error set when it is missing or malformed.
@@ -35,7 +35,7 @@ public:
     // Checks every scene and template in the content folder, and the build list.
     bool validateAll(std::vector<std::string>& errors);
 
-private:
+  private:
     struct Asset {
         std::string file;
         JsonValue root;

@@ -85,7 +85,8 @@ BrowserStore::BrowserStore(TextItems& items, std::string name) : items_(items), 
         return;
     }
     // Kept as it was found, never dropped: as a damaged file is renamed aside on the desktop.
-    const std::string aside = name_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string aside =
+        name_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     if (!items_.write(aside, text)) {
         logf(LogLevel::Error, "store",
              "browser storage '%s' is damaged (%s) and could not be set aside; progress is kept in memory "
@@ -94,10 +95,12 @@ BrowserStore::BrowserStore(TextItems& items, std::string name) : items_(items), 
         writeFailureLogged_ = true;
         return;
     }
-    logf(LogLevel::Warning, "store", "browser storage '%s' is damaged (%s); set aside as '%s', starting with empty progress",
+    logf(LogLevel::Warning, "store",
+         "browser storage '%s' is damaged (%s); set aside as '%s', starting with empty progress",
          name_.c_str(), why.c_str(), aside.c_str());
     if (!items_.write(name_, format(entries_))) {
-        logf(LogLevel::Error, "store", "cannot write browser storage '%s'; progress is kept in memory only this session",
+        logf(LogLevel::Error, "store",
+             "cannot write browser storage '%s'; progress is kept in memory only this session",
              name_.c_str());
         writeFailureLogged_ = true;
     }
@@ -120,7 +123,8 @@ void BrowserStore::setInt(std::string_view key, std::int32_t value) {
     entries_[std::string(key)] = value;
     if (items_.write(name_, format(entries_))) return;
     if (!writeFailureLogged_) {
-        logf(LogLevel::Error, "store", "the browser refused to store progress in '%s'; progress is kept in memory only this session",
+        logf(LogLevel::Error, "store",
+             "the browser refused to store progress in '%s'; progress is kept in memory only this session",
              name_.c_str());
         writeFailureLogged_ = true;
     }

@@ -147,8 +147,8 @@ std::string schemaProblem(sqlite3* db) {
     while (problem.empty() && sqlite3_step(s) == SQLITE_ROW) {
         const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
         if (!sql || std::find(known.begin(), known.end(), sql) == known.end())
-            problem = std::string("the definition of ") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) +
-                      " is damaged";
+            problem = std::string("the definition of ") +
+                      reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + " is damaged";
     }
     sqlite3_finalize(s);
     return problem;
@@ -196,9 +196,9 @@ using Entries = std::map<std::string, int32_t, std::less<>>;
 
 struct Contents {
     Entries entries;
-    int rows = 0;              // rows met, good or bad
-    int bad = 0;               // rows that do not read as what was written
-    std::string problem;       // the first bad row, in words
+    int rows = 0;         // rows met, good or bad
+    int bad = 0;          // rows that do not read as what was written
+    std::string problem;  // the first bad row, in words
 };
 
 // Reads every row of the table in storage order, without its index (which may be the damaged
@@ -207,9 +207,9 @@ int readEntries(sqlite3* db, Contents& c) {
     if (!hasTable(db, "progress")) return SQLITE_OK;
     const bool withChecksum = hasChecksumColumn(db);
     std::string flag;
-    const bool summed = withChecksum && hasTable(db, "progress_meta") &&
-                        run(db, "SELECT value FROM progress_meta WHERE name = 'summed'", &flag) == SQLITE_OK &&
-                        flag == "1";
+    const bool summed =
+        withChecksum && hasTable(db, "progress_meta") &&
+        run(db, "SELECT value FROM progress_meta WHERE name = 'summed'", &flag) == SQLITE_OK && flag == "1";
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db,
                                 withChecksum ? "SELECT rowid, key, value, checksum FROM progress NOT INDEXED"
@@ -276,7 +276,8 @@ int prepareSchema(sqlite3* db) {
                  "UPDATE progress SET checksum = brawler_checksum(key, value) WHERE checksum IS NULL AND "
                  "typeof(key) = 'text' AND typeof(value) = 'integer'");
     }
-    if (rc == SQLITE_OK) rc = run(db, "INSERT OR REPLACE INTO progress_meta(name, value) VALUES('summed', 1)");
+    if (rc == SQLITE_OK)
+        rc = run(db, "INSERT OR REPLACE INTO progress_meta(name, value) VALUES('summed', 1)");
     if (rc == SQLITE_OK) rc = run(db, "COMMIT");
     if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
@@ -500,7 +501,8 @@ Entries readOrphanWal(const std::string& wal) {
     if (first.empty() || ec || !::mkdtemp(scratch.data())) return {};
     const std::string db = scratch + "/progress.db";
     bool written = true;
-    for (const auto& [name, content] : {std::pair<std::string, const std::string*>{db, &first}, {db + "-wal", &bytes}}) {
+    for (const auto& [name, content] :
+         {std::pair<std::string, const std::string*>{db, &first}, {db + "-wal", &bytes}}) {
         std::ofstream out(name, std::ios::binary);
         out.write(content->data(), static_cast<std::streamsize>(content->size()));
         written = written && static_cast<bool>(out.flush());
@@ -542,7 +544,8 @@ bool setAsideOrphans(const std::string& path, Entries& recovered, bool& moved) {
         return false;
     }
     if (present(aside + "-wal")) recovered = readOrphanWal(aside + "-wal");
-    logf(LogLevel::Warning, "store", "%s had no database beside it (SQLite would delete it); set aside as %s, %zu entries read from it",
+    logf(LogLevel::Warning, "store",
+         "%s had no database beside it (SQLite would delete it); set aside as %s, %zu entries read from it",
          found.c_str(), (aside + "-*").c_str(), recovered.size());
     return true;
 }
@@ -573,7 +576,7 @@ struct Store::Database {
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* upsert = nullptr;  // null until the schema is in place
     sqlite3_stmt* commit = nullptr;
-    bool writable = false;           // false: reads only, for the whole session
+    bool writable = false;  // false: reads only, for the whole session
     ~Database() {
         sqlite3_finalize(begin);
         sqlite3_finalize(upsert);
@@ -584,13 +587,16 @@ struct Store::Database {
         if (upsert) return SQLITE_OK;
         sqlite3* db = conn.get();
         int rc = hasTable(db, "progress_meta") && hasChecksumColumn(db) ? SQLITE_OK : prepareSchema(db);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
         if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v3(db,
-                                    "INSERT INTO progress(key, value, checksum) VALUES(?1, ?2, ?3) "
-                                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum",
-                                    -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+            rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(
+                db,
+                "INSERT INTO progress(key, value, checksum) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum",
+                -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(upsert);
             upsert = nullptr;
@@ -705,8 +711,9 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             return store;
         }
         if (recovered.empty()) {
-            logf(LogLevel::Warning, "store", "%s is damaged (%s); set aside as %s, starting with empty progress",
-                 path.c_str(), reason.c_str(), aside.c_str());
+            logf(LogLevel::Warning, "store",
+                 "%s is damaged (%s); set aside as %s, starting with empty progress", path.c_str(),
+                 reason.c_str(), aside.c_str());
             store->setNotice("The save file was damaged and set aside: progress starts over");
         } else {
             logf(LogLevel::Warning, "store",
@@ -759,15 +766,17 @@ void Store::reportWriteFailure(std::string_view reason) {
     ++failedTries_;
     if (failing_) return;
     failing_ = true;
-    logf(LogLevel::Error, "store", "progress could not be saved to %s (%.*s); retrying at every write and at quit",
-         path_.c_str(), static_cast<int>(reason.size()), reason.data());
+    logf(LogLevel::Error, "store",
+         "progress could not be saved to %s (%.*s); retrying at every write and at quit", path_.c_str(),
+         static_cast<int>(reason.size()), reason.data());
     setNotice("Progress could not be saved: " + std::string(reason) + "; retrying");
 }
 
 void Store::reportWritesLanded() {
     if (!failing_) return;
     failing_ = false;
-    logf(LogLevel::Warning, "store", "progress saved to %s after %d failed tries", path_.c_str(), failedTries_);
+    logf(LogLevel::Warning, "store", "progress saved to %s after %d failed tries", path_.c_str(),
+         failedTries_);
     failedTries_ = 0;
     setNotice("Progress saved");
 }

@@ -4,8 +4,12 @@
 
 namespace game {
 
-void AdButtonProxy::ShowAd() { AdRequests::ShowInterstitial(); }
-void AdButtonProxy::LoadAd() { AdRequests::LoadAds(); }
+void AdButtonProxy::ShowAd() {
+    AdRequests::ShowInterstitial();
+}
+void AdButtonProxy::LoadAd() {
+    AdRequests::LoadAds();
+}
 
 void AdButtonProxy::reflect(engine::TypeBuilder<AdButtonProxy>& t) {
     t.op("ShowAd", &AdButtonProxy::ShowAd);

@@ -7,7 +7,7 @@
 namespace game {
 
 class AdButtonProxy : public engine::Component {
-public:
+  public:
     void ShowAd();
     void LoadAd();
     static void reflect(engine::TypeBuilder<AdButtonProxy>& t);

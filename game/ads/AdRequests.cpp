@@ -70,8 +70,8 @@ bool AdRequests::OpenStorePage() {
     // The identifier is appended as it stands, so one that could change the address (a query, a
     // path, another scheme) is refused rather than opened.
     if (!validIdentifier(id)) {
-        engine::logf(engine::LogLevel::Warning, "ads", "store page not opened: bad application identifier '%s'",
-                     id.c_str());
+        engine::logf(engine::LogLevel::Warning, "ads",
+                     "store page not opened: bad application identifier '%s'", id.c_str());
     } else if (engine::Platform::get().openUrl(storePagePrefix + id)) {
         return true;
     }

@@ -8,7 +8,7 @@
 namespace game {
 
 class AdRequests {
-public:
+  public:
     static void ShowInterstitial();
     static void LoadAds();  // interstitials, then rewarded videos: two separate requests
     static void LoadRewarded();

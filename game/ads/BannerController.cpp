@@ -24,7 +24,8 @@ void BannerController::showBanner() {
 
 // currentBanner is left as it is: the destroyed copy reads empty on the next showBanner.
 void BannerController::hideBanner() {
-    if (engine::GameObject* host = currentBanner.get(); host && !host->destroyRequested()) world().destroy(host);
+    if (engine::GameObject* host = currentBanner.get(); host && !host->destroyRequested())
+        world().destroy(host);
 }
 
 void BannerController::reflect(engine::TypeBuilder<BannerController>& t) {

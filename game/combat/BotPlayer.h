@@ -10,7 +10,7 @@
 namespace game {
 
 class BotPlayer : public engine::System {
-public:
+  public:
     static BotPlayer& get();
     void setEnabled(bool on, bool careful = false);
     bool enabled() const { return enabled_; }
@@ -18,7 +18,7 @@ public:
 
     void frameStart(float unscaledDt) override;
 
-private:
+  private:
     void shield(bool up);
 
     bool enabled_ = false;

@@ -10,7 +10,9 @@ namespace game {
 engine::Ref<CharacterController> CharacterController::instance;
 std::int32_t CharacterController::CurrentCharacterDamage = 0;
 
-void CharacterController::onLoaded() { instance = this; }
+void CharacterController::onLoaded() {
+    instance = this;
+}
 
 void CharacterController::start() {
     CurrentCharacterDamage = CharacterDamage;
@@ -22,9 +24,15 @@ void CharacterController::trigger(const char* name) {
 }
 
 // The buttons do not check the shield or one another: the animation controller decides what plays.
-void CharacterController::Punch1() { trigger(names::kPunch1Trigger); }
-void CharacterController::Punch2() { trigger(names::kPunch2Trigger); }
-void CharacterController::Combo() { trigger(names::kComboTrigger); }
+void CharacterController::Punch1() {
+    trigger(names::kPunch1Trigger);
+}
+void CharacterController::Punch2() {
+    trigger(names::kPunch2Trigger);
+}
+void CharacterController::Combo() {
+    trigger(names::kComboTrigger);
+}
 
 void CharacterController::ShieldButtonON() {
     Shield_bool = true;

@@ -13,7 +13,7 @@
 namespace game {
 
 class CharacterController : public engine::Component {
-public:
+  public:
     // The fighter component loaded last: the active fighter.
     static engine::Ref<CharacterController> instance;
     static std::int32_t CurrentCharacterDamage;
@@ -36,7 +36,7 @@ public:
 
     static void reflect(engine::TypeBuilder<CharacterController>& t);
 
-private:
+  private:
     engine::Task deadco();
     void trigger(const char* name);
 

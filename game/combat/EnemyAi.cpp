@@ -25,10 +25,18 @@ void EnemyAi::update() {
     if (!player) return;
     FaceTowardCharacter();
     switch (CurrentState) {
-        case Enemystates::idle: idle(); break;
-        case Enemystates::chase: chase(); break;
-        case Enemystates::attack: attack(); break;
-        case Enemystates::dead: dead(); break;
+        case Enemystates::idle:
+            idle();
+            break;
+        case Enemystates::chase:
+            chase();
+            break;
+        case Enemystates::attack:
+            attack();
+            break;
+        case Enemystates::dead:
+            dead();
+            break;
     }
     // The distance measured now chooses the state whose action runs next frame; nothing here
     // goes back to idle, so a player out of range leaves the state as it was.

@@ -14,7 +14,7 @@
 namespace game {
 
 class EnemyAi : public engine::Component {
-public:
+  public:
     enum class Enemystates : std::int32_t { idle = 0, chase = 1, attack = 2, dead = 3 };
 
     static engine::Ref<EnemyAi> instance;
@@ -32,7 +32,7 @@ public:
 
     static void reflect(engine::TypeBuilder<EnemyAi>& t);
 
-private:
+  private:
     friend class LevelTuning;  // a level's enemy hits as hard as the level says
 
     void idle();

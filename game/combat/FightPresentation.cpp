@@ -134,7 +134,8 @@ void FightPresentation::placeNumbers(float dt) {
         const engine::GameObject* parent = o.parent();
         const auto* area = parent ? parent->getComponent<engine::ui::UiElement>() : nullptr;
         const float scale = label->layoutScale() > 0.f ? label->layoutScale() : 1.f;
-        const engine::Vec2 viewport = area ? area->rect().max - area->rect().min : engine::Vec2(1280.f, 720.f);
+        const engine::Vec2 viewport =
+            area ? area->rect().max - area->rect().min : engine::Vec2(1280.f, 720.f);
         engine::render::CameraView view;
         view.position = cam->gameObject().position();
         view.rotation = cam->gameObject().rotation();
@@ -176,7 +177,8 @@ void FightPresentation::fadePlayer() {
             const engine::Vec3 dir = sight / length;
             const engine::Vec3 body = feet + engine::Vec3(0.f, 1.3f, 0.f);
             const float t = glm::dot(body - eye, dir);
-            if (t > 0.f && t < length - 0.5f) inTheWay = glm::distance(eye + t * dir, body) < 0.5f * fadeDistance;
+            if (t > 0.f && t < length - 0.5f)
+                inTheWay = glm::distance(eye + t * dir, body) < 0.5f * fadeDistance;
         }
     }
     model->alpha = close ? fadedAlpha : inTheWay ? inTheWayAlpha : 1.f;

@@ -2,9 +2,10 @@
 // an order. On every landed blow (a fighter's OnDamage) a short camera shake, a flash of the struck
 // fighter and a floating damage number, all in that frame; a blow the shield stopped (a strike
 // volume's OnBlocked) a burst at the shield and "Blocked"; the player's own model fades when the
-// camera comes closer to it than a body's width, and less while it hides the enemy; and a knockout (a fighter's OnDeath) stays in view:
-// a fallen enemy is left lying where it fell (its object goes a few seconds later), the camera turns
-// to show it, and while an end screen is up the fight's hint line and on-screen controls are hidden.
+// camera comes closer to it than a body's width, and less while it hides the enemy; and a knockout (a
+// fighter's OnDeath) stays in view: a fallen enemy is left lying where it fell (its object goes a few seconds
+// later), the camera turns to show it, and while an end screen is up the fight's hint line and on-screen
+// controls are hidden.
 #pragma once
 
 #include <array>
@@ -27,7 +28,7 @@ class HealthScript;
 class PlayerCamera;
 
 class FightPresentation : public engine::Component {
-public:
+  public:
     engine::Ref<engine::render::CameraComponent> camera;
     // Labels over the HUD for the floating numbers, used in turn.
     std::vector<engine::Ref<engine::ui::Text>> numbers;
@@ -44,8 +45,8 @@ public:
     float shakeSeconds = 0.28f;
     float flashSeconds = 0.16f;
     float numberSeconds = 0.9f;
-    float numberRise = 70.f;      // reference pixels over a number's life
-    float fadeDistance = 0.8f;    // a body's width: closer than this the player's model fades
+    float numberRise = 70.f;    // reference pixels over a number's life
+    float fadeDistance = 0.8f;  // a body's width: closer than this the player's model fades
     float fadedAlpha = 0.3f;
     float inTheWayAlpha = 0.45f;  // while the player's body hides the enemy from the camera
 
@@ -56,7 +57,7 @@ public:
 
     static void reflect(engine::TypeBuilder<FightPresentation>& t);
 
-private:
+  private:
     struct Number {
         engine::Vec3 at{0.f};
         float age = -1.f;  // below 0: unused

@@ -12,7 +12,7 @@ namespace game {
 class HealthScript;
 
 class HealthBar : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Panel;
     engine::Ref<engine::ui::Image> healthBar;
 

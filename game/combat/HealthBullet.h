@@ -8,7 +8,7 @@
 namespace game {
 
 class HealthBullet : public engine::Component {
-public:
+  public:
     void start() override;
     void onTriggerEnter(engine::Component& other) override;
 
@@ -17,7 +17,7 @@ public:
 
     static void reflect(engine::TypeBuilder<HealthBullet>& t);
 
-private:
+  private:
     float damageOnPlayer = 10.f;
     float damageOnEnemy = 10.f;
 };

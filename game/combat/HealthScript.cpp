@@ -57,7 +57,9 @@ void HealthScript::Punch() {
     if (auto* s = PunchAudio.get()) s->Play();
 }
 
-void HealthScript::_Die() { OnDeath.invoke(this); }
+void HealthScript::_Die() {
+    OnDeath.invoke(this);
+}
 
 engine::Task HealthScript::DamageEnemyAnimation() {
     if (auto* a = animator.get()) a->setBool(names::kHitReactionBool, true);

@@ -14,7 +14,7 @@
 namespace game {
 
 class HealthScript : public engine::Component {
-public:
+  public:
     // The health component whose first frame ran last (one of the two fighters).
     static engine::Ref<HealthScript> instance;
 
@@ -33,7 +33,7 @@ public:
 
     static void reflect(engine::TypeBuilder<HealthScript>& t);
 
-private:
+  private:
     void _Die();
     engine::Task DamageEnemyAnimation();
 

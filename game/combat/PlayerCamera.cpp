@@ -64,8 +64,8 @@ void PlayerCamera::findPlayer() {
 
 float PlayerCamera::LineOfSightDistance(engine::Vec3 origin, engine::Vec3 direction) const {
     engine::physics::RaycastHit hit;
-    if (engine::physics::raycast(origin, direction, currentDistance, static_cast<std::uint32_t>(lineOfSightMask),
-                                 hit))
+    if (engine::physics::raycast(origin, direction, currentDistance,
+                                 static_cast<std::uint32_t>(lineOfSightMask), hit))
         return hit.distance;
     return currentDistance;
 }
@@ -83,16 +83,16 @@ void PlayerCamera::lateUpdate() {
     sideSway = DampTowards(sideSway, h / 5.f, sideSwayVelocity, 0.1f, dt);
     heightSway = DampTowards(heightSway, v / 5.f, heightSwayVelocity, 0.1f, dt);
     y = ClampAngle(y, yMinLimit, yMaxLimit);
-    currentDistance =
-        DampTowards(currentDistance, std::clamp(y / 30.f, -100.f, 0.f) + cameraDistance, distanceVelocity, 0.2f, dt);
+    currentDistance = DampTowards(currentDistance, std::clamp(y / 30.f, -100.f, 0.f) + cameraDistance,
+                                  distanceVelocity, 0.2f, dt);
     xSmooth = DampTowards(xSmooth, x, xVelocity, smoothTime, dt);
     ySmooth = DampTowards(ySmooth, y, yVelocity, smoothTime, dt);
     zSmooth = DampTowards(zSmooth, z, zVelocity, smoothTime, dt);
     orbitRotation = engine::eulerDegrees(engine::Vec3(ySmooth, xSmooth, zSmooth));
     engine::Vec3 side = gameObject().rotation() * engine::Vec3(std::clamp(sideSway, -0.4f, 0.4f), 0.f, 0.f);
-    pivotOffset = DampTowards(pivotOffset,
-                              side + engine::Vec3(0.f, targetOffset.y - std::clamp(heightSway, -0.2f, 0.2f), 0.f),
-                              pivotOffsetVelocity, smoothRotate, dt);
+    pivotOffset = DampTowards(
+        pivotOffset, side + engine::Vec3(0.f, targetOffset.y - std::clamp(heightSway, -0.2f, 0.2f), 0.f),
+        pivotOffsetVelocity, smoothRotate, dt);
     engine::Vec3 back = orbitRotation * engine::Vec3(0.f, 0.f, -1.f);
     engine::Vec3 pivot = followed->position() + pivotOffset;
     float d = LineOfSightDistance(pivot, back);

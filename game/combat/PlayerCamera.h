@@ -14,7 +14,7 @@
 namespace game {
 
 class PlayerCamera : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> target;
     std::int32_t lineOfSightMask = 0;  // one bit per layer
     float smoothTime = 0.15f;
@@ -57,7 +57,7 @@ public:
 
     static void reflect(engine::TypeBuilder<PlayerCamera>& t);
 
-private:
+  private:
     float LineOfSightDistance(engine::Vec3 origin, engine::Vec3 direction) const;
 };
 

@@ -36,7 +36,8 @@ void ThirdPersonMovement::fixedUpdate() {
         amount = 1.f;
     }
     // A fallen fighter stays where it fell.
-    if (auto* health = gameObject().getComponent<HealthScript>(); health && health->HitPoints <= 0.f) amount = 0.f;
+    if (auto* health = gameObject().getComponent<HealthScript>(); health && health->HitPoints <= 0.f)
+        amount = 0.f;
     bool moving = amount > deadZone;
 
     if (auto* body = gameObject().getComponent<engine::physics::Rigidbody>()) {

@@ -8,9 +8,9 @@
 namespace game {
 
 class ThirdPersonMovement : public engine::Component {
-public:
-    float moveSpeed = 4.f;     // units per second at full stick
-    float turnSpeed = 720.f;   // degrees per second
+  public:
+    float moveSpeed = 4.f;    // units per second at full stick
+    float turnSpeed = 720.f;  // degrees per second
     float deadZone = 0.1f;
 
     void fixedUpdate() override;

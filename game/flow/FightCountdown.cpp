@@ -30,6 +30,8 @@ void FightCountdown::update() {
     }
 }
 
-void FightCountdown::reflect(engine::TypeBuilder<FightCountdown>& t) { t.field("beat", &FightCountdown::beat); }
+void FightCountdown::reflect(engine::TypeBuilder<FightCountdown>& t) {
+    t.field("beat", &FightCountdown::beat);
+}
 
 }  // namespace game

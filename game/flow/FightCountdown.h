@@ -9,7 +9,7 @@
 namespace game {
 
 class FightCountdown : public engine::Component {
-public:
+  public:
     float beat = 0.7f;  // seconds per word
 
     void start() override;
@@ -17,7 +17,7 @@ public:
 
     static void reflect(engine::TypeBuilder<FightCountdown>& t);
 
-private:
+  private:
     float elapsed_ = 0.f;
 };
 

@@ -1,8 +1,8 @@
 #include "flow/FlowTypes.h"
 
 #include "flow/CutScene.h"
-#include "flow/FightCountdown.h"
 #include "flow/CutsceneCamera.h"
+#include "flow/FightCountdown.h"
 #include "flow/IntroStage.h"
 #include "flow/LoadingCountdown.h"
 #include "flow/LoadingProgressBar.h"

@@ -78,9 +78,13 @@ void GameManager::NextLevel() {
     activateAt(levels, ProgressStore::add(selectedLevel, 1));
 }
 
-void GameManager::RateUs() { AdRequests::OpenStorePage(); }
+void GameManager::RateUs() {
+    AdRequests::OpenStorePage();
+}
 
-void GameManager::AHH() { play(AhhSound); }
+void GameManager::AHH() {
+    play(AhhSound);
+}
 
 void GameManager::LevelComplete() {
     setActive(LevelCompleteScreen, true);

@@ -14,7 +14,7 @@
 namespace game {
 
 class GameManager : public engine::Component {
-public:
+  public:
     static engine::Ref<GameManager> instance;
 
     engine::Ref<engine::GameObject> LevelCompleteScreen;
@@ -44,7 +44,7 @@ public:
 
     static void reflect(engine::TypeBuilder<GameManager>& t);
 
-private:
+  private:
     std::int32_t selectedLevel = 0;
     std::int32_t levelsCounter = 0;
 };

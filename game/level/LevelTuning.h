@@ -15,7 +15,7 @@
 namespace game {
 
 class LevelTuning : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Enemy;
     engine::Ref<engine::ui::Text> Label;  // the fight screen's level line
     std::int32_t level = 0;               // shown from 1

@@ -10,7 +10,8 @@ void registerLevelTypes() {
     engine::Registry& r = engine::Registry::get();
     r.add<GameManager>("GameManager");
     r.add<LevelTuning>("LevelTuning");
-    r.addStatic("GameManager.instance", [] { return engine::Value::ofComponent(GameManager::instance.handle()); });
+    r.addStatic("GameManager.instance",
+                [] { return engine::Value::ofComponent(GameManager::instance.handle()); });
 }
 
 }  // namespace game

@@ -54,8 +54,12 @@ void ProgressStore::set(SavedEntry e, std::int32_t value) {
     engine::logf(engine::LogLevel::Debug, "progress", "%s = %d", entryName(e), value);
 }
 
-const char* ProgressStore::key(SavedEntry e) { return row(e).key; }
-const char* ProgressStore::entryName(SavedEntry e) { return row(e).name; }
+const char* ProgressStore::key(SavedEntry e) {
+    return row(e).key;
+}
+const char* ProgressStore::entryName(SavedEntry e) {
+    return row(e).name;
+}
 
 const char* ProgressStore::keyOfEntryName(std::string_view name) {
     for (const Row& r : kRows)
@@ -65,12 +69,14 @@ const char* ProgressStore::keyOfEntryName(std::string_view name) {
 
 SavedEntry ProgressStore::fighterOwned(int fighter) {
     assert(fighter >= 1 && fighter <= 3 &&
-           "only fighters 1 to 3 are bought and have an ownership entry: fighter 0 is everyone's from the start");
+           "only fighters 1 to 3 are bought and have an ownership entry: fighter 0 is everyone's from the "
+           "start");
     return static_cast<SavedEntry>(static_cast<int>(SavedEntry::FighterOwned1) + fighter - 1);
 }
 
 SavedEntry ProgressStore::rewardClaimed(int button) {
-    assert(button >= 0 && button <= 4 && "the menu has five reward buttons, 0 to 4, each with its own claimed entry");
+    assert(button >= 0 && button <= 4 &&
+           "the menu has five reward buttons, 0 to 4, each with its own claimed entry");
     return static_cast<SavedEntry>(static_cast<int>(SavedEntry::RewardClaimed0) + button);
 }
 

@@ -2,8 +2,8 @@
 // Every reader and writer goes through this table, so each entry has exactly one key.
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <string_view>
 
 namespace game {
@@ -28,7 +28,7 @@ enum class SavedEntry {
 };
 
 class ProgressStore {
-public:
+  public:
     // 0 when the entry was never written.
     static std::int32_t get(SavedEntry e);
     static void set(SavedEntry e, std::int32_t value);

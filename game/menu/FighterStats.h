@@ -14,7 +14,7 @@
 namespace game {
 
 class FighterStats : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> Fighters;  // the carousel's models, one shown at a time
     engine::Ref<engine::ui::Image> SpeedBar;
     engine::Ref<engine::ui::Image> PowerBar;
@@ -27,7 +27,7 @@ public:
 
     static void reflect(engine::TypeBuilder<FighterStats>& t);
 
-private:
+  private:
     int shown_ = -1;
 };
 

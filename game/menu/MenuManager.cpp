@@ -7,12 +7,12 @@
 #include <string>
 
 #include "Names.h"
+#include "SceneSwitches.h"
 #include "ads/AdRequests.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "level/ProgressStore.h"
 #include "menu/RewardedVideoCalling.h"
-#include "SceneSwitches.h"
 #include "platform/Platform.h"
 
 namespace game {
@@ -79,7 +79,8 @@ void MenuManager::start() {
     refreshBalance();
     // The count of levels reached is one less than the levels open: level 0 is always open, even
     // when a damaged save holds a negative count.
-    unlockLevels = std::max<std::int32_t>(1, ProgressStore::add(ProgressStore::get(SavedEntry::LevelsUnlocked), 1));
+    unlockLevels =
+        std::max<std::int32_t>(1, ProgressStore::add(ProgressStore::get(SavedEntry::LevelsUnlocked), 1));
     // After the last level the count can pass the number of buttons: stop at whichever ends first.
     const auto buttons = static_cast<std::int32_t>(std::min(levelButtons.size(), locks.size()));
     for (std::int32_t k = 0; k < unlockLevels && k < buttons; ++k) {
@@ -191,7 +192,8 @@ void MenuManager::purchase(std::int32_t fighter, bool rewardVideoAsked) {
         ProgressStore::set(ProgressStore::fighterOwned(fighter), 1);
         ProgressStore::set(SavedEntry::Coins, Points);
         // Its video, if one was asked for and is still to come, has nothing left to unlock.
-        if (auto* videos = world().findComponent<RewardedVideoCalling>()) videos->forgetFighterReward(fighter);
+        if (auto* videos = world().findComponent<RewardedVideoCalling>())
+            videos->forgetFighterReward(fighter);
         unlocked(fighter, nullptr);
     } else if (rewardVideoAsked) {
         unlocked(fighter, offerOf(fighter).videoLog);

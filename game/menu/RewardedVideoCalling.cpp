@@ -1,9 +1,9 @@
 #include "menu/RewardedVideoCalling.h"
 
+#include "SceneSwitches.h"
 #include "ads/AdRequests.h"
 #include "core/Log.h"
 #include "level/ProgressStore.h"
-#include "SceneSwitches.h"
 #include "platform/Platform.h"
 
 namespace game {

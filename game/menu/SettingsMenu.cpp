@@ -99,7 +99,8 @@ void SettingsMenu::ToggleFullscreen() {
 }
 
 void SettingsMenu::CycleGraphics() {
-    const int next = (static_cast<int>(Settings::get().graphics()) + 1) % static_cast<int>(Settings::Graphics::Count);
+    const int next =
+        (static_cast<int>(Settings::get().graphics()) + 1) % static_cast<int>(Settings::Graphics::Count);
     Settings::get().setGraphics(static_cast<Settings::Graphics>(next));
     Refresh();
 }
@@ -142,7 +143,8 @@ void SettingsMenu::Refresh() {
         static constexpr const char* kGraphicsLabels[] = {"Automatic", "Low", "Medium", "High"};
         b->label = kGraphicsLabels[static_cast<int>(s.graphics())];
     }
-    if (auto* b = ConsentButton.get()) b->label = ProgressStore::get(SavedEntry::AdsConsent) == 1 ? "Yes" : "No";
+    if (auto* b = ConsentButton.get())
+        b->label = ProgressStore::get(SavedEntry::AdsConsent) == 1 ? "Yes" : "No";
     for (std::size_t k = 0; k < BindingButtons.size() && k < static_cast<std::size_t>(Settings::kActions);
          ++k) {
         auto* b = BindingButtons[k].get();

@@ -1,7 +1,7 @@
 // The settings screen, reached from the title panel and from the pause panel: music and effects
-// volume, fullscreen, graphics quality, and a rebind button per fight action showing its key and pad button. It
-// edits the process-wide engine::Settings; the front ends apply and save what changed, and the
-// input layer completes a rebind with the next key or pad button pressed.
+// volume, fullscreen, graphics quality, and a rebind button per fight action showing its key and pad button.
+// It edits the process-wide engine::Settings; the front ends apply and save what changed, and the input layer
+// completes a rebind with the next key or pad button pressed.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void Turntable::onLoaded() { placed_ = gameObject().localRotation; }
+void Turntable::onLoaded() {
+    placed_ = gameObject().localRotation;
+}
 
 void Turntable::update() {
     // Scaled time: the turn stops with the clock, like every other motion.

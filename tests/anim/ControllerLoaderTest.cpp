@@ -65,7 +65,9 @@ TEST(ControllerLoader, RefusesBadFilesNamingFileLineAndField) {
         {"missing entry", withReplaced(kGood, "\"entry\": \"Idle\",", ""), "bad.json:1:1: entry: missing"},
         {"not an object", "[1, 2]", "bad.json:1:1: (top level): expected an object"},
         // Values too large to be meant, which would overflow once converted.
-        {"crossfade of 2^31", withReplaced(kGood, "\"conditions\": [\"Go\"]", "\"conditions\": [\"Go\"], \"crossfade\": 2147483648"),
+        {"crossfade of 2^31",
+         withReplaced(kGood, "\"conditions\": [\"Go\"]",
+                      "\"conditions\": [\"Go\"], \"crossfade\": 2147483648"),
          "bad.json:7:71: transitions[0].crossfade: too large (at most 3600)"},
         {"length of 1e308", withReplaced(kGood, "\"length\": 1.0", "\"length\": 1e308"),
          "bad.json:4:41: clips[0].length: too large"},

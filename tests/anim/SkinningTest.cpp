@@ -19,7 +19,8 @@ TEST(Skinning, ABindPoseFistGoesWhereThePoseSendsTheFist) {
     const struct {
         Limb limb;
         Vec3 euler;
-    } cases[] = {{Limb::LowerArmR, {115, 0, 0}}, {Limb::UpperArmL, {88, 0, 12}}, {Limb::UpperLegR, {-35, 0, 0}}};
+    } cases[] = {
+        {Limb::LowerArmR, {115, 0, 0}}, {Limb::UpperArmL, {88, 0, 12}}, {Limb::UpperLegR, {-35, 0, 0}}};
     for (const auto& c : cases) {
         Pose pose;
         pose[c.limb] = c.euler;

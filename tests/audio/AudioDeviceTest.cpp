@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.h"
 
+#include <unistd.h>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -11,17 +12,12 @@
 #include <fstream>
 #include <new>
 #include <string>
-#include <unistd.h>
 
-#include "audio/AudioService.h"
 #include "audio/AudioDevice.h"
+#include "audio/AudioService.h"
 #include "core/Log.h"
 
-namespace {
-
-
-}  // namespace
-
+namespace {}  // namespace
 
 namespace {
 
@@ -78,7 +74,8 @@ TEST_P(AudioDeviceTest, LoadsEachNameOnceAndFindsIt) {
 }
 
 TEST_P(AudioDeviceTest, RefusesMissingAndDamagedFilesWithAWarning) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brawler_audio_test_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("brawler_audio_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "text.wav") << "this is not audio at all, just words in a file";
     std::ofstream(dir / "empty.wav");

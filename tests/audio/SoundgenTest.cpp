@@ -4,11 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "SoundBook.h"
 
@@ -36,7 +36,8 @@ TEST(Soundgen, RendersTheSameBytesEveryTime) {
 }
 
 TEST(Soundgen, ExitsWithTwoWhenItCannotWrite) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("brawler_soundgen_not_a_dir_" + std::to_string(::getpid()));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("brawler_soundgen_not_a_dir_" + std::to_string(::getpid()));
     std::ofstream(file) << "x";
     EXPECT_EQ(runSoundgen({}), 2);
     EXPECT_EQ(runSoundgen({"a", "b"}), 2);

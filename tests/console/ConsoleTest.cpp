@@ -24,7 +24,8 @@ class ConsoleTest : public ::testing::Test {
     void SetUp() override {
         engine::setLogStderrEnabled(false);
         Sample::registerType();
-        if (!engine::Registry::get().find("SampleKid")) engine::Registry::get().add<SampleKid, Sample>("SampleKid");
+        if (!engine::Registry::get().find("SampleKid"))
+            engine::Registry::get().add<SampleKid, Sample>("SampleKid");
         engine::GameObject* box = world.createObject("Box");
         sample = box->addComponent<Sample>();
         world.createObject("Lid", box);
@@ -229,7 +230,8 @@ TEST_F(ConsoleTest, EveryCommandRefusesWordsItDoesNotTake) {
 
 TEST_F(ConsoleTest, EveryCommandHasABadLineRow) {
     std::set<std::string> covered;
-    for (const BadLine& b : kBadLines) covered.insert(std::string(b.line).substr(0, std::string(b.line).find(' ')));
+    for (const BadLine& b : kBadLines)
+        covered.insert(std::string(b.line).substr(0, std::string(b.line).find(' ')));
     for (const std::string& name : console.commandNames())
         EXPECT_TRUE(covered.count(name) || name == "screenshot" || name == "look" || name == "ads")
             << "no bad-argument row for '" << name << "'";

@@ -24,8 +24,8 @@ class ScriptProcess : public ::testing::Test {
 
     // Plays `script` from standard input on a fresh save and settings file; returns the exit status.
     int play(const std::string& script) {
-        robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--store", (dir_ / "save.db").string(),
-                            "--settings", (dir_ / "settings.json").string()},
+        robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--store",
+                            (dir_ / "save.db").string(), "--settings", (dir_ / "settings.json").string()},
                            script);
         EXPECT_TRUE(game.waitFor(60)) << "still running";
         out_ = game.out();
@@ -43,7 +43,8 @@ TEST_F(ScriptProcess, AFalseExpectExitsOneNamingBothValues) {
 }
 
 TEST_F(ScriptProcess, EveryExpectHoldingExitsZero) {
-    EXPECT_EQ(play("load Demo\nexpect scene = Demo\nstep 2\nexpect get Speaker SoundSource.volume = 0.5\n"), 0)
+    EXPECT_EQ(play("load Demo\nexpect scene = Demo\nstep 2\nexpect get Speaker SoundSource.volume = 0.5\n"),
+              0)
         << out_ << err_;
     EXPECT_EQ(out_, "ok\nok\nok\nok\n");
 }
@@ -79,7 +80,9 @@ TEST_F(ScriptProcess, GameCommandsRefuseWordsTheyDoNotTake) {
         {"key Nope", "error: unknown key 'Nope'"},
         {"key J sideways", "error: usage: key NAME [down|up]"},
         {"pad Nope", "error: unknown pad button 'Nope'"},
-        {"settings", "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad ACTION"},
+        {"settings",
+         "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad "
+         "ACTION"},
         {"settings key Dance", "error: unknown action 'Dance'"},
         {"overlay spin", "error: usage: overlay [close | covered | autoplay on|off]"},
         {"overlay close", "error: no ad on screen"},

@@ -18,8 +18,9 @@ TEST(ContentName, PlainNamesOnly) {
     const std::string longest(64, 'x');
     std::string error;
     EXPECT_TRUE(engine::checkContentName("scene", longest, error));
-    for (const std::string& bad : std::vector<std::string>{"", "..", "../etc/passwd", "/etc/passwd", "anim/fighter", "a\\b", "fighter.json",
-                                  "two words", "caf\xc3\xa9", longest + "x", std::string("a\0b", 3)}) {
+    for (const std::string& bad : std::vector<std::string>{
+             "", "..", "../etc/passwd", "/etc/passwd", "anim/fighter", "a\\b", "fighter.json", "two words",
+             "caf\xc3\xa9", longest + "x", std::string("a\0b", 3)}) {
         EXPECT_FALSE(engine::checkContentName("sound", bad, error)) << bad;
         EXPECT_EQ(error.rfind("bad sound name '" + bad + "': ", 0), 0u) << error;
     }

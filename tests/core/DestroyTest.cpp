@@ -59,7 +59,8 @@ TEST(Destroy, RefsStayEmptyWhenTheirSlotsAreReused) {
     bool reused = false;
     for (int k = 0; k < 4; ++k) {
         GameObject* next = s.live("Next" + std::to_string(k), {"B"});
-        reused = reused || next->handle().index == oldHandle.index || s.probe(next)->handle().index == oldHandle.index;
+        reused = reused || next->handle().index == oldHandle.index ||
+                 s.probe(next)->handle().index == oldHandle.index;
     }
     ASSERT_TRUE(reused) << "the case needs a reused slot";
     EXPECT_EQ(oldRef.get(), nullptr);

@@ -145,7 +145,8 @@ const LifecycleCase kLifecycleCases[] = {
          a->setEnabled(true);
          s.tick(1);
      },
-     "A:loaded B:loaded B:enable | B:start B:fixed B:update B:late | A:enable A:start A:fixed B:fixed A:update "
+     "A:loaded B:loaded B:enable | B:start B:fixed B:update B:late | A:enable A:start A:fixed B:fixed "
+     "A:update "
      "B:update A:late B:late"},
     {"ObjectSwitchedOffByALoadCallback",
      [](Stage& s) {
@@ -159,7 +160,8 @@ const LifecycleCase kLifecycleCases[] = {
          o->setActive(true);
          s.tick(1);
      },
-     "A:loaded | | B:loaded A:enable B:enable A:start B:start A:fixed B:fixed A:update B:update A:late B:late"},
+     "A:loaded | | B:loaded A:enable B:enable A:start B:start A:fixed B:fixed A:update B:update A:late "
+     "B:late"},
     {"AddedComponentSwitchedOffByItsOwnLoadCallback",
      [](Stage& s) {
          GameObject* o = s.live("O", {"A"});

@@ -12,8 +12,8 @@ TEST(LogTest, LongPathsStayWholeAndOverlongTextIsCutBetweenWords) {
     engine::setLogStderrEnabled(false);
     engine::clearLogLines();
     const std::string path = "/home/player/" + std::string(3000, 'p') + "/progress.db";
-    engine::logf(engine::LogLevel::Warning, "store", "%s is damaged; set aside as %s.damaged-1, starting over",
-                 path.c_str(), path.c_str());
+    engine::logf(engine::LogLevel::Warning, "store",
+                 "%s is damaged; set aside as %s.damaged-1, starting over", path.c_str(), path.c_str());
     EXPECT_EQ(engine::takeLogLines(),
               "store: " + path + " is damaged; set aside as " + path + ".damaged-1, starting over");
 

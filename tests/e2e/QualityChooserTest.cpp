@@ -16,7 +16,9 @@ struct ChoiceCase {
     QualityPreset start, settled;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QualityChoice : public testing::TestWithParam<ChoiceCase> {};
 
@@ -35,12 +37,12 @@ TEST_P(QualityChoice, StartsByTheDeviceAndStepsDownAfterASlowFirstSecond) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, QualityChoice,
     testing::Values(
-        ChoiceCase{"software_starts_low", Settings::Graphics::Automatic, "llvmpipe (LLVM 15.0.6, 256 bits)", 30.0,
-                   QualityPreset::Low, QualityPreset::Low},
-        ChoiceCase{"card_keeps_high_at_60hz", Settings::Graphics::Automatic, "AMD Radeon RX 6600", 1000.0 / 60.0,
-                   QualityPreset::High, QualityPreset::High},
-        ChoiceCase{"slow_card_steps_down", Settings::Graphics::Automatic, "Mesa Intel(R) HD Graphics 4000", 33.0,
-                   QualityPreset::High, QualityPreset::Medium},
+        ChoiceCase{"software_starts_low", Settings::Graphics::Automatic, "llvmpipe (LLVM 15.0.6, 256 bits)",
+                   30.0, QualityPreset::Low, QualityPreset::Low},
+        ChoiceCase{"card_keeps_high_at_60hz", Settings::Graphics::Automatic, "AMD Radeon RX 6600",
+                   1000.0 / 60.0, QualityPreset::High, QualityPreset::High},
+        ChoiceCase{"slow_card_steps_down", Settings::Graphics::Automatic, "Mesa Intel(R) HD Graphics 4000",
+                   33.0, QualityPreset::High, QualityPreset::Medium},
         ChoiceCase{"chosen_preset_stays", Settings::Graphics::High, "llvmpipe (LLVM 15.0.6, 256 bits)", 100.0,
                    QualityPreset::High, QualityPreset::High},
         ChoiceCase{"chosen_low_stays", Settings::Graphics::Low, "AMD Radeon RX 6600", 2.0, QualityPreset::Low,

@@ -99,7 +99,9 @@ std::vector<bool> silhouette(const Image& image, const Image& background, double
     return mask;
 }
 
-bool inside(const Region& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
+bool inside(const Region& r, int x, int y) {
+    return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+}
 
 int usage() {
     std::fprintf(stderr,
@@ -183,8 +185,9 @@ int main(int argc, char** argv) {
         Region r{};
         double tolerance = 0, minCover = 0, maxOutside = 0;
         if (!load(argv[3], background)) return 2;
-        if (background.width != image.width || background.height != image.height || !region(argv + 4, image, r) ||
-            !number(argv[8], tolerance) || !number(argv[9], minCover) || !number(argv[10], maxOutside))
+        if (background.width != image.width || background.height != image.height ||
+            !region(argv + 4, image, r) || !number(argv[8], tolerance) || !number(argv[9], minCover) ||
+            !number(argv[10], maxOutside))
             return usage();
         const std::vector<bool> mask = silhouette(image, background, tolerance);
         long in = 0, out = 0;
@@ -193,10 +196,12 @@ int main(int argc, char** argv) {
                 if (mask[static_cast<std::size_t>(y) * image.width + x]) ++(inside(r, x, y) ? in : out);
         const double area = static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0);
         const double cover = 100.0 * static_cast<double>(in) / area;
-        const double outside = in + out ? 100.0 * static_cast<double>(out) / static_cast<double>(in + out) : 0.0;
-        std::snprintf(line, sizeof line,
-                      "the figure covers %.2f%% of the region (at least %.2f%%), %.2f%% of it outside (at most %.2f%%)",
-                      cover, minCover, outside, maxOutside);
+        const double outside =
+            in + out ? 100.0 * static_cast<double>(out) / static_cast<double>(in + out) : 0.0;
+        std::snprintf(
+            line, sizeof line,
+            "the figure covers %.2f%% of the region (at least %.2f%%), %.2f%% of it outside (at most %.2f%%)",
+            cover, minCover, outside, maxOutside);
         return verdict(cover >= minCover && outside <= maxOutside, argv[1], line);
     }
     if (check == "differs" && argc == 11) {
@@ -218,7 +223,8 @@ int main(int argc, char** argv) {
                 one += a[i] != b[i];
             }
         const double percent = either ? 100.0 * static_cast<double>(one) / static_cast<double>(either) : 0.0;
-        std::snprintf(line, sizeof line, "%.2f%% of the two silhouettes' union is only one of them vs %s (at least %.2f%%)",
+        std::snprintf(line, sizeof line,
+                      "%.2f%% of the two silhouettes' union is only one of them vs %s (at least %.2f%%)",
                       percent, argv[3], minimum);
         return verdict(percent >= minimum, argv[1], line);
     }

@@ -17,8 +17,7 @@
 #include "reflect/Registry.h"
 
 // Counts heap allocations while a test asks, to prove steady frames make none.
-namespace {
-}  // namespace
+namespace {}  // namespace
 // The library's temporary buffers (stable_sort) come from the nothrow form; it must pair with the
 // deletes below.
 

@@ -9,8 +9,7 @@
 #include "fx/ParticleEffect.h"
 
 // Counts heap allocations so the steady-state test can prove update() never makes one.
-namespace {
-}
+namespace {}
 
 using engine::Vec3;
 using engine::Vec4;

@@ -2,10 +2,10 @@
 // a blow knocks a fighter (a range, not a value) and where the camera sits against a wall.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"

@@ -21,7 +21,7 @@ std::string gTrace;
 
 // Stands in for the ads controller, the banner controller and a second reward receiver.
 class RelayProbe : public Component {
-public:
+  public:
     void ShowAd() { gTrace += "ShowAd "; }
     void LoadAd() { gTrace += "LoadAd "; }
     void LoadAd_Rewards() { gTrace += "LoadAd_Rewards "; }
@@ -41,7 +41,7 @@ public:
 };
 
 class Relay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!Registry::get().find("RelayProbe")) Registry::get().add<RelayProbe>("RelayProbe");
         if (!Registry::get().find("RewardedVideoCalling"))
@@ -139,7 +139,7 @@ TEST_F(Relay, AStorePageThatCannotBeOpenedIsShown) {
     const Case cases[] = {
         {game::AdRequests::kWebStorePagePrefix, "com.brawler.game", true},
         {game::AdRequests::kWebStorePagePrefix, "com.brawler.game/../x", false},  // a bad identifier
-        {"file:///tmp/", "com.brawler.game", false},                               // an address refused
+        {"file:///tmp/", "com.brawler.game", false},                              // an address refused
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix + std::string(c.id));

@@ -19,14 +19,17 @@ struct Win {
     std::int32_t unlockedAfter, selectedAfter;  // after it
 };
 
-void PrintTo(const Win& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Win& w, std::ostream* os) {
+    *os << w.name;
+}
 
 class LevelComplete : public ::testing::TestWithParam<Win> {};
 
 TEST_P(LevelComplete, RecordsTheWin) {
     const Win& c = GetParam();
     engine::setLogStderrEnabled(false);
-    if (!engine::Registry::get().find("GameManager")) engine::Registry::get().add<game::GameManager>("GameManager");
+    if (!engine::Registry::get().find("GameManager"))
+        engine::Registry::get().add<game::GameManager>("GameManager");
     engine::World world;
     world.makeCurrent();
     ProgressStore::set(SavedEntry::LevelsUnlocked, c.unlocked);

@@ -2,11 +2,11 @@
 // unusable falling back to the defaults, keys and pad buttons to the fight's actions, and rebinds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "core/Log.h"
 #include "platform/Settings.h"
@@ -20,7 +20,8 @@ class SettingsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("settings-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("settings-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         path = (dir / "brawler" / "settings.json").string();
         engine::clearLogLines();
@@ -99,7 +100,9 @@ TEST_F(SettingsFileTest, AnUnusableFileLeavesTheDefaultsWithAWarning) {
 }
 
 TEST_F(SettingsFileTest, AnOlderFileKeepsDefaultsForWhatItLacksAndVolumesAreHeldInRange) {
-    write("{\"musicVolume\": 40, \"effectsVolume\": -3, \"bindings\": {\"Combo\": {\"pad\": \"LeftShoulder\"}}}");
+    write(
+        "{\"musicVolume\": 40, \"effectsVolume\": -3, \"bindings\": {\"Combo\": {\"pad\": "
+        "\"LeftShoulder\"}}}");
     Settings s;
     ASSERT_TRUE(s.load(path));
     EXPECT_EQ(s.musicVolume(), Settings::kMaxVolume);
@@ -126,9 +129,10 @@ TEST_F(SettingsFileTest, AnUnusableBindingOrNumberIsReportedAndTheRestIsKept) {
          "Shield names an unknown pad button 'Pedal'; it uses its default A"},
         {"{\"bindings\": {\"Combo\": {\"key\": \"j\"}}}", Action::Combo, "L", "B",
          "key J is bound to both Punch1 and Combo; Combo uses its default L"},
-        {"{\"bindings\": {\"Punch1\": {\"pad\": \"Y\"}, \"Punch2\": {\"pad\": \"Y\"}}}", Action::Punch1, "J", "X",
-         "pad button Y is bound to both Punch1 and Punch2; Punch1 uses its default X"},
-        {"{\"musicVolume\": 1e30}", Action::Pause, "Escape", "Start", "'musicVolume' 1e+30 is too large; using 10"},
+        {"{\"bindings\": {\"Punch1\": {\"pad\": \"Y\"}, \"Punch2\": {\"pad\": \"Y\"}}}", Action::Punch1, "J",
+         "X", "pad button Y is bound to both Punch1 and Punch2; Punch1 uses its default X"},
+        {"{\"musicVolume\": 1e30}", Action::Pause, "Escape", "Start",
+         "'musicVolume' 1e+30 is too large; using 10"},
         {"{\"musicVolume\": 18446744073709551615}", Action::Pause, "Escape", "Start",
          "'musicVolume' 18446744073709551615 is too large; using 10"},
         {"{\"effectsVolume\": -99999999999999999999}", Action::Pause, "Escape", "Start",
@@ -146,8 +150,10 @@ TEST_F(SettingsFileTest, AnUnusableBindingOrNumberIsReportedAndTheRestIsKept) {
         EXPECT_NE(log.find(path), std::string::npos) << log;
         for (int a = 0; a < Settings::kActions; ++a)
             for (int b = a + 1; b < Settings::kActions; ++b) {
-                EXPECT_NE(s.binding(static_cast<Action>(a)).key, s.binding(static_cast<Action>(b)).key) << c.text;
-                EXPECT_NE(s.binding(static_cast<Action>(a)).padButton, s.binding(static_cast<Action>(b)).padButton);
+                EXPECT_NE(s.binding(static_cast<Action>(a)).key, s.binding(static_cast<Action>(b)).key)
+                    << c.text;
+                EXPECT_NE(s.binding(static_cast<Action>(a)).padButton,
+                          s.binding(static_cast<Action>(b)).padButton);
             }
     }
     Settings::setNameChecks(nullptr, nullptr);
@@ -158,7 +164,8 @@ TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsNamedSo) {
     Settings s;
     EXPECT_FALSE(s.load(path));
     expectDefaults(s);
-    EXPECT_NE(engine::takeLogLines().find("the settings path " + path + " is a folder, not a file"), std::string::npos);
+    EXPECT_NE(engine::takeLogLines().find("the settings path " + path + " is a folder, not a file"),
+              std::string::npos);
 }
 
 TEST(SettingsPath, ARelativeConfigFolderIsIgnored) {

@@ -20,8 +20,8 @@ namespace meshgen {
 namespace {
 
 using engine::Mat4;
-using engine::anim::Limb;
 using engine::anim::kLimbCount;
+using engine::anim::Limb;
 using engine::render::SkinnedVertex;
 
 const std::array<const char*, 5> kBodies = {"boxer", "wrestler", "kickboxer", "masked", "brute"};
@@ -29,11 +29,14 @@ const std::array<const char*, 5> kBodies = {"boxer", "wrestler", "kickboxer", "m
 BodyShape body(const std::string& name) {
     BodyShape shape;
     std::string error;
-    EXPECT_TRUE(loadBodyDescription(std::string(BRAWLER_FIGHTERS_DIR) + "/" + name + ".json", shape, error)) << error;
+    EXPECT_TRUE(loadBodyDescription(std::string(BRAWLER_FIGHTERS_DIR) + "/" + name + ".json", shape, error))
+        << error;
     return shape;
 }
 
-Vec3 position(const SkinnedVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+Vec3 position(const SkinnedVertex& v) {
+    return {v.position[0], v.position[1], v.position[2]};
+}
 
 // Where the vertex goes in a pose: the blend of its bones' skin matrices.
 Vec3 skinned(const SkinnedVertex& v, const std::array<Mat4, kLimbCount>& skin) {
@@ -92,7 +95,8 @@ TEST_P(EveryBody, BendsWithoutTearingAtTheJoints) {
             const SkinnedVertex& a = lod.vertices[lod.indices[t + e]];
             const SkinnedVertex& b = lod.vertices[lod.indices[t + (e + 1) % 3]];
             // How much longer the edge grew, in model units (a cell of the grid is about 0.05).
-            const float grown = glm::length(skinned(a, skin) - skinned(b, skin)) - glm::length(position(a) - position(b));
+            const float grown =
+                glm::length(skinned(a, skin) - skinned(b, skin)) - glm::length(position(a) - position(b));
             if (grown > worst) {
                 worst = grown;
                 where = position(a);
@@ -144,7 +148,8 @@ TEST(SkinWeights, LimbsFollowTheirOwnBonesAndBlendAtTheJoint) {
 }
 
 TEST(BodyDescription, RefusesWhatItCannotBuildNamingTheField) {
-    const std::string good = R"({"name": "x", "skin": [0.9, 0.7, 0.6], "gloves": {"style": "boxing", "color": [1, 0, 0]},
+    const std::string good =
+        R"({"name": "x", "skin": [0.9, 0.7, 0.6], "gloves": {"style": "boxing", "color": [1, 0, 0]},
         "shorts": {"style": "boxing", "color": [1, 0, 0]}, "shoes": {"style": "boots", "color": [0, 0, 0]},
         "face": {"brows": [0, 0, 0]})";
     BodyShape shape;
@@ -176,7 +181,8 @@ TEST(MeshFile, WritesWhatTheGameLoadsAndTheGameRefusesDamage) {
     const BodyShape shape = body("kickboxer");
     const std::vector<MeshLod> lods = {meshBody(shape, kMeshLevels[0]), meshBody(shape, kMeshLevels[1])};
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("meshgen_test_" + std::to_string(::getpid()) + ".skin")).string();
+        (std::filesystem::temp_directory_path() / ("meshgen_test_" + std::to_string(::getpid()) + ".skin"))
+            .string();
     std::string error;
     ASSERT_TRUE(writeMeshFile(path, lods, error)) << error;
     const std::vector<unsigned char> bytes = readAll(path);

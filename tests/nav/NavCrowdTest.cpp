@@ -18,7 +18,6 @@ bool gCounting = false;
 int gAllocations = 0;
 }  // namespace
 
-
 namespace {
 
 using engine::Vec3;

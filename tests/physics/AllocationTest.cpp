@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Bodies.h"
 #include "AllocationCounter.h"
+#include "Bodies.h"
 
 namespace physics_test {
 namespace {

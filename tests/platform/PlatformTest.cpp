@@ -86,7 +86,8 @@ TEST_F(PlatformTest, OpenerReceivesTheAddressAsOneArgument) {
     const std::string savedPath = oldPath ? oldPath : "";
     setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
 
-    const std::string url = "https://example.com/?q=$(touch${IFS}" + (dir / "pwned").string() + ");`id`'\"&x=1";
+    const std::string url =
+        "https://example.com/?q=$(touch${IFS}" + (dir / "pwned").string() + ");`id`'\"&x=1";
     Platform& p = Platform::get();
     p.setUrlOpenerEnabled(true);
     p.openUrl(url);

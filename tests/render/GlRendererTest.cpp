@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include <stb_image.h>
+#include "AllocationCounter.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,9 +25,7 @@
 #include "render/Window.h"
 
 // Counts C++ heap allocations so the steady-state frame can be checked for none.
-namespace {
-}  // namespace
-
+namespace {}  // namespace
 
 namespace engine::render {
 namespace {
@@ -115,7 +113,8 @@ TEST_P(GlRendererPresetTest, EveryPresetDrawsTheSceneAndKeepsAScreenshotWhenAske
     };
     FrameData frame;
     frame.camera.position = Vec3(0, 3, -6);
-    frame.camera.rotation = glm::quatLookAtLH(glm::normalize(boxCentre - frame.camera.position), Vec3(0, 1, 0));
+    frame.camera.rotation =
+        glm::quatLookAtLH(glm::normalize(boxCentre - frame.camera.position), Vec3(0, 1, 0));
     frame.light.direction = Vec3(1, -1, 1);
     frame.light.clearColor = Vec4(0.2f, 0.3f, 0.5f, 1);
     frame.meshes = meshes;

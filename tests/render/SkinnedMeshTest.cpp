@@ -19,16 +19,17 @@ TEST(SkinnedMeshLod, FineUpCloseCoarserWhenSmallOnScreen) {
         float distance, viewportHeight;
         std::size_t lod;
     } cases[] = {
-        {3.6f, 720, 0},   // the menu's turntable
-        {5.5f, 720, 0},   // the player's fighter behind the camera's shoulder
-        {7.0f, 720, 0},   // the enemy within reach of the player
-        {10.f, 720, 1},   // the enemy across the arena
-        {5.5f, 360, 1},   // the same fighter on a smaller window
-        {60.f, 720, 1},   // never past the coarsest
+        {3.6f, 720, 0},  // the menu's turntable
+        {5.5f, 720, 0},  // the player's fighter behind the camera's shoulder
+        {7.0f, 720, 0},  // the enemy within reach of the player
+        {10.f, 720, 1},  // the enemy across the arena
+        {5.5f, 360, 1},  // the same fighter on a smaller window
+        {60.f, 720, 1},  // never past the coarsest
     };
     for (const auto& c : cases) {
         const Vec3 at = camera.position + Vec3(0, 0, c.distance);
-        EXPECT_EQ(chooseLod(mesh, at, 1.9f, camera, c.viewportHeight, 150.f), c.lod) << c.distance << " " << c.viewportHeight;
+        EXPECT_EQ(chooseLod(mesh, at, 1.9f, camera, c.viewportHeight, 150.f), c.lod)
+            << c.distance << " " << c.viewportHeight;
     }
     mesh.lods.resize(1);
     EXPECT_EQ(chooseLod(mesh, camera.position + Vec3(0, 0, 60), 1.9f, camera, 720, 150.f), 0u);

@@ -1,9 +1,9 @@
 // Every unusable command line ends the game at once with status 2 and a line naming the flag.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cctype>
 #include <filesystem>
-#include <unistd.h>
 
 #include "Child.h"
 
@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOption{{"--script", "/nonexistent/play.script"}, "--script"},
                     BadOption{{"--script", "/"}, "--script"}, BadOption{{"--script"}, "--script"},
                     BadOption{{"--frobnicate"}, "--frobnicate"}, BadOption{{"--width", "10"}, "--width"},
-                    BadOption{{"--height", "720px"}, "--height"}, BadOption{{"--display-hz", "0"}, "--display-hz"},
+                    BadOption{{"--height", "720px"}, "--height"},
+                    BadOption{{"--display-hz", "0"}, "--display-hz"},
                     BadOption{{"--display-hz", "60.5"}, "--display-hz"},
                     // A flag missing its value never takes the next flag as its value.
                     BadOption{{"--store", "--help"}, "--store needs a value, not the option '--help'"},
@@ -79,11 +80,13 @@ TEST(SettingsPathOption, AFolderIsNamedAFolder) {
     char tmpl[] = "/tmp/brawler-settings-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
-    robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--settings", dir, "--store", dir + "/p.db"},
-                       "expect settings music = 8\n");
+    robust::Child game(
+        {BRAWLER_EXE, "--headless", "--script", "-", "--settings", dir, "--store", dir + "/p.db"},
+        "expect settings music = 8\n");
     ASSERT_TRUE(game.waitFor(20)) << "still running";
     EXPECT_EQ(game.exitStatus(), 0) << game.out() << game.err();
-    EXPECT_NE(game.err().find("settings: the settings path " + dir + " is a folder, not a file"), std::string::npos)
+    EXPECT_NE(game.err().find("settings: the settings path " + dir + " is a folder, not a file"),
+              std::string::npos)
         << game.err();
     std::filesystem::remove_all(dir);
 }

@@ -48,14 +48,17 @@ TEST_F(SharedSave, SecondCopyPlaysWithoutSaving) {
     first->setInt(coinsKey(), 4000);
 
     robust::Child* second = nullptr;
-    play("expect store get SavedCoins = 4000\nlaunch\nstep 10\nstore set SavedCoins 4100\n"
-         "expect store get SavedCoins = 4100\n"
-         "expect save = not saved: Another copy of the game is using this save: progress made here is not saved\n",
-         second);
+    play(
+        "expect store get SavedCoins = 4000\nlaunch\nstep 10\nstore set SavedCoins 4100\n"
+        "expect store get SavedCoins = 4100\n"
+        "expect save = not saved: Another copy of the game is using this save: progress made here is not "
+        "saved\n",
+        second);
     EXPECT_EQ(second->exitStatus(), 0) << second->out() << second->err();
-    EXPECT_NE(second->err().find("store: " + save_ + " is in use by another running copy of the game (process " +
-                                 std::to_string(getpid()) + "); this one reads it but saves nothing"),
-              std::string::npos)
+    EXPECT_NE(
+        second->err().find("store: " + save_ + " is in use by another running copy of the game (process " +
+                           std::to_string(getpid()) + "); this one reads it but saves nothing"),
+        std::string::npos)
         << second->err();
     delete second;
 
@@ -88,8 +91,9 @@ TEST_F(SharedSave, KilledCopyLeavesNoLockBehind) {
 }
 
 TEST_F(SharedSave, RecordingThatCannotBeWrittenFailsTheRun) {
-    robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--store", save_, "--record", "/dev/full"},
-                       "launch\nstep 30\n");
+    robust::Child game(
+        {BRAWLER_EXE, "--headless", "--script", "-", "--store", save_, "--record", "/dev/full"},
+        "launch\nstep 30\n");
     ASSERT_TRUE(game.waitFor(30)) << "still running";
     EXPECT_EQ(game.signal(), 0);
     EXPECT_EQ(game.exitStatus(), 1) << game.err();

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 enum class Mood { calm, angry };
 
 class Widget : public Component {
-public:
+  public:
     std::int32_t count = 0;
     float speed = 1.f;
     Mood mood = Mood::calm;
@@ -41,7 +41,7 @@ public:
 };
 
 class SceneFiles : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!Registry::get().find("Widget")) {
             Registry::get().addEnum<Mood>("Mood", {"calm", "angry"}, {0, 1});
@@ -94,18 +94,24 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
         {"{ \"objects\": [ { \"name\": \"A\" } ", "line 1, column"},
         {"{ \"objects\": [\n { \"name\": \"A\", \"components\": [ { \"type\": \"Nope\" } ] } ] }",
          "Bad.json:2: A: type: unknown component type 'Nope'"},
-        {"{ \"objects\": [\n { \"name\": \"A\",\n \"components\": [ { \"type\": \"Widget\",\n \"cnt\": 1 } ] } ] }",
+        {"{ \"objects\": [\n { \"name\": \"A\",\n \"components\": [ { \"type\": \"Widget\",\n \"cnt\": 1 } ] "
+         "} ] }",
          "Bad.json:4: A: Widget.cnt: unknown field"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"count\": 1.5 } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"count\": 1.5 } ] } "
+         "] }",
          "A: Widget.count: expected an integer"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"mood\": \"sad\" } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"mood\": \"sad\" } "
+         "] } ] }",
          "A: Widget.mood: unknown enumeration value"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"children\": [ { \"name\": \"B\", \"components\": [ { \"type\": "
+        {"{ \"objects\": [ { \"name\": \"A\", \"children\": [ { \"name\": \"B\", \"components\": [ { "
+         "\"type\": "
          "\"Widget\", \"friendObject\": \"Z\" } ] } ] } ] }",
          "A/B: Widget.friendObject: dangling reference: no object 'Z'"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"other\": \"A/Q\" } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"other\": \"A/Q\" } "
+         "] } ] }",
          "dangling reference: no object 'A/Q'"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"onPoke\": [ { \"target\": "
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"onPoke\": [ { "
+         "\"target\": "
          "\"A\", \"call\": \"Widget.Nope\" } ] } ] } ] }",
          "Widget has no operation 'Nope'"},
         {"{ \"objects\": [ { \"name\": \"A\", \"layer\": 40 } ] }", "A: layer: expected an integer 0 to 31"},
@@ -113,13 +119,18 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
         {"{ \"objects\": [ { \"name\": \"A\", \"colour\": 1 } ] }", "A: colour: unknown key"},
         {"{ \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }", "A: position: expected [x, y, z]"},
         // Values that would overflow once converted, and values taken in one way only (as the console).
-        {"{ \"objects\": [\n { \"name\": \"A\", \"scale\": [1e308, 1, 1] } ] }", "Bad.json:2: A: scale: number out of range"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"rotation\": [0, 1e99, 0] } ] }", "A: rotation: number out of range"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"speed\": 1e39 } ] } ] }",
+        {"{ \"objects\": [\n { \"name\": \"A\", \"scale\": [1e308, 1, 1] } ] }",
+         "Bad.json:2: A: scale: number out of range"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"rotation\": [0, 1e99, 0] } ] }",
+         "A: rotation: number out of range"},
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"speed\": 1e39 } ] "
+         "} ] }",
          "A: Widget.speed: number too large for a float"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"mood\": 1 } ] } ] }",
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"mood\": 1 } ] } ] "
+         "}",
          "A: Widget.mood: unknown enumeration value"},
-        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"onPoke\": [ { \"target\": "
+        {"{ \"objects\": [ { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"onPoke\": [ { "
+         "\"target\": "
          "\"A\", \"call\": \"Widget.Poke\", \"arg\": 1e20 } ] } ] } ] }",
          "arg must be an integer"},
     };
@@ -154,12 +165,14 @@ TEST_F(SceneFiles, TemplateRootNamedLikeASceneObjectIsReported) {
     ASSERT_NE(world.spawn("Spark", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f)), nullptr);
     EXPECT_EQ(takeLogLines(), "-");
     ASSERT_NE(world.spawn("Relay", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f)), nullptr);
-    EXPECT_NE(takeLogLines().find("spawn Relay: its root 'C' takes the name of an object already in the scene"),
-              std::string::npos);
+    EXPECT_NE(
+        takeLogLines().find("spawn Relay: its root 'C' takes the name of an object already in the scene"),
+        std::string::npos);
 }
 
 TEST_F(SceneFiles, BadLoadKeepsTheCurrentScene) {
-    write("scenes/Bad.json", "{ \"objects\": [ { \"name\": \"X\", \"components\": [ { \"type\": \"Nope\" } ] } ] }");
+    write("scenes/Bad.json",
+          "{ \"objects\": [ { \"name\": \"X\", \"components\": [ { \"type\": \"Nope\" } ] } ] }");
     SceneLibrary lib(dir.string());
     World world;
     world.setSceneSource(&lib);
@@ -172,7 +185,8 @@ TEST_F(SceneFiles, BadLoadKeepsTheCurrentScene) {
 }
 
 TEST_F(SceneFiles, ValidatorReportsAllProblemsAcrossFiles) {
-    write("scenes/Two.json", "{ \"objects\": [ { \"name\": \"A\", \"x\": 1, \"components\": [ { \"type\": \"Nope\" } ] } ] }");
+    write("scenes/Two.json",
+          "{ \"objects\": [ { \"name\": \"A\", \"x\": 1, \"components\": [ { \"type\": \"Nope\" } ] } ] }");
     write("templates/T.json", "{ \"objects\": [ { \"name\": \"A\" }, { \"name\": \"B\" } ] }");
     SceneLibrary lib(dir.string());
     std::vector<std::string> errors;

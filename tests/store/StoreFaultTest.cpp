@@ -23,7 +23,9 @@ struct Raw {
     sqlite3* db = nullptr;
     explicit Raw(const std::string& path) { sqlite3_open(path.c_str(), &db); }
     ~Raw() { sqlite3_close(db); }
-    void exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+    void exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
     long long number(const char* sql) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
@@ -78,8 +80,8 @@ TEST_F(StoreFaultTest, DamageSqliteDoesNotCallCorruptIsFoundSetAsideAndRebuilt) 
     };
     const std::vector<Case> cases = {
         {"a byte of the key index",
-         [](const std::string& p) { changeAfter(p, rootPage(p, "sqlite_autoindex_progress_1"), "coins", 4); }, 4321,
-         7, "index"},
+         [](const std::string& p) { changeAfter(p, rootPage(p, "sqlite_autoindex_progress_1"), "coins", 4); },
+         4321, 7, "index"},
         {"a byte inside a stored value",
          [](const std::string& p) { changeAfter(p, rootPage(p, "progress"), "coins", 6); }, 0, 7,
          "entry 'coins' does not match its checksum"},
@@ -89,10 +91,10 @@ TEST_F(StoreFaultTest, DamageSqliteDoesNotCallCorruptIsFoundSetAsideAndRebuilt) 
         {"write version byte", [](const std::string& p) { setByte(p, 18, 3); }, 4321, 7,
          "it opens read-only although its mode allows writing"},
         {"read version byte", [](const std::string& p) { setByte(p, 19, 3); }, 0, 0, "not a database"},
-        {"schema format number", [](const std::string& p) { setByte(p, 47, 9); }, 0, 0, "unsupported file format"},
+        {"schema format number", [](const std::string& p) { setByte(p, 47, 9); }, 0, 0,
+         "unsupported file format"},
         {"text encoding", [](const std::string& p) { setByte(p, 59, 2); }, 0, 0, "malformed database schema"},
-        {"a trigger's text",
-         [](const std::string& p) { changeAfter(p, 1, "checksum = NULL", 11); }, 4321, 7,
+        {"a trigger's text", [](const std::string& p) { changeAfter(p, 1, "checksum = NULL", 11); }, 4321, 7,
          "the definition of progress_unchecked_update is damaged"},
     };
     for (const auto& c : cases) {
@@ -297,7 +299,8 @@ TEST_F(StoreFaultTest, LongPathsAreLoggedWhole) {
     const auto aside = setAsideFiles(deep, "progress.db");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_NE(log.find("store: " + path + " is damaged ("), std::string::npos) << log;
-    EXPECT_NE(log.find("set aside as " + aside[0].string() + ", starting with empty progress"), std::string::npos)
+    EXPECT_NE(log.find("set aside as " + aside[0].string() + ", starting with empty progress"),
+              std::string::npos)
         << log;
 }
 

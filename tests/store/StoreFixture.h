@@ -27,7 +27,6 @@ namespace storetest {
 namespace fs = std::filesystem;
 using engine::Store;
 
-
 inline std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -29,16 +29,30 @@ void note() {
 }  // namespace
 
 namespace testsupport {
-long totalAllocations() { return gTotal.load(); }
-long newAllocations() { return gNew.load(); }
+long totalAllocations() {
+    return gTotal.load();
+}
+long newAllocations() {
+    return gNew.load();
+}
 #if defined(BRAWLER_ASAN)
-bool countsMalloc() { return false; }
+bool countsMalloc() {
+    return false;
+}
 #else
-bool countsMalloc() { return true; }
+bool countsMalloc() {
+    return true;
+}
 #endif
-void setCounting(bool on) { gCounting.store(on); }
-void resetCounted() { gCounted.store(0); }
-long counted() { return gCounted.load(); }
+void setCounting(bool on) {
+    gCounting.store(on);
+}
+void resetCounted() {
+    gCounted.store(0);
+}
+long counted() {
+    return gCounted.load();
+}
 }  // namespace testsupport
 
 // operator new is replaced everywhere: it counts the game's own allocations apart. Outside the
@@ -52,7 +66,9 @@ void noteNew() {
     note();
 }
 #else
-void noteNew() { gNew.fetch_add(1, std::memory_order_relaxed); }
+void noteNew() {
+    gNew.fetch_add(1, std::memory_order_relaxed);
+}
 #endif
 
 void* allocate(std::size_t size) {
@@ -70,8 +86,12 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     noteNew();
     return std::malloc(size ? size : 1);
@@ -80,18 +100,42 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     noteNew();
     return std::malloc(size ? size : 1);
 }
-void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    return allocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return allocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 #if !defined(BRAWLER_ASAN)
 // The C library's entry points, replaced in this executable and forwarded to glibc's own. The
@@ -128,6 +172,8 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     *out = __libc_memalign(alignment, size);
     return *out != nullptr ? 0 : 12;  // ENOMEM
 }
-void free(void* pointer) { __libc_free(pointer); }
+void free(void* pointer) {
+    __libc_free(pointer);
+}
 }
 #endif

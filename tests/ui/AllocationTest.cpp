@@ -13,9 +13,7 @@
 #include "ui/Image.h"
 #include "ui/Text.h"
 
-namespace {
-}  // namespace
-
+namespace {}  // namespace
 
 namespace uitest {
 namespace {

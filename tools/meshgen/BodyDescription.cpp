@@ -20,7 +20,8 @@ struct DescriptionError : std::runtime_error {
 
 // Where each bone lies in the bind pose.
 struct Skeleton {
-    std::array<engine::Mat4, engine::anim::kLimbCount> transforms = engine::anim::limbTransforms(engine::anim::bindPose());
+    std::array<engine::Mat4, engine::anim::kLimbCount> transforms =
+        engine::anim::limbTransforms(engine::anim::bindPose());
     Vec3 joint(Limb l) const { return Vec3(transforms[idx(l)] * Vec4(0, 0, 0, 1)); }
     Vec3 tip(Limb l) const { return at(l, 1.f); }
     Vec3 at(Limb l, float t) const {
@@ -79,9 +80,11 @@ class Builder {
         if (!v.is_array() || v.size() != 3) throw DescriptionError("field '" + where + "' must be [r, g, b]");
         Vec3 c;
         for (int k = 0; k < 3; ++k) {
-            if (!v[static_cast<std::size_t>(k)].is_number()) throw DescriptionError("field '" + where + "' must be [r, g, b]");
+            if (!v[static_cast<std::size_t>(k)].is_number())
+                throw DescriptionError("field '" + where + "' must be [r, g, b]");
             c[k] = v[static_cast<std::size_t>(k)].get<float>();
-            if (c[k] < 0.f || c[k] > 1.f) throw DescriptionError("field '" + where + "' has a channel outside 0..1");
+            if (c[k] < 0.f || c[k] > 1.f)
+                throw DescriptionError("field '" + where + "' has a channel outside 0..1");
         }
         out_.palette.push_back(c);
         return static_cast<int>(out_.palette.size()) - 1;
@@ -106,7 +109,8 @@ class Builder {
     void readProportions() {
         const json p = doc_.contains("proportions") ? doc_.at("proportions") : json::object();
         auto get = [&](const char* k, float lo, float hi) {
-            return number(p, k, std::string("proportions.") + k, k == std::string("belly") ? 0.f : 1.f, lo, hi);
+            return number(p, k, std::string("proportions.") + k, k == std::string("belly") ? 0.f : 1.f, lo,
+                          hi);
         };
         shoulders_ = get("shoulders", 0.7f, 1.5f);
         chest_ = get("chest", 0.7f, 1.5f);
@@ -163,7 +167,9 @@ class Builder {
         s.toLocal = toLocal;
         return s;
     }
-    void paint(Shape region, std::uint32_t groups, int material) { out_.paints.push_back({region, groups, material}); }
+    void paint(Shape region, std::uint32_t groups, int material) {
+        out_.paints.push_back({region, groups, material});
+    }
     static Limb side(Limb left, Limb right, int s) { return s < 0 ? left : right; }
 
     // ------------------------------------------------------------ the body
@@ -174,41 +180,45 @@ class Builder {
         r[Skeleton::idx(Limb::Spine)] = 0.16f * chest_;
         r[Skeleton::idx(Limb::Head)] = 0.12f * head_;
         // Pelvis, belly, waist, chest and shoulders.
-        add(ellipsoid(hips + Vec3(0, 0.0f, 0.01f), Vec3(0.165f, 0.13f, 0.115f) * Vec3(waist_, 1, waist_)), Limb::Hips,
-            Torso, skin_, 0.f);
+        add(ellipsoid(hips + Vec3(0, 0.0f, 0.01f), Vec3(0.165f, 0.13f, 0.115f) * Vec3(waist_, 1, waist_)),
+            Limb::Hips, Torso, skin_, 0.f);
         add(ellipticCylinder(hips + Vec3(0, 0.19f, 0.01f), 0.135f * (waist_ + chest_) * 0.5f, 0.11f, 0.78f),
             Limb::Spine, Torso, skin_, 0.06f);
-        add(ellipsoid(hips + Vec3(0, 0.39f, 0.0f), Vec3(0.185f * chest_ * shoulders_, 0.17f, 0.125f * chest_)),
+        add(ellipsoid(hips + Vec3(0, 0.39f, 0.0f),
+                      Vec3(0.185f * chest_ * shoulders_, 0.17f, 0.125f * chest_)),
             Limb::Spine, Torso, skin_, 0.07f);
         // Pectorals give the chest a front; the belly pushes out under them.
         for (int s : {-1, 1})
-            add(ellipsoid(hips + Vec3(0.075f * s * chest_, 0.41f, -0.065f * chest_), Vec3(0.085f, 0.07f, 0.06f) * chest_),
+            add(ellipsoid(hips + Vec3(0.075f * s * chest_, 0.41f, -0.065f * chest_),
+                          Vec3(0.085f, 0.07f, 0.06f) * chest_),
                 Limb::Spine, Torso, skin_, 0.04f);
         if (belly_ > 0.f)
             add(ellipsoid(hips + Vec3(0, 0.16f, -0.03f - 0.04f * belly_),
-                          Vec3(0.16f + 0.05f * belly_, 0.15f + 0.03f * belly_, 0.1f + 0.07f * belly_) * Vec3(waist_, 1, 1)),
+                          Vec3(0.16f + 0.05f * belly_, 0.15f + 0.03f * belly_, 0.1f + 0.07f * belly_) *
+                              Vec3(waist_, 1, 1)),
                 Limb::Spine, Torso, skin_, 0.06f);
         // Trapezius: the slope from the neck to the shoulders.
         const Vec3 shoulderL = sk_.joint(Limb::UpperArmL), shoulderR = sk_.joint(Limb::UpperArmR);
-        add(capsule(shoulderL + Vec3(0.05f, 0.02f, 0.01f), shoulderR + Vec3(-0.05f, 0.02f, 0.01f), 0.065f * shoulders_,
-                    0.065f * shoulders_),
+        add(capsule(shoulderL + Vec3(0.05f, 0.02f, 0.01f), shoulderR + Vec3(-0.05f, 0.02f, 0.01f),
+                    0.065f * shoulders_, 0.065f * shoulders_),
             Limb::Spine, Torso, skin_, 0.06f);
         // Glutes.
         for (int s : {-1, 1})
-            add(ellipsoid(hips + Vec3(0.075f * s, -0.04f, 0.06f), Vec3(0.09f, 0.1f, 0.08f) * waist_), Limb::Hips, Torso,
-                skin_, 0.04f);
+            add(ellipsoid(hips + Vec3(0.075f * s, -0.04f, 0.06f), Vec3(0.09f, 0.1f, 0.08f) * waist_),
+                Limb::Hips, Torso, skin_, 0.04f);
         // Neck and head.
         const Vec3 neckBase = sk_.tip(Limb::Spine) + Vec3(0, -0.02f, 0.01f);
         const Vec3 head = headCentre();
-        add(capsule(neckBase, sk_.joint(Limb::Head) + Vec3(0, 0.08f, 0.01f), 0.06f * neck_, 0.052f * neck_), Limb::Head,
-            Head, skin_, 0.05f);
+        add(capsule(neckBase, sk_.joint(Limb::Head) + Vec3(0, 0.08f, 0.01f), 0.06f * neck_, 0.052f * neck_),
+            Limb::Head, Head, skin_, 0.05f);
         add(ellipsoid(head, headRadii()), Limb::Head, Head, skin_, 0.02f);
-        add(ellipsoid(head + Vec3(0, -0.075f, -0.03f) * head_, Vec3(0.085f, 0.07f, 0.09f) * head_), Limb::Head, Head,
-            skin_, 0.04f);
-        add(ellipsoid(head + Vec3(0, -0.01f, -0.122f) * head_, Vec3(0.018f, 0.03f, 0.026f) * head_), Limb::Head, Head,
-            skin_, 0.015f);
+        add(ellipsoid(head + Vec3(0, -0.075f, -0.03f) * head_, Vec3(0.085f, 0.07f, 0.09f) * head_),
+            Limb::Head, Head, skin_, 0.04f);
+        add(ellipsoid(head + Vec3(0, -0.01f, -0.122f) * head_, Vec3(0.018f, 0.03f, 0.026f) * head_),
+            Limb::Head, Head, skin_, 0.015f);
         for (int s : {-1, 1})
-            add(ellipsoid(head + Vec3(0.11f * s, -0.005f, 0.005f) * head_, Vec3(0.022f, 0.038f, 0.028f) * head_),
+            add(ellipsoid(head + Vec3(0.11f * s, -0.005f, 0.005f) * head_,
+                          Vec3(0.022f, 0.038f, 0.028f) * head_),
                 Limb::Head, Head, skin_, 0.01f);
         // Arms: deltoid, upper arm, forearm, hand.
         for (int s : {-1, 1}) {
@@ -216,13 +226,15 @@ class Builder {
             const Limb lower = side(Limb::LowerArmL, Limb::LowerArmR, s);
             r[Skeleton::idx(upper)] = 0.055f * arms_;
             r[Skeleton::idx(lower)] = 0.047f * arms_;
-            add(ellipsoid(sk_.at(upper, 0.12f) + Vec3(0.015f * s, 0.01f, 0), Vec3(0.072f, 0.075f, 0.075f) * arms_),
+            add(ellipsoid(sk_.at(upper, 0.12f) + Vec3(0.015f * s, 0.01f, 0),
+                          Vec3(0.072f, 0.075f, 0.075f) * arms_),
                 upper, Arm, skin_, 0.05f);
-            add(capsule(sk_.joint(upper), sk_.tip(upper), 0.06f * arms_, 0.046f * arms_), upper, Arm, skin_, 0.03f);
-            add(capsule(sk_.at(lower, 0.05f), sk_.at(lower, 0.9f), 0.05f * arms_, 0.038f * arms_), lower, Arm, skin_,
+            add(capsule(sk_.joint(upper), sk_.tip(upper), 0.06f * arms_, 0.046f * arms_), upper, Arm, skin_,
                 0.03f);
-            add(ellipsoid(sk_.at(lower, 1.07f), Vec3(0.04f, 0.05f, 0.028f) * arms_, sk_.toLocal(lower)), lower, Hand,
-                skin_, 0.02f);
+            add(capsule(sk_.at(lower, 0.05f), sk_.at(lower, 0.9f), 0.05f * arms_, 0.038f * arms_), lower, Arm,
+                skin_, 0.03f);
+            add(ellipsoid(sk_.at(lower, 1.07f), Vec3(0.04f, 0.05f, 0.028f) * arms_, sk_.toLocal(lower)),
+                lower, Hand, skin_, 0.02f);
         }
         // Legs: thigh, knee, calf, foot.
         for (int s : {-1, 1}) {
@@ -230,11 +242,12 @@ class Builder {
             const Limb lower = side(Limb::LowerLegL, Limb::LowerLegR, s);
             r[Skeleton::idx(upper)] = 0.085f * legs_;
             r[Skeleton::idx(lower)] = 0.058f * legs_;
-            add(capsule(sk_.at(upper, 0.02f), sk_.tip(upper), 0.098f * legs_, 0.06f * legs_), upper, Leg, skin_, 0.05f);
-            add(capsule(sk_.joint(lower), sk_.at(lower, 0.93f), 0.058f * legs_, 0.04f * legs_), lower, Leg, skin_,
-                0.03f);
-            add(ellipsoid(sk_.at(lower, 0.3f) + Vec3(0, 0, 0.02f), Vec3(0.058f, 0.11f, 0.055f) * legs_), lower, Leg, skin_,
-                0.04f);
+            add(capsule(sk_.at(upper, 0.02f), sk_.tip(upper), 0.098f * legs_, 0.06f * legs_), upper, Leg,
+                skin_, 0.05f);
+            add(capsule(sk_.joint(lower), sk_.at(lower, 0.93f), 0.058f * legs_, 0.04f * legs_), lower, Leg,
+                skin_, 0.03f);
+            add(ellipsoid(sk_.at(lower, 0.3f) + Vec3(0, 0, 0.02f), Vec3(0.058f, 0.11f, 0.055f) * legs_),
+                lower, Leg, skin_, 0.04f);
             add(box(foot(lower), Vec3(0.045f, 0.035f, 0.115f), 0.03f), lower, Foot, skin_, 0.03f);
         }
     }
@@ -256,28 +269,33 @@ class Builder {
         const Vec3 r = headRadii();
         if (s == "short" || s == "ponytail" || s == "topknot") capHair(c, 1.06f);
         if (s == "mohawk")
-            add(ellipsoid(h + Vec3(0, 0.1f, 0.01f) * head_, Vec3(0.028f, 0.09f, 0.14f) * head_), Limb::Head, Hair, c, 0.02f);
-        if (s == "ponytail") {
-            add(ellipsoid(h + Vec3(0, 0.06f, 0.125f) * head_, Vec3(0.045f) * head_), Limb::Head, Hair, c, 0.02f);
-            add(capsule(h + Vec3(0, 0.05f, 0.16f) * head_, h + Vec3(0, -0.14f, 0.2f) * head_, 0.035f, 0.022f), Limb::Head,
+            add(ellipsoid(h + Vec3(0, 0.1f, 0.01f) * head_, Vec3(0.028f, 0.09f, 0.14f) * head_), Limb::Head,
                 Hair, c, 0.02f);
+        if (s == "ponytail") {
+            add(ellipsoid(h + Vec3(0, 0.06f, 0.125f) * head_, Vec3(0.045f) * head_), Limb::Head, Hair, c,
+                0.02f);
+            add(capsule(h + Vec3(0, 0.05f, 0.16f) * head_, h + Vec3(0, -0.14f, 0.2f) * head_, 0.035f, 0.022f),
+                Limb::Head, Hair, c, 0.02f);
         }
         if (s == "topknot")
-            add(ellipsoid(h + Vec3(0, 0.15f, 0.03f) * head_, Vec3(0.05f, 0.045f, 0.05f) * head_), Limb::Head, Hair, c, 0.02f);
+            add(ellipsoid(h + Vec3(0, 0.15f, 0.03f) * head_, Vec3(0.05f, 0.045f, 0.05f) * head_), Limb::Head,
+                Hair, c, 0.02f);
         if (s == "spiky") {
             capHair(c, 1.05f);
             for (int k = 0; k < 5; ++k) {
                 const float a = glm::radians(-60.f + 30.f * static_cast<float>(k));
                 const Vec3 dir = glm::normalize(Vec3(std::sin(a) * 0.7f, 0.9f, 0.35f));
                 const Vec3 base = h + Vec3(std::sin(a) * 0.05f, 0.09f, 0.02f) * head_;
-                add(capsule(base, base + dir * 0.1f * r.y / 0.135f, 0.04f, 0.012f), Limb::Head, Hair, c, 0.015f);
+                add(capsule(base, base + dir * 0.1f * r.y / 0.135f, 0.04f, 0.012f), Limb::Head, Hair, c,
+                    0.015f);
             }
         }
     }
     // Hair that hugs the skull above the brow and behind the ears.
     void capHair(int c, float scale) {
         const Vec3 h = headCentre();
-        Part& p = add(ellipsoid(h + Vec3(0, 0.012f, 0.006f), headRadii() * scale), Limb::Head, Hair, c, 0.01f);
+        Part& p =
+            add(ellipsoid(h + Vec3(0, 0.012f, 0.006f), headRadii() * scale), Limb::Head, Hair, c, 0.01f);
         const Vec3 n = glm::normalize(Vec3(0, 1, 0.75f));
         p.keepPlanes.push_back(Vec4(n, glm::dot(n, h + Vec3(0, 0.03f, -0.06f) * head_)));
     }
@@ -289,15 +307,17 @@ class Builder {
         const Vec3 h = headCentre();
         const Vec3 r = headRadii();
         if (s == "headband") {
-            add(cylinder(h + Vec3(0, 0.045f, 0.005f) * head_, Vec3(r.x * 1.07f, 0.022f, r.z * 1.07f), tilt(-12.f)),
+            add(cylinder(h + Vec3(0, 0.045f, 0.005f) * head_, Vec3(r.x * 1.07f, 0.022f, r.z * 1.07f),
+                         tilt(-12.f)),
                 Limb::Head, Gear, c, 0.005f);
             for (int k : {-1, 1})
-                add(capsule(h + Vec3(0.015f * k, 0.04f, 0.12f) * head_, h + Vec3(0.06f * k, -0.1f, 0.2f) * head_, 0.022f,
-                            0.016f),
+                add(capsule(h + Vec3(0.015f * k, 0.04f, 0.12f) * head_,
+                            h + Vec3(0.06f * k, -0.1f, 0.2f) * head_, 0.022f, 0.016f),
                     Limb::Head, Gear, c, 0.01f);
         }
         if (s == "headguard") {
-            Part& p = add(ellipsoid(h + Vec3(0, 0.01f, 0.01f), r * Vec3(1.2f, 1.15f, 1.15f)), Limb::Head, Gear, c, 0.01f);
+            Part& p = add(ellipsoid(h + Vec3(0, 0.01f, 0.01f), r * Vec3(1.2f, 1.15f, 1.15f)), Limb::Head,
+                          Gear, c, 0.01f);
             p.hasHole = true;
             p.hole = ellipsoid(h + Vec3(0, -0.035f, -0.13f) * head_, Vec3(0.085f, 0.1f, 0.12f) * head_);
             p.keepPlanes.push_back(Vec4(0, 1, 0, h.y - 0.085f * head_));
@@ -308,8 +328,9 @@ class Builder {
             paint(ellipsoid(h + Vec3(0, 0.04f, 0), r * Vec3(1.6f, 1.15f, 1.6f)), Head, c);
             const int trim = itemColour("trim");
             for (int k : {-1, 1})
-                paint(ellipsoid(h + Vec3(0.045f * k, 0.018f, -0.12f) * head_, Vec3(0.042f, 0.032f, 0.06f) * head_), Head,
-                      trim);
+                paint(ellipsoid(h + Vec3(0.045f * k, 0.018f, -0.12f) * head_,
+                                Vec3(0.042f, 0.032f, 0.06f) * head_),
+                      Head, trim);
             paint(box(h + Vec3(0, 0.1f, 0), Vec3(0.018f, 0.1f, 0.2f), 0.f), Head, trim);
         }
     }
@@ -327,10 +348,12 @@ class Builder {
             Shape region = box(hips + Vec3(0, 0.29f, 0), Vec3(0.3f, 0.27f, 0.3f), 0.f);
             paint(region, Torso, c);
             for (int k : {-1, 1})
-                out_.paints.push_back({ellipsoid(hips + Vec3(0.2f * k, 0.52f, 0), Vec3(0.09f, 0.12f, 0.2f)), Torso, skin_});
+                out_.paints.push_back(
+                    {ellipsoid(hips + Vec3(0.2f * k, 0.52f, 0), Vec3(0.09f, 0.12f, 0.2f)), Torso, skin_});
         }
         if (s == "vest") {
-            Part& p = add(ellipsoid(hips + Vec3(0, 0.37f, 0.01f), Vec3(0.215f * chest_ * shoulders_, 0.25f, 0.16f * chest_)),
+            Part& p = add(ellipsoid(hips + Vec3(0, 0.37f, 0.01f),
+                                    Vec3(0.215f * chest_ * shoulders_, 0.25f, 0.16f * chest_)),
                           Limb::Spine, Gear, c, 0.01f);
             p.keepPlanes.push_back(Vec4(0, 1, 0, hips.y + 0.16f));
             p.hasHole = true;
@@ -345,13 +368,17 @@ class Builder {
             const Limb lower = side(Limb::LowerArmL, Limb::LowerArmR, k);
             const glm::mat3 axes = sk_.toLocal(lower);
             if (s == "boxing") {
-                add(ellipsoid(sk_.at(lower, 1.1f), Vec3(0.075f, 0.085f, 0.085f), axes), lower, Hand, c, 0.02f);
-                add(capsule(sk_.at(lower, 0.72f), sk_.at(lower, 0.95f), 0.056f, 0.062f), lower, Hand, c, 0.02f);
-                add(ellipsoid(sk_.at(lower, 1.07f) + Vec3(0, 0, -0.05f), Vec3(0.03f, 0.045f, 0.03f), axes), lower, Hand, c,
+                add(ellipsoid(sk_.at(lower, 1.1f), Vec3(0.075f, 0.085f, 0.085f), axes), lower, Hand, c,
                     0.02f);
+                add(capsule(sk_.at(lower, 0.72f), sk_.at(lower, 0.95f), 0.056f, 0.062f), lower, Hand, c,
+                    0.02f);
+                add(ellipsoid(sk_.at(lower, 1.07f) + Vec3(0, 0, -0.05f), Vec3(0.03f, 0.045f, 0.03f), axes),
+                    lower, Hand, c, 0.02f);
             } else if (s == "mma") {
-                add(ellipsoid(sk_.at(lower, 1.06f), Vec3(0.05f, 0.06f, 0.045f), axes), lower, Hand, c, 0.015f);
-                add(capsule(sk_.at(lower, 0.85f), sk_.at(lower, 0.97f), 0.047f, 0.047f), lower, Hand, c, 0.01f);
+                add(ellipsoid(sk_.at(lower, 1.06f), Vec3(0.05f, 0.06f, 0.045f), axes), lower, Hand, c,
+                    0.015f);
+                add(capsule(sk_.at(lower, 0.85f), sk_.at(lower, 0.97f), 0.047f, 0.047f), lower, Hand, c,
+                    0.01f);
             } else {
                 paint(capsule(sk_.at(lower, 0.72f), sk_.at(lower, 1.25f), 0.09f, 0.09f), Hand | Arm, c);
             }
@@ -378,15 +405,17 @@ class Builder {
                 upper, Gear, c, 0.015f)
                 .keepPlanes.push_back(Vec4(0, -1, 0, -(hips.y + top)));
             if (s == "pants")
-                add(capsule(sk_.joint(lower), sk_.at(lower, 0.86f), 0.06f * legs_ + loose, 0.05f * legs_ + loose), lower,
-                    Gear, c, 0.015f);
+                add(capsule(sk_.joint(lower), sk_.at(lower, 0.86f), 0.06f * legs_ + loose,
+                            0.05f * legs_ + loose),
+                    lower, Gear, c, 0.015f);
         }
         if (item_.contains("trim")) {
             // A waistband and, on boxing and Thai shorts, a stripe down each side.
             const int trim = itemColour("trim");
             paint(box(hips + Vec3(0, top - 0.02f, 0), Vec3(0.3f, 0.025f, 0.3f), 0.f), Gear, trim);
             if (s == "boxing" || s == "thai")
-                for (int k : {-1, 1}) paint(box(hips + Vec3(0.2f * k, -0.2f, 0), Vec3(0.06f, 0.35f, 0.02f), 0.f), Gear, trim);
+                for (int k : {-1, 1})
+                    paint(box(hips + Vec3(0.2f * k, -0.2f, 0), Vec3(0.06f, 0.35f, 0.02f), 0.f), Gear, trim);
         }
     }
 
@@ -396,12 +425,14 @@ class Builder {
         const int c = itemColour();
         const Vec3 hips = sk_.joint(Limb::Hips);
         const float y = hips.y + 0.1f;
-        add(cylinder(Vec3(0, y, 0.012f), Vec3(0.185f * waist_ + 0.02f + 0.04f * belly_, 0.03f, 0.135f * waist_ + 0.02f + 0.05f * belly_)),
+        add(cylinder(Vec3(0, y, 0.012f), Vec3(0.185f * waist_ + 0.02f + 0.04f * belly_, 0.03f,
+                                              0.135f * waist_ + 0.02f + 0.05f * belly_)),
             Limb::Hips, Gear, c, 0.005f);
         if (s == "champion") {
             const int plate = itemColour("plate");
             const float front = 0.135f * waist_ + 0.035f + 0.05f * belly_;
-            add(box(Vec3(0, y, 0.012f - front), Vec3(0.085f, 0.06f, 0.02f), 0.015f), Limb::Hips, Gear, plate, 0.004f);
+            add(box(Vec3(0, y, 0.012f - front), Vec3(0.085f, 0.06f, 0.02f), 0.015f), Limb::Hips, Gear, plate,
+                0.004f);
         }
     }
 
@@ -416,13 +447,16 @@ class Builder {
                 continue;
             }
             const float shaft = s == "high" ? 0.35f : s == "boots" ? 0.62f : 0.86f;
-            add(box(foot(lower) + Vec3(0, 0.002f, -0.004f), Vec3(0.055f, 0.045f, 0.128f), 0.035f), lower, Foot, c, 0.01f);
+            add(box(foot(lower) + Vec3(0, 0.002f, -0.004f), Vec3(0.055f, 0.045f, 0.128f), 0.035f), lower,
+                Foot, c, 0.01f);
             // High boots sit over trousers.
             const float r = s == "high" ? 0.08f : 0.066f;
-            add(capsule(sk_.at(lower, shaft), sk_.at(lower, 0.96f), r * legs_, 0.058f * legs_), lower, Foot, c, 0.015f);
+            add(capsule(sk_.at(lower, shaft), sk_.at(lower, 0.96f), r * legs_, 0.058f * legs_), lower, Foot,
+                c, 0.015f);
             if (item_.contains("trim")) {
                 const int trim = itemColour("trim");
-                paint(cylinder(sk_.at(lower, shaft + 0.03f), Vec3(0.12f, 0.018f, 0.12f), sk_.toLocal(lower)), Foot, trim);
+                paint(cylinder(sk_.at(lower, shaft + 0.03f), Vec3(0.12f, 0.018f, 0.12f), sk_.toLocal(lower)),
+                      Foot, trim);
             }
         }
     }
@@ -433,7 +467,8 @@ class Builder {
         itemName_ = "face";
         const int white = static_cast<int>(out_.palette.size());
         out_.palette.push_back(Vec3(0.95f, 0.95f, 0.92f));
-        const int iris = item_.contains("eyes") ? itemColour("eyes") : (out_.palette.push_back(Vec3(0.08f)), white + 1);
+        const int iris =
+            item_.contains("eyes") ? itemColour("eyes") : (out_.palette.push_back(Vec3(0.08f)), white + 1);
         const int brow = itemColour("brows");
         const int mouth = static_cast<int>(out_.palette.size());
         out_.palette.push_back(out_.palette[static_cast<std::size_t>(skin_)] * 0.45f);
@@ -442,8 +477,9 @@ class Builder {
         if (item_.contains("beard")) {
             const int beard = itemColour("beard");
             const Vec3 h = headCentre();
-            Part& p = add(ellipsoid(h + Vec3(0, -0.09f, -0.055f) * head_, Vec3(0.085f, 0.07f, 0.085f) * head_), Limb::Head,
-                          Hair, beard, 0.01f);
+            Part& p =
+                add(ellipsoid(h + Vec3(0, -0.09f, -0.055f) * head_, Vec3(0.085f, 0.07f, 0.085f) * head_),
+                    Limb::Head, Hair, beard, 0.01f);
             p.keepPlanes.push_back(Vec4(0, -1, 0, -(h.y - 0.05f * head_)));
         }
         const Vec3 h = headCentre();
@@ -455,9 +491,10 @@ class Builder {
                     Vec3(0.011f, 0.013f, 0.007f) * head_, iris);
             // Brows slope down towards the nose: a scowl.
             const Vec3 b = surfaceFront(x * 1.05f, h.y + 0.048f * head_);
-            const glm::mat3 axes = glm::transpose(glm::mat3(
-                glm::angleAxis(glm::radians(tiltDeg) * static_cast<float>(k), Vec3(0, 0, 1))));
-            feature(b + Vec3(0, 0, 0.002f), axes, Vec3(0.03f, 0.009f, 0.01f) * head_ * Vec3(1, browSize, 1), brow);
+            const glm::mat3 axes = glm::transpose(
+                glm::mat3(glm::angleAxis(glm::radians(tiltDeg) * static_cast<float>(k), Vec3(0, 0, 1))));
+            feature(b + Vec3(0, 0, 0.002f), axes, Vec3(0.03f, 0.009f, 0.01f) * head_ * Vec3(1, browSize, 1),
+                    brow);
         }
         const Vec3 m = surfaceFront(0, h.y - 0.072f * head_);
         feature(m + Vec3(0, 0, 0.003f), glm::mat3(1.f), Vec3(0.028f, 0.006f, 0.006f) * head_, mouth);

@@ -12,8 +12,8 @@
 namespace meshgen {
 namespace {
 
-using engine::anim::Limb;
 using engine::anim::kLimbCount;
+using engine::anim::Limb;
 using engine::render::SkinnedVertex;
 
 constexpr std::size_t kNoCell = std::numeric_limits<std::size_t>::max();
@@ -49,8 +49,8 @@ void setWeights(SkinnedVertex& v, const BodyShape& body, const Bones& bones, Vec
     std::array<float, kLimbCount> w{};
     const auto owner = static_cast<std::size_t>(ownerLimb);
     for (std::size_t i = 0; i < kLimbCount; ++i) {
-        const bool near = i == owner || bones.parent[owner] == static_cast<Limb>(i) ||
-                          bones.parent[i] == ownerLimb;
+        const bool near =
+            i == owner || bones.parent[owner] == static_cast<Limb>(i) || bones.parent[i] == ownerLimb;
         if (!near) continue;
         // The floor sets how far a joint blends: a few centimetres either side of it.
         const float d = std::max(bones.reach(i, p, body.limbRadius[i]), 0.03f);
@@ -88,7 +88,8 @@ struct Grid {
     std::vector<float> d;
     std::size_t at(int x, int y, int z) const {
         return (static_cast<std::size_t>(z) * static_cast<std::size_t>(ny) + static_cast<std::size_t>(y)) *
-                   static_cast<std::size_t>(nx) + static_cast<std::size_t>(x);
+                   static_cast<std::size_t>(nx) +
+               static_cast<std::size_t>(x);
     }
     Vec3 point(int x, int y, int z) const { return origin + Vec3(x, y, z) * h; }
 };
@@ -96,9 +97,14 @@ struct Grid {
 void surfaceNet(const BodyShape& body, const Bones& bones, float h, MeshLod& out) {
     // The body in the bind pose fits this box; the floor is y = 0.
     const Vec3 lo(-0.85f, -0.06f, -0.42f), hi(0.85f, 2.2f, 0.42f);
-    Grid g{lo, h, static_cast<int>(std::ceil((hi.x - lo.x) / h)) + 1, static_cast<int>(std::ceil((hi.y - lo.y) / h)) + 1,
-           static_cast<int>(std::ceil((hi.z - lo.z) / h)) + 1, {}};
-    g.d.resize(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny) * static_cast<std::size_t>(g.nz));
+    Grid g{lo,
+           h,
+           static_cast<int>(std::ceil((hi.x - lo.x) / h)) + 1,
+           static_cast<int>(std::ceil((hi.y - lo.y) / h)) + 1,
+           static_cast<int>(std::ceil((hi.z - lo.z) / h)) + 1,
+           {}};
+    g.d.resize(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny) *
+               static_cast<std::size_t>(g.nz));
     for (int z = 0; z < g.nz; ++z)
         for (int y = 0; y < g.ny; ++y)
             for (int x = 0; x < g.nx; ++x) g.d[g.at(x, y, z)] = body.distance(g.point(x, y, z));
@@ -107,7 +113,8 @@ void surfaceNet(const BodyShape& body, const Bones& bones, float h, MeshLod& out
     // surface along the gradient.
     std::vector<std::size_t> cellPoint(g.d.size(), kNoCell);
     std::vector<Vec3> points;
-    static const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+    static const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
+                                     {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
     for (int z = 0; z + 1 < g.nz; ++z)
         for (int y = 0; y + 1 < g.ny; ++y)
             for (int x = 0; x + 1 < g.nx; ++x) {
@@ -122,11 +129,13 @@ void surfaceNet(const BodyShape& body, const Bones& bones, float h, MeshLod& out
                 int count = 0;
                 for (int a = 0; a < 8; ++a)
                     for (int b = a + 1; b < 8; ++b) {
-                        const int diff = std::abs(corner[a][0] - corner[b][0]) + std::abs(corner[a][1] - corner[b][1]) +
+                        const int diff = std::abs(corner[a][0] - corner[b][0]) +
+                                         std::abs(corner[a][1] - corner[b][1]) +
                                          std::abs(corner[a][2] - corner[b][2]);
                         if (diff != 1 || (v[a] < 0.f) == (v[b] < 0.f)) continue;
                         const float t = v[a] / (v[a] - v[b]);
-                        const Vec3 pa(corner[a][0], corner[a][1], corner[a][2]), pb(corner[b][0], corner[b][1], corner[b][2]);
+                        const Vec3 pa(corner[a][0], corner[a][1], corner[a][2]),
+                            pb(corner[b][0], corner[b][1], corner[b][2]);
                         sum += pa + (pb - pa) * t;
                         ++count;
                     }
@@ -185,16 +194,21 @@ void surfaceNet(const BodyShape& body, const Bones& bones, float h, MeshLod& out
                     for (std::size_t c : cells) mid += points[c];
                     const int material = body.materialAt(mid * 0.25f);
                     std::array<std::uint32_t, 4> q{};
-                    for (int k = 0; k < 4; ++k) q[static_cast<std::size_t>(k)] = vertex(cells[static_cast<std::size_t>(k)], material);
+                    for (int k = 0; k < 4; ++k)
+                        q[static_cast<std::size_t>(k)] = vertex(cells[static_cast<std::size_t>(k)], material);
                     // Split along the shorter diagonal; wind each triangle counter-clockwise seen from
                     // outside (its normal along the field's gradient).
                     const auto pos = [&](std::uint32_t i) {
-                        return Vec3(out.vertices[i].position[0], out.vertices[i].position[1], out.vertices[i].position[2]);
+                        return Vec3(out.vertices[i].position[0], out.vertices[i].position[1],
+                                    out.vertices[i].position[2]);
                     };
-                    const bool diag02 = glm::length(pos(q[0]) - pos(q[2])) <= glm::length(pos(q[1]) - pos(q[3]));
+                    const bool diag02 =
+                        glm::length(pos(q[0]) - pos(q[2])) <= glm::length(pos(q[1]) - pos(q[3]));
                     const std::array<std::array<std::uint32_t, 3>, 2> tris =
-                        diag02 ? std::array<std::array<std::uint32_t, 3>, 2>{{{q[0], q[1], q[2]}, {q[0], q[2], q[3]}}}
-                               : std::array<std::array<std::uint32_t, 3>, 2>{{{q[0], q[1], q[3]}, {q[1], q[2], q[3]}}};
+                        diag02 ? std::array<std::array<std::uint32_t, 3>, 2>{{{q[0], q[1], q[2]},
+                                                                              {q[0], q[2], q[3]}}}
+                               : std::array<std::array<std::uint32_t, 3>, 2>{
+                                     {{q[0], q[1], q[3]}, {q[1], q[2], q[3]}}};
                     for (auto t : tris) {
                         const Vec3 a = pos(t[0]), b = pos(t[1]), c = pos(t[2]);
                         const Vec3 n = glm::cross(b - a, c - a);
@@ -214,7 +228,8 @@ void addFeature(const Feature& f, const BodyShape& body, const Bones& bones, int
         const float theta = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
             const float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
-            const Vec3 unit(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            const Vec3 unit(std::sin(theta) * std::cos(phi), std::cos(theta),
+                            std::sin(theta) * std::sin(phi));
             const Vec3 p = f.centre + toModel * (unit * f.radii);
             const Vec3 n = glm::normalize(toModel * (unit / f.radii));
             SkinnedVertex v{};
@@ -226,7 +241,8 @@ void addFeature(const Feature& f, const BodyShape& body, const Bones& bones, int
     const auto row = static_cast<std::uint32_t>(segments + 1);
     const auto triangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const auto pos = [&](std::uint32_t i) {
-            return Vec3(out.vertices[i].position[0], out.vertices[i].position[1], out.vertices[i].position[2]);
+            return Vec3(out.vertices[i].position[0], out.vertices[i].position[1],
+                        out.vertices[i].position[2]);
         };
         const Vec3 n = glm::cross(pos(b) - pos(a), pos(c) - pos(a));
         if (glm::dot(n, (pos(a) + pos(b) + pos(c)) / 3.f - f.centre) < 0.f) std::swap(b, c);
@@ -235,7 +251,8 @@ void addFeature(const Feature& f, const BodyShape& body, const Bones& bones, int
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            const std::uint32_t a = base + static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
+            const std::uint32_t a =
+                base + static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
             const std::uint32_t b = a + row;
             // The first and last rings are poles: one triangle per segment there.
             if (r != 0) triangle(a, a + 1, b);

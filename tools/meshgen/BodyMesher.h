@@ -20,8 +20,8 @@ struct MeshLod {
 };
 
 struct LodSettings {
-    float cellSize = 0.03f;        // grid spacing in model units
-    int featureSegments = 10;      // around each face feature; 0 leaves the features out
+    float cellSize = 0.03f;    // grid spacing in model units
+    int featureSegments = 10;  // around each face feature; 0 leaves the features out
 };
 
 // The levels every fighter gets, finest first: the close-up one for the menu and the player's own

@@ -30,14 +30,16 @@ float Shape::distance(Vec3 p) const {
         }
         case ShapeKind::Box: {
             const Vec3 q = glm::abs(toLocal * (p - centre)) - radii + Vec3(rounding);
-            return glm::length(glm::max(q, Vec3(0.f))) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.f) - rounding;
+            return glm::length(glm::max(q, Vec3(0.f))) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.f) -
+                   rounding;
         }
         case ShapeKind::Cylinder: {
             const Vec3 q = toLocal * (p - centre);
             const float minR = std::min(radii.x, radii.z);
             const float side = (glm::length(glm::vec2(q.x / radii.x, q.z / radii.z)) - 1.f) * minR;
             const float cap = std::abs(q.y) - radii.y;
-            return std::min(std::max(side, cap), 0.f) + glm::length(glm::max(glm::vec2(side, cap), glm::vec2(0.f)));
+            return std::min(std::max(side, cap), 0.f) +
+                   glm::length(glm::max(glm::vec2(side, cap), glm::vec2(0.f)));
         }
     }
     return std::numeric_limits<float>::max();

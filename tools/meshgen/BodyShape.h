@@ -20,7 +20,15 @@ enum class ShapeKind { Ellipsoid, Capsule, Box, Cylinder };
 
 // Groups let paint regions pick which parts they colour (a tank top colours the torso, not the arms).
 enum Group : std::uint32_t {
-    Torso = 1, Head = 2, Arm = 4, Hand = 8, Leg = 16, Foot = 32, Hair = 64, Gear = 128, AnyGroup = 0xffffffffu
+    Torso = 1,
+    Head = 2,
+    Arm = 4,
+    Hand = 8,
+    Leg = 16,
+    Foot = 32,
+    Hair = 64,
+    Gear = 128,
+    AnyGroup = 0xffffffffu
 };
 
 struct Shape {

@@ -37,7 +37,8 @@ bool writeMeshFile(const std::string& path, const std::vector<MeshLod>& lods, st
     putU32(bytes, heightBits);
     for (const MeshLod& lod : lods) {
         if (lod.vertices.size() > 65535) {
-            error = "a level of detail has " + std::to_string(lod.vertices.size()) + " vertices, more than 16-bit indices reach";
+            error = "a level of detail has " + std::to_string(lod.vertices.size()) +
+                    " vertices, more than 16-bit indices reach";
             return false;
         }
         putU32(bytes, static_cast<std::uint32_t>(lod.vertices.size()));

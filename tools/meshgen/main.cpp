@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<meshgen::MeshLod> lods;
-    for (const meshgen::LodSettings& level : meshgen::kMeshLevels) lods.push_back(meshgen::meshBody(body, level));
+    for (const meshgen::LodSettings& level : meshgen::kMeshLevels)
+        lods.push_back(meshgen::meshBody(body, level));
     if (!meshgen::writeMeshFile(argv[2], lods, error)) {
         std::fprintf(stderr, "meshgen: %s: %s\n", argv[1], error.c_str());
         return 2;
