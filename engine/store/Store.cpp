@@ -118,12 +118,13 @@ bool modeAllowsWriting(const std::string& path) {
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL, checksum INTEGER)",
     "CREATE TABLE IF NOT EXISTS progress_meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-    "CREATE TRIGGER IF NOT EXISTS progress_unchecked_update AFTER UPDATE OF value ON progress "
-    "WHEN new.checksum IS old.checksum AND new.value IS NOT old.value BEGIN "
-    "UPDATE progress SET checksum = NULL WHERE rowid = new.rowid; "
-    "DELETE FROM progress_meta WHERE name = 'summed'; END",
-    "CREATE TRIGGER IF NOT EXISTS progress_unchecked_insert AFTER INSERT ON progress "
-    "WHEN new.checksum IS NULL BEGIN DELETE FROM progress_meta WHERE name = 'summed'; END",
+    // Parenthesised: one statement split over lines, not two array entries missing a comma.
+    ("CREATE TRIGGER IF NOT EXISTS progress_unchecked_update AFTER UPDATE OF value ON progress "
+     "WHEN new.checksum IS old.checksum AND new.value IS NOT old.value BEGIN "
+     "UPDATE progress SET checksum = NULL WHERE rowid = new.rowid; "
+     "DELETE FROM progress_meta WHERE name = 'summed'; END"),
+    ("CREATE TRIGGER IF NOT EXISTS progress_unchecked_insert AFTER INSERT ON progress "
+     "WHEN new.checksum IS NULL BEGIN DELETE FROM progress_meta WHERE name = 'summed'; END"),
 };
 
 // A byte changed in the text of one of these still parses often enough, and then acts otherwise
