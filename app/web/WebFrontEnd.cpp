@@ -22,10 +22,13 @@ app::DesktopFrontEnd* page = nullptr;
 constexpr double kMaxTickSeconds = 0.1;
 
 // The page's own parts (app/web/shell.html) hear of what the game cannot show itself.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, pageEvent, (const char* what, const char* detail), {
     var hook = Module["onGameEvent"];
     if (hook) hook(UTF8ToString(what), UTF8ToString(detail));
 });
+// clang-format on
 
 }  // namespace
 

@@ -7,18 +7,23 @@
 
 // Each call is wrapped: a browser may refuse storage altogether (privacy settings, a full quota)
 // by throwing, which must not end the game.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, brawlerStorageAvailable, (), {
     try {
-        return typeof window != = "undefined" && window.localStorage ? 1 : 0;
+        return typeof window !== "undefined" && window.localStorage ? 1 : 0;
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(char*, brawlerStorageRead, (const char* name), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(name));
-        if (text == = null) return 0;
+        if (text === null) return 0;
         var size = lengthBytesUTF8(text) + 1;
         var out = _malloc(size);
         stringToUTF8(text, out, size);
@@ -27,7 +32,10 @@ EM_JS(char*, brawlerStorageRead, (const char* name), {
         return 0;
     }
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, brawlerStorageWrite, (const char* name, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
@@ -36,6 +44,7 @@ EM_JS(int, brawlerStorageWrite, (const char* name, const char* text), {
         return 0;
     }
 });
+// clang-format on
 #endif
 
 namespace engine {

@@ -15,15 +15,18 @@
 
 #ifdef __EMSCRIPTEN__
 // A page opens addresses in a new tab; a store address there is the store's web page.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, openInNewTab, (const char* url), {
     var address = UTF8ToString(url);
     var store = "market://details?id=";
-    if (address.toLowerCase().indexOf(store) == = 0)
+    if (address.toLowerCase().indexOf(store) === 0)
         address = "https://play.google.com/store/apps/details?id=" + address.substring(store.length);
-    if (typeof window == = "undefined") return 0;
+    if (typeof window === "undefined") return 0;
     var tab = window.open(address, "_blank", "noopener");
-    return tab == = null ? 0 : 1;
+    return tab === null ? 0 : 1;
 });
+// clang-format on
 
 #else
 extern char** environ;
