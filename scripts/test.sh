@@ -13,4 +13,4 @@ ctest --preset release -j "$(nproc)"
 scripts/web-test.sh
 scripts/fuzz.sh 15
 scripts/setup.sh asan
-ctest --preset asan -j "$(nproc)" -LE desktop
+ctest --preset asan -j "$(nproc)" -LE "desktop|slow"
