@@ -58,20 +58,29 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
     switch (e.type) {
         case WindowEvent::PointerDown:
             if (e.pointerId == 0 && e.mouseButton != 0) return;
+            // The same finger again before its last lift was played: that lift goes first.
+            if (pointerLate_[id]) releasePointer(e.pointerId);
             if (ads_.pointerDown(e.position, viewport)) return;
             pointerDown_[id] = true;
+            pointerFresh_[id] = true;
             pointerAt_[id] = e.position;
             ui_.pointerDown(e.pointerId, e.position);
             return;
         case WindowEvent::PointerMove:
+            if (pointerLate_[id]) return;
             pointerAt_[id] = e.position;
             if (pointerDown_[id]) ui_.pointerMove(e.pointerId, e.position);
             return;
         case WindowEvent::PointerUp:
             if (e.pointerId == 0 && e.mouseButton != 0) return;
-            if (!pointerDown_[id]) return;
-            pointerDown_[id] = false;
-            ui_.pointerUp(e.pointerId, e.position);
+            if (!pointerDown_[id] || pointerLate_[id]) return;
+            pointerAt_[id] = e.position;
+            if (pointerFresh_[id]) {
+                pointerLate_[id] = true;
+                anyLate_ = true;
+                return;
+            }
+            releasePointer(e.pointerId);
             return;
         case WindowEvent::KeyDown:
         case WindowEvent::KeyUp: {
@@ -115,11 +124,24 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
 }
 
 void DesktopInput::key(int code, bool down, bool repeat) {
-    if (code <= 0 || code >= kKeys) return;
     // Buttons ignore the keyboard's auto-repeat.
-    auto& isHeld = keys_[static_cast<std::size_t>(code)];
-    if (repeat || down == isHeld) return;
+    if (code <= 0 || code >= kKeys || repeat) return;
+    const auto k = static_cast<std::size_t>(code);
+    auto& isHeld = keys_[k];
+    if (keyLate_[k]) {
+        // Its release was held back for a frame: it is played now, before anything else of the key.
+        keyLate_[k] = false;
+        isHeld = false;
+        router_.keyUp(static_cast<Key>(code));
+        if (!down) return;
+    }
+    if (down == isHeld) return;
     if (!down) {
+        if (keyFresh_[k]) {
+            keyLate_[k] = true;
+            anyLate_ = true;
+            return;
+        }
         isHeld = false;
         router_.keyUp(static_cast<Key>(code));
         return;
@@ -127,19 +149,69 @@ void DesktopInput::key(int code, bool down, bool repeat) {
     // A key a rebind took is never held: its release has nothing to let go of.
     if (router_.keyDown(static_cast<Key>(code))) return;
     isHeld = true;
+    keyFresh_[k] = true;
 }
 
 void DesktopInput::padButton(int pad, int button, bool down) {
     if (pad < 0 || pad >= kPads || button < 0 || button >= kPadButtons) return;
-    auto& isHeld = padButtons_[static_cast<std::size_t>(pad)][static_cast<std::size_t>(button)];
+    const auto p = static_cast<std::size_t>(pad), b = static_cast<std::size_t>(button);
+    auto& isHeld = padButtons_[p][b];
+    if (padLate_[p][b]) {
+        padLate_[p][b] = false;
+        isHeld = false;
+        router_.padUp(static_cast<PadButton>(button));
+        if (!down) return;
+    }
     if (isHeld == down) return;
     if (!down) {
+        if (padFresh_[p][b]) {
+            padLate_[p][b] = true;
+            anyLate_ = true;
+            return;
+        }
         isHeld = false;
         router_.padUp(static_cast<PadButton>(button));
         return;
     }
     if (router_.padDown(static_cast<PadButton>(button))) return;
     isHeld = true;
+    padFresh_[p][b] = true;
+}
+
+void DesktopInput::releasePointer(int id) {
+    const auto i = static_cast<std::size_t>(id);
+    pointerDown_[i] = false;
+    pointerLate_[i] = false;
+    ui_.pointerUp(id, pointerAt_[i]);
+}
+
+void DesktopInput::settleReleases(bool all) {
+    if (anyLate_) {
+        anyLate_ = false;
+        // A press no frame has seen yet keeps its release for the next one.
+        auto due = [&](bool fresh) {
+            if (!fresh || all) return true;
+            anyLate_ = true;
+            return false;
+        };
+        for (int k = 1; k < kKeys; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            if (keyLate_[i] && due(keyFresh_[i])) key(k, false, false);
+        }
+        for (int pad = 0; pad < kPads; ++pad) {
+            for (int b = 0; b < kPadButtons; ++b) {
+                const auto p = static_cast<std::size_t>(pad), i = static_cast<std::size_t>(b);
+                if (padLate_[p][i] && due(padFresh_[p][i])) padButton(pad, b, false);
+            }
+        }
+        for (int id = 0; id < kPointers; ++id) {
+            const auto i = static_cast<std::size_t>(id);
+            if (pointerLate_[i] && due(pointerFresh_[i])) releasePointer(id);
+        }
+    }
+    keyFresh_.fill(false);
+    for (auto& pad : padFresh_) pad.fill(false);
+    pointerFresh_.fill(false);
 }
 
 void DesktopInput::refreshMoveBindings() {
@@ -179,6 +251,7 @@ Vec2 DesktopInput::stick(PadAxis x, PadAxis y) const {
 }
 
 void DesktopInput::updateAxes(float dt) {
+    settleReleases(false);
     auto& input = engine::input::Input::get();
     if (engine::mediation::Agent::get().covering()) {
         for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis})
@@ -209,6 +282,8 @@ void DesktopInput::updateAxes(float dt) {
 }
 
 void DesktopInput::releaseAll() {
+    // What waited for a frame goes first; nothing that follows waits.
+    settleReleases(true);
     for (int k = 1; k < kKeys; ++k)
         if (keys_[static_cast<std::size_t>(k)]) key(k, false, false);
     for (int pad = 0; pad < kPads; ++pad) {

@@ -38,7 +38,12 @@ class DesktopInput {
 
     // Routes one event; `viewport` is the drawing area in window pixels.
     void handle(const engine::render::WindowEvent& e, engine::Vec2 viewport);
-    // Once a frame before the world runs: the hardware axes from what is held, for a frame of dt.
+    // Once a frame before the world runs: the releases held back for it (below), then the hardware
+    // axes from what is held, for a frame of dt.
+    //
+    // A release that comes before any world frame has seen its press waits for one frame: on a
+    // device that draws a few pictures a second a quick tap (a punch, the shield) has its press and
+    // release between the same two pictures, and the game would never see the button held.
     void updateAxes(float dt);
     // Lets go of every key, pad button, stick and pointer (the window lost focus, the console opened).
     void releaseAll();
@@ -54,6 +59,10 @@ class DesktopInput {
     static constexpr int kPointers = 16;
 
     void key(int code, bool down, bool repeat);
+    // Plays the releases held back for presses that a world frame has now seen (all, with `all`);
+    // then every press so far counts as seen.
+    void settleReleases(bool all);
+    void releasePointer(int id);
     void padButton(int pad, int button, bool down);
     bool held(engine::render::Key k) const { return keys_[static_cast<std::size_t>(k)]; }
     bool padHeld(engine::render::PadButton b) const;
@@ -77,6 +86,11 @@ class DesktopInput {
     std::array<std::array<bool, kPadButtons>, kPads> padButtons_{};
     std::array<bool, kPointers> pointerDown_{};
     std::array<engine::Vec2, kPointers> pointerAt_{};
+    // Pressed since the last world frame; released, but held back until a frame has seen it.
+    std::array<bool, kKeys> keyFresh_{}, keyLate_{};
+    std::array<std::array<bool, kPadButtons>, kPads> padFresh_{}, padLate_{};
+    std::array<bool, kPointers> pointerFresh_{}, pointerLate_{};
+    bool anyLate_ = false;
 };
 
 }  // namespace app

@@ -115,12 +115,95 @@ TEST_F(DesktopInputTest, KeysPressTheButtonsWithThatHotkey) {
     send(keyEvent(Key::Space, true));
     EXPECT_TRUE(shield->pressed());
     send(keyEvent(Key::Space, true, true));  // auto-repeat changes nothing
+    input.updateAxes(1.f / 60.f);            // a world frame sees it held
     send(keyEvent(Key::Space, false));
     EXPECT_FALSE(shield->pressed());
     EXPECT_EQ(clicks, 1);
 
     // Losing focus lets go of a held button.
     send(keyEvent(Key::Space, true));
+    input.releaseAll();
+    EXPECT_FALSE(shield->pressed());
+}
+
+WindowEvent pointerEvent(WindowEvent::Type type, int id, Vec2 at) {
+    WindowEvent e;
+    e.type = type;
+    e.pointerId = id;
+    e.position = at;
+    return e;
+}
+
+// On a device that draws a few pictures a second a quick tap's press and release come between the
+// same two pictures: the release waits until a world frame has seen the button held.
+TEST_F(DesktopInputTest, ATapBetweenTwoFramesIsHeldForOneFrame) {
+    engine::GameObject* root = world.createObject("Canvas");
+    root->addComponent<engine::ui::Canvas>();
+    auto* shield = world.createObject("Shield", root)->addComponent<engine::ui::Button>();
+    shield->hotkey = "Space";
+    shield->padButton = "A";
+    shield->anchorMin = shield->anchorMax = engine::Vec3(0.5f, 0.5f, 0.f);
+    shield->offsetMin = engine::Vec3(-50.f, -50.f, 0.f);
+    shield->offsetMax = engine::Vec3(50.f, 50.f, 0.f);
+    int clicks = 0, presses = 0;
+    shield->onClick.addListener([&] { ++clicks; });
+    shield->onPress.addListener([&] { ++presses; });
+    world.awaken(root);
+    ui.setViewport(viewport);
+    ui.layout();
+    const Vec2 at = shield->rect().centre();
+
+    auto padEvent = [](bool down) {
+        WindowEvent e;
+        e.type = down ? WindowEvent::PadButtonDown : WindowEvent::PadButtonUp;
+        e.padButton = static_cast<int>(engine::render::PadButton::A);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        WindowEvent down, up;
+    } cases[] = {
+        {"a finger", pointerEvent(WindowEvent::PointerDown, 1, at), pointerEvent(WindowEvent::PointerUp, 1, at)},
+        {"the mouse", pointerEvent(WindowEvent::PointerDown, 0, at), pointerEvent(WindowEvent::PointerUp, 0, at)},
+        {"a key", keyEvent(Key::Space, true), keyEvent(Key::Space, false)},
+        {"a pad button", padEvent(true), padEvent(false)},
+    };
+    for (const Case& c : cases) {
+        clicks = presses = 0;
+        send(c.down);
+        send(c.up);
+        EXPECT_TRUE(shield->pressed()) << c.what << ": still held after its release";
+        EXPECT_EQ(clicks, 0) << c.what;
+        input.updateAxes(1.f / 60.f);
+        EXPECT_TRUE(shield->pressed()) << c.what << ": the next frame sees it held";
+        input.updateAxes(1.f / 60.f);
+        EXPECT_FALSE(shield->pressed()) << c.what << ": and the one after that released";
+        EXPECT_EQ(clicks, 1) << c.what;
+        EXPECT_EQ(presses, 1) << c.what;
+
+        // Two taps within one picture: both count, the first lift played before the second press.
+        send(c.down);
+        send(c.up);
+        send(c.down);
+        send(c.up);
+        input.updateAxes(1.f / 60.f);
+        input.updateAxes(1.f / 60.f);
+        EXPECT_FALSE(shield->pressed()) << c.what;
+        EXPECT_EQ(clicks, 3) << c.what;
+        EXPECT_EQ(presses, 3) << c.what;
+    }
+
+    // A move key tapped between two frames moves the fighter for one frame.
+    send(keyEvent(Key::W, true));
+    send(keyEvent(Key::W, false));
+    input.updateAxes(1.f / 60.f);
+    EXPECT_FLOAT_EQ(axis("Vertical"), 1.f);
+    input.updateAxes(1.f / 60.f);
+    EXPECT_FLOAT_EQ(axis("Vertical"), 0.f);
+
+    // Losing focus lets go at once of a tap still waiting for its frame.
+    send(keyEvent(Key::Space, true));
+    send(keyEvent(Key::Space, false));
     input.releaseAll();
     EXPECT_FALSE(shield->pressed());
 }
