@@ -1,8 +1,6 @@
 #include "platform/Platform.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#else
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
 #endif
@@ -14,19 +12,8 @@
 #include "core/Log.h"
 
 #ifdef __EMSCRIPTEN__
-// A page opens addresses in a new tab; a store address there is the store's web page.
-// The body is JavaScript, which the C++ formatter would break.
-// clang-format off
-EM_JS(int, openInNewTab, (const char* url), {
-    var address = UTF8ToString(url);
-    var store = "market://details?id=";
-    if (address.toLowerCase().indexOf(store) === 0)
-        address = "https://play.google.com/store/apps/details?id=" + address.substring(store.length);
-    if (typeof window === "undefined") return 0;
-    var tab = window.open(address, "_blank", "noopener");
-    return tab === null ? 0 : 1;
-});
-// clang-format on
+// A page opens addresses in a new tab (Platform.js).
+extern "C" int brawlerOpenInNewTab(const char* url);
 
 #else
 extern char** environ;
@@ -110,7 +97,7 @@ bool Platform::openUrl(std::string_view url) {
     }
 #ifdef __EMSCRIPTEN__
     // With "noopener" a browser returns no tab even when it opened one: only the log can tell.
-    openInNewTab(lastOpenedUrl_.c_str());
+    brawlerOpenInNewTab(lastOpenedUrl_.c_str());
     logf(LogLevel::Info, "platform", "open url %s", lastOpenedUrl_.c_str());
     return true;
 #else
