@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AdOverlay.h"
 #include "app/DesktopInput.h"
 #include "console/Console.h"
 #include "core/GameObject.h"
@@ -21,16 +22,10 @@ app::DesktopFrontEnd* page = nullptr;
 // A tick later than this (a hidden tab coming back, a stall) counts as this long.
 constexpr double kMaxTickSeconds = 0.1;
 
-// The page's own parts (app/web/shell.html) hear of what the game cannot show itself.
-// The body is JavaScript, which the C++ formatter would break.
-// clang-format off
-EM_JS(void, pageEvent, (const char* what, const char* detail), {
-    var hook = Module["onGameEvent"];
-    if (hook) hook(UTF8ToString(what), UTF8ToString(detail));
-});
-// clang-format on
-
 }  // namespace
+
+// The page's own parts (app/web/shell.html) hear of what the game cannot show itself (page.js).
+extern "C" void brawlerPageEvent(const char* what, const char* detail);
 
 // The developer console from the page (the tests' way in, and a player's through the browser's
 // own console): runs one command, returns its output.
@@ -47,20 +42,28 @@ namespace app {
 void DesktopFrontEnd::startPage() {
     page = this;
     // Where a control is on the page, in CSS pixels from the top left: what a test needs to touch it.
+    // `rect overlay` is the close button of the full-screen ad in front.
     game_->console().addCommand("rect", [this](const engine::Console::Words& w) -> std::string {
-        if (w.size() != 2) return "error: usage: rect TARGET";
+        if (w.size() != 2) return "error: usage: rect TARGET|overlay";
+        auto pageRect = [this](const engine::ui::UiRect& r) {
+            const engine::Vec2 scale = window_->size() / viewport_;
+            char text[96];
+            std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", r.min.x * scale.x, r.min.y * scale.y,
+                          r.size().x * scale.x, r.size().y * scale.y);
+            return std::string(text);
+        };
+        if (w[1] == "overlay") {
+            const engine::ui::UiRect close = AdOverlay::closeButton(viewport_);
+            if (close.size().x <= 0.f) return "error: no full-screen ad is up";
+            return pageRect(close);
+        }
         std::string error;
         engine::GameObject* o = game_->console().findTarget(w[1], error);
         if (!o) return "error: " + error;
         for (const auto& c : o->components()) {
             if (auto* element = dynamic_cast<engine::ui::UiElement*>(c.get())) {
                 ui_->layout();
-                const engine::Vec2 scale = window_->size() / viewport_;
-                const engine::ui::UiRect& r = element->rect();
-                char text[96];
-                std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", r.min.x * scale.x, r.min.y * scale.y,
-                              r.size().x * scale.x, r.size().y * scale.y);
-                return text;
+                return pageRect(element->rect());
             }
         }
         return "error: " + w[1] + " is not a UI element";
@@ -78,7 +81,7 @@ void DesktopFrontEnd::webFrame() {
         // A page cannot close itself: it says goodbye instead of freezing on its last frame.
         emscripten_cancel_main_loop();
         engine::logInfo("app", "the game has ended");
-        pageEvent("ended", "");
+        brawlerPageEvent("ended", "");
         return;
     }
     // As on the desktop: the world advances by the fixed frame time, as many frames as the time
@@ -99,7 +102,7 @@ void DesktopFrontEnd::webFrame() {
         game_->frame(dt);
     }
     draw();
-    if (first) pageEvent("first-frame", "");
+    if (first) brawlerPageEvent("first-frame", "");
 }
 
 int runDesktop(const Options& options) {
@@ -108,7 +111,7 @@ int runDesktop(const Options& options) {
     std::string error;
     if (!desktop->init(error, DesktopSettings{})) {
         std::fprintf(stderr, "brawler: %s\n", error.c_str());
-        pageEvent("failed", error.c_str());
+        brawlerPageEvent("failed", error.c_str());
         return desktop->failureStatus();
     }
     desktop->startPage();

@@ -163,8 +163,10 @@ TEST_F(DesktopInputTest, ATapBetweenTwoFramesIsHeldForOneFrame) {
         const char* what;
         WindowEvent down, up;
     } cases[] = {
-        {"a finger", pointerEvent(WindowEvent::PointerDown, 1, at), pointerEvent(WindowEvent::PointerUp, 1, at)},
-        {"the mouse", pointerEvent(WindowEvent::PointerDown, 0, at), pointerEvent(WindowEvent::PointerUp, 0, at)},
+        {"a finger", pointerEvent(WindowEvent::PointerDown, 1, at),
+         pointerEvent(WindowEvent::PointerUp, 1, at)},
+        {"the mouse", pointerEvent(WindowEvent::PointerDown, 0, at),
+         pointerEvent(WindowEvent::PointerUp, 0, at)},
         {"a key", keyEvent(Key::Space, true), keyEvent(Key::Space, false)},
         {"a pad button", padEvent(true), padEvent(false)},
     };

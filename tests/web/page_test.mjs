@@ -121,14 +121,14 @@ async function toFight(page, press) {
   check(await waitFor(page, 'scene', 'MainMenu'), 'OK leads to the main menu');
 }
 
-async function menuToLoading(page, press) {
+async function menuToLoading(page, press, tapAt) {
   await press('Canvas/MainMenuPanel/Sidebar/Play');
   await press('Canvas/PlayerSelectionPanel/Select');
   await press('Canvas/LevelSelectionPanel/Level0');
   check(await waitFor(page, 'scene', 'Intro'), 'level 1 starts with its cutscene');
   await press('Canvas/Skip');
   check(await waitFor(page, 'overlay', 'interstitial', 5), 'Skip shows an interstitial');
-  check(await closeAd(page), 'the interstitial closes once its button is lit');
+  check(await closeAd(page, tapAt), 'the interstitial closes once its Close button is lit and tapped');
   check(await waitFor(page, 'scene', 'Loading'), 'Skip jumps to the loading screen');
   // The loading screen's ten seconds in fewer, longer frames, as the desktop test does.
   await game(page, 'dt 0.1');
@@ -137,15 +137,17 @@ async function menuToLoading(page, press) {
   check(await waitFor(page, 'scene', 'Gameplay'), 'the fight scene loads');
   // The fight opens behind another interstitial.
   await waitFor(page, 'overlay', 'interstitial', 3);
-  check(await closeAd(page), 'the fight\'s interstitial closes');
+  check(await closeAd(page, tapAt), 'the fight\'s interstitial closes');
 }
 
-// A full-screen test ad waits for the player, as on a phone: closed once its Close button is lit.
-async function closeAd(page, seconds = 20) {
+// A full-screen test ad waits for the player, as on a phone: its Close button, tapped (or clicked)
+// until it is lit and the ad goes.
+async function closeAd(page, tapAt, seconds = 20) {
   const until = Date.now() + seconds * 1000;
   while (Date.now() < until) {
     if (await game(page, 'overlay') === 'none') return true;
-    await game(page, 'overlay close');
+    const r = (await game(page, 'rect overlay')).split(' ').map(Number);
+    if (r.length === 4 && !r.some(Number.isNaN)) await tapAt({ x: r[0] + r[2] / 2, y: r[1] + r[3] / 2 });
     await page.waitForTimeout(250);
   }
   return false;
@@ -157,6 +159,7 @@ async function touchCase(browser, server) {
   const { context, page, log } = await openGame(browser, server, PHONE);
   const fingers = new Fingers(await context.newCDPSession(page));
   const press = target => tapTarget(page, fingers, target);
+  const tapAt = p => fingers.tap(page, p);
   await page.screenshot({ path: join(work, 'consent.png') });
   shot(join(work, 'consent.png'), 'varied', 12);
   shot(join(work, 'consent.png'), 'colour', 54, 66, 68, 72, 'F28C29', 12, 80);
@@ -170,7 +173,7 @@ async function touchCase(browser, server) {
   shot(join(work, 'menu.png'), 'varied', 20);
   // The Play button, orange (the phone's layout: regions in percent of the frame).
   shot(join(work, 'menu.png'), 'colour', 7, 42, 24, 50, 'F28C29', 12, 70);
-  await menuToLoading(page, press);
+  await menuToLoading(page, press, tapAt);
 
   // The fight by touch: one finger holds the joystick towards the enemy, another taps Punch 1.
   const stick = await centre(page, 'Canvas/Controls0/Joystick');
@@ -186,12 +189,12 @@ async function touchCase(browser, server) {
     if (await game(page, 'active Canvas/LevelFailedScreen') === 'true') {
       // Knocked out: try again, as a player would.
       if (held) { await fingers.lift(1); held = false; }
-      await closeAd(page);
+      await closeAd(page, tapAt);
       await press('Canvas/LevelFailedScreen/Restart');
-      await closeAd(page);
+      await closeAd(page, tapAt);
       continue;
     }
-    if (await game(page, 'overlay') !== 'none') await closeAd(page);
+    if (await game(page, 'overlay') !== 'none') await closeAd(page, tapAt);
     const me = vec(await game(page, 'pos @CharacterController'));
     walked = Math.max(walked, Math.hypot(me[0] - start[0], me[2] - start[2]));
     const enemy = vec(await game(page, 'pos @EnemyAi'));
@@ -227,9 +230,9 @@ async function touchCase(browser, server) {
   // the time a test has: what the touches did not finish, the console does.
   if (await game(page, 'active Canvas/LevelCompleteScreen') !== 'true') {
     if (await game(page, 'active Canvas/LevelFailedScreen') === 'true') {
-      await closeAd(page);
+      await closeAd(page, tapAt);
       await press('Canvas/LevelFailedScreen/Restart');
-      await closeAd(page);
+      await closeAd(page, tapAt);
     }
     await game(page, 'call @EnemyAi HealthScript.TakeDamage 1000');
   }
@@ -239,7 +242,7 @@ async function touchCase(browser, server) {
   shot(join(work, 'won.png'), 'varied', 10);
 
   // "Rate us" on the win screen opens the store's page in a new tab.
-  check(await closeAd(page), 'the win\'s interstitial closes');
+  check(await closeAd(page, tapAt), 'the win\'s interstitial closes');
   // The store is not reached from a test: its page is answered here.
   await context.route('https://play.google.com/**', route => route.fulfill({ contentType: 'text/html', body: 'store page' }));
   const tab = context.waitForEvent('page', { timeout: 10000 }).catch(() => null);
@@ -254,9 +257,10 @@ async function touchCase(browser, server) {
 
 async function keyboardCase(browser, server) {
   const { context, page, log } = await openGame(browser, server, DESKTOP);
-  const click = async target => { const p = await centre(page, target); await page.mouse.click(p.x, p.y); await page.waitForTimeout(150); };
+  const clickAt = async p => { await page.mouse.click(p.x, p.y); await page.waitForTimeout(150); };
+  const click = async target => clickAt(await centre(page, target));
   await toFight(page, click);
-  await menuToLoading(page, click);
+  await menuToLoading(page, click, clickAt);
   await page.mouse.move(640, 360);
   // Walk with the keyboard: W moves the fighter.
   const before = vec(await game(page, 'pos @CharacterController'));
@@ -269,16 +273,23 @@ async function keyboardCase(browser, server) {
   shot(join(work, 'fight.png'), 'varied', 15);
   // The Punch 1 button, as the desktop test checks it.
   shot(join(work, 'fight.png'), 'colour', 75, 81, 83, 93, 'F28C29', 12, 60);
-  // Esc pauses; Resume, clicked, goes on.
-  // Keys held for a few frames: the game may draw only a few a second here.
-  const key = async name => { await page.keyboard.down(name); await page.waitForTimeout(300); await page.keyboard.up(name); await page.waitForTimeout(300); };
+  // Esc pauses, and on the pause panel resumes, as on the desktop; the pause's interstitial in front
+  // of the panel is the player's to close first (an Esc then goes to the ad).
+  const key = async name => { await page.keyboard.press(name); await page.waitForTimeout(300); };
   await key('Escape');
   check(await waitFor(page, 'active Canvas/PausePanel', 'true', 5), 'Esc pauses the fight');
-  await closeAd(page);
-  await click('Canvas/PausePanel/Resume');
+  check(await waitFor(page, 'overlay', 'interstitial', 5), 'the pause shows an interstitial');
+  check(await closeAd(page, clickAt), 'the pause\'s interstitial closes with a click on its Close button');
+  await key('Escape');
   const resumed = await waitFor(page, 'active Canvas/PausePanel', 'false', 10);
   if (!resumed) await page.screenshot({ path: join(work, 'resume.png') });
-  check(resumed, 'Resume resumes it');
+  check(resumed, 'Esc on the pause panel resumes the fight');
+  check(await game(page, 'timescale') === '1', 'and time runs again');
+  await key('Escape');
+  check(await waitFor(page, 'active Canvas/PausePanel', 'true', 5), 'Esc pauses it again');
+  check(await closeAd(page, clickAt), 'the interstitial closes');
+  await click('Canvas/PausePanel/Resume');
+  check(await waitFor(page, 'active Canvas/PausePanel', 'false', 10), 'Resume, clicked, resumes it');
   // A hidden tab pauses the fight (the browser also stops drawing it).
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
@@ -286,6 +297,7 @@ async function keyboardCase(browser, server) {
     document.dispatchEvent(new Event('visibilitychange'));
   });
   check(await waitFor(page, 'active Canvas/PausePanel', 'true', 5), 'a hidden tab pauses the fight');
+  check(await closeAd(page, clickAt), 'the interstitial of that pause closes');
   await page.evaluate(() => {
     delete document.visibilityState; delete document.hidden;
     document.dispatchEvent(new Event('visibilitychange'));
@@ -299,7 +311,7 @@ async function keyboardCase(browser, server) {
   await page.screenshot({ path: join(work, 'paused.png') });
   shot(join(work, 'paused.png'), 'varied', 8);
   // The settings from the pause panel: effects volume down by one, kept in the browser's storage.
-  check(await closeAd(page), 'no ad left in front of the pause panel');
+  check(await closeAd(page, clickAt), 'no ad left in front of the pause panel');
   await click('Canvas/PausePanel/Settings');
   const effects = Number(await game(page, 'settings effects'));
   await click('Canvas/SettingsPanel/EffectsDown');
