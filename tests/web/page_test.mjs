@@ -156,7 +156,8 @@ async function closeAd(page, tapAt, seconds = 20) {
 const vec = text => text.split(/[ ,()]+/).filter(Boolean).map(Number);
 
 async function touchCase(browser, server) {
-  const { context, page, log } = await openGame(browser, server, PHONE);
+  // The low graphics preset, as a player on a slow phone picks it: software GL draws it fastest.
+  const { context, page, log } = await openGame(browser, server, PHONE, { 'brawler.settings': '{"graphics": "low"}' });
   const fingers = new Fingers(await context.newCDPSession(page));
   const press = target => tapTarget(page, fingers, target);
   const tapAt = p => fingers.tap(page, p);
@@ -175,74 +176,115 @@ async function touchCase(browser, server) {
   shot(join(work, 'menu.png'), 'colour', 7, 42, 24, 50, 'F28C29', 12, 70);
   await menuToLoading(page, press, tapAt);
 
-  // The fight by touch: one finger holds the joystick towards the enemy, another taps Punch 1.
-  const stick = await centre(page, 'Canvas/Controls0/Joystick');
-  const punches = [await centre(page, 'Canvas/Controls0/Punch1'), await centre(page, 'Canvas/Controls0/Punch2'),
-    await centre(page, 'Canvas/Controls0/Combo')];
-  let blows = 0;
-  const radius = 40;
-  let held = false, twoFingers = false;
-  const until = Date.now() + 60000;
+  // The fight by touch alone, played as the careful player the README describes: one finger holds
+  // the shield, which blocks the enemy's strike as it starts ("Blocked" shows over the fighter);
+  // another steers the joystick towards the enemy and lets go within reach. A blocked strike cannot
+  // hurt again, so while it lasts the shield finger lifts, a third finger taps a punch, and the
+  // shield goes back up before the next strike. One look at the game a round (the page draws a few
+  // pictures a second on software GL), the touches of a round sent together.
+  const control = {};
+  for (const name of ['Joystick', 'Shield', 'Punch1', 'Punch2', 'Combo']) control[name] = await centre(page, `Canvas/Controls0/${name}`);
+  const punches = [control.Punch1, control.Punch2, control.Combo];
+  const stickRadius = Number((await game(page, 'rect Canvas/Controls0/Joystick')).split(' ')[2]) / 2;
+  const labels = [...Array(6).keys()].map(k => `Canvas/HUD/Number${k}`);
+  const queries = ['pos @CharacterController', 'pos @EnemyAi', 'pos MainCamera', 'active Canvas/LevelCompleteScreen',
+    'active Canvas/LevelFailedScreen', 'overlay', 'get @EnemyAi HealthScript.HitPoints',
+    ...labels.flatMap(l => [`active ${l}`, `get ${l} Text.text`])];
+  const look = () => page.evaluate(lines => lines.map(l => window.brawler(l)), queries);
+  const STICK = 1, SHIELD = 2, PUNCH = 3;
+  const reach = 1.5;  // the fist's volume ends 1.35 in front, the enemy's body is 0.4 wide
   const start = vec(await game(page, 'pos @CharacterController'));
-  let walked = 0;
-  while (Date.now() < until && await game(page, 'active Canvas/LevelCompleteScreen') !== 'true') {
-    if (await game(page, 'active Canvas/LevelFailedScreen') === 'true') {
+  let walked = 0, blocks = 0, counters = 0, restarts = 0, mostFingers = 0, rounds = 0;
+  let blocked = new Set(), shieldAgain = false, fightShot = false, hitPoints = NaN;
+  const began = Date.now(), until = began + 240000;
+  while (Date.now() < until) {
+    const r = await look();
+    rounds++;
+    hitPoints = Number(r[6]);
+    if (r[3] === 'true') break;
+    if (r[4] === 'true') {
       // Knocked out: try again, as a player would.
-      if (held) { await fingers.lift(1); held = false; }
+      restarts++;
+      for (const id of [...fingers.down.keys()]) await fingers.lift(id);
+      blocked = new Set();
+      shieldAgain = false;
       await closeAd(page, tapAt);
       await press('Canvas/LevelFailedScreen/Restart');
+      await waitFor(page, 'overlay', 'interstitial', 3);
       await closeAd(page, tapAt);
       continue;
     }
-    if (await game(page, 'overlay') !== 'none') await closeAd(page, tapAt);
-    const me = vec(await game(page, 'pos @CharacterController'));
+    if (r[5] !== 'none') {
+      await closeAd(page, tapAt);
+      continue;
+    }
+    const me = vec(r[0]), enemy = vec(r[1]), cam = vec(r[2]);
     walked = Math.max(walked, Math.hypot(me[0] - start[0], me[2] - start[2]));
-    const enemy = vec(await game(page, 'pos @EnemyAi'));
-    const cam = vec(await game(page, 'pos MainCamera'));
-    let fx = me[0] - cam[0], fz = me[2] - cam[2];
-    const fl = Math.hypot(fx, fz) || 1; fx /= fl; fz /= fl;
     let dx = enemy[0] - me[0], dz = enemy[2] - me[2];
     const distance = Math.hypot(dx, dz);
-    dx /= distance || 1; dz /= distance || 1;
-    // Stick values relative to the camera, as a player steers: up is away from the camera.
-    const h = dx * fz - dz * fx, v = dx * fx + dz * fz;
-    const at = distance > 1.0 ? { x: stick.x + h * radius, y: stick.y - v * radius } : { x: stick.x + h * 6, y: stick.y - v * 6 };
-    if (!held) { await fingers.press(1, stick); held = true; }
-    await fingers.move(1, at);
-    if (distance <= 1.8) {
-      await fingers.press(2, punches[(blows++) % punches.length]);
-      twoFingers ||= fingers.down.size === 2;
-      await page.waitForTimeout(60);
-      await fingers.lift(2);
+    // A "Blocked" that was not there at the last look: a strike has just met the shield.
+    const nowBlocked = new Set(labels.filter((_, k) => r[7 + 2 * k] === 'true' && r[8 + 2 * k] === 'Blocked'));
+    const fresh = [...nowBlocked].some(l => !blocked.has(l));
+    blocked = nowBlocked;
+    if (fresh) blocks++;
+
+    const touches = [];
+    if (shieldAgain || !fingers.down.has(SHIELD)) touches.push(fingers.press(SHIELD, control.Shield));
+    if (distance > reach) {
+      // Stick values relative to the camera, as a player steers: up is away from the camera.
+      let fx = me[0] - cam[0], fz = me[2] - cam[2];
+      const fl = Math.hypot(fx, fz) || 1;
+      fx /= fl; fz /= fl;
+      dx /= distance; dz /= distance;
+      const h = dx * fz - dz * fx, v = dx * fx + dz * fz;
+      const at = { x: control.Joystick.x + h * stickRadius, y: control.Joystick.y - v * stickRadius };
+      // A finger lands on the stick's middle and pushes it over, as a thumb does.
+      if (!fingers.down.has(STICK)) touches.push(fingers.press(STICK, control.Joystick));
+      touches.push(fingers.move(STICK, at));
+    } else if (fingers.down.has(STICK)) {
+      touches.push(fingers.lift(STICK));
     }
-    if (Date.now() > (globalThis.nextReport ||= 0)) {
-      globalThis.nextReport = Date.now() + 10000;
-      console.log(`     distance ${distance.toFixed(2)}, enemy hit points ${await game(page, 'get @EnemyAi HealthScript.HitPoints')}, overlay ${await game(page, 'overlay')}, timescale ${await game(page, 'timescale')}, paused ${await game(page, 'active Canvas/PausePanel')}, me ${me}`);
+    if (fresh && !shieldAgain && distance <= reach + 0.3) {
+      touches.push(fingers.lift(SHIELD), fingers.press(PUNCH, punches[counters % punches.length]), fingers.lift(PUNCH));
+      counters++;
+      shieldAgain = true;
+    } else {
+      shieldAgain = false;
     }
-    await page.waitForTimeout(120);
+    mostFingers = Math.max(mostFingers, fingers.down.size);
+    await Promise.all(touches);
+    if (!fightShot && distance < 3) {
+      fightShot = true;
+      await page.screenshot({ path: join(work, 'fight-phone.png') });
+    }
   }
-  if (held) await fingers.lift(1);
-  check(twoFingers, 'the joystick and a punch button were held by two fingers at once');
+  for (const id of [...fingers.down.keys()]) await fingers.lift(id);
+  const seconds = (Date.now() - began) / 1000;
+  console.log(`     touch fight: ${seconds.toFixed(0)} s, ${rounds} rounds, ${blocks} strikes blocked, ${counters} counters, ` +
+    `${restarts} restarts, enemy hit points ${hitPoints}`);
+  check(mostFingers >= 2, `the joystick and the shield were held by two fingers at once (${mostFingers})`);
   check(walked > 1, `the joystick walks the fighter (${walked.toFixed(1)} m)`);
-  const hitPoints = Number(await game(page, 'get @EnemyAi HealthScript.HitPoints'));
-  console.log(`     after the touch fight: enemy hit points ${hitPoints}`);
-  // On software GL the game runs a few frames a second, too slow to steer a whole fight by touch in
-  // the time a test has: what the touches did not finish, the console does.
-  if (await game(page, 'active Canvas/LevelCompleteScreen') !== 'true') {
-    if (await game(page, 'active Canvas/LevelFailedScreen') === 'true') {
-      await closeAd(page, tapAt);
-      await press('Canvas/LevelFailedScreen/Restart');
-      await closeAd(page, tapAt);
-    }
-    await game(page, 'call @EnemyAi HealthScript.TakeDamage 1000');
-  }
-  check(await waitFor(page, 'active Canvas/LevelCompleteScreen', 'true', 20), 'the fight is won');
+  check(blocks > 0, `the shield blocks the enemy's strikes (${blocks})`);
+  // The phone's fight: the arena drawn, the Punch 1 button orange where the page says it is.
+  const [bx, by, bw, bh] = (await game(page, 'rect Canvas/Controls0/Punch1')).split(' ').map(Number);
+  const vw = PHONE.viewport.width, vh = PHONE.viewport.height;
+  const pct = (v, whole) => Math.round(100 * v / whole);
+  shot(join(work, 'fight-phone.png'), 'varied', 15);
+  shot(join(work, 'fight-phone.png'), 'colour', pct(bx + 0.2 * bw, vw), pct(by + 0.15 * bh, vh), pct(bx + 0.8 * bw, vw),
+    pct(by + 0.45 * bh, vh), 'F28C29', 14, 50);
+  check(await waitFor(page, 'active Canvas/LevelCompleteScreen', 'true', 20), 'the fight is won by touch');
   check(await game(page, 'store get SavedCoins') === '100', 'the win paid 100 coins');
+  await waitFor(page, 'overlay', 'interstitial', 3);
+  check(await closeAd(page, tapAt), 'the win\'s interstitial closes');
+  // The victory screen in front of the arena: its Next level button green where the page says.
+  await page.waitForTimeout(300);
   await page.screenshot({ path: join(work, 'won.png') });
   shot(join(work, 'won.png'), 'varied', 10);
+  const [nx, ny, nw, nh] = (await game(page, 'rect Canvas/LevelCompleteScreen/NextLevel')).split(' ').map(Number);
+  shot(join(work, 'won.png'), 'colour', pct(nx + 0.1 * nw, vw), pct(ny + 0.1 * nh, vh), pct(nx + 0.9 * nw, vw),
+    pct(ny + 0.3 * nh, vh), '40BF59', 14, 50);
 
   // "Rate us" on the win screen opens the store's page in a new tab.
-  check(await closeAd(page, tapAt), 'the win\'s interstitial closes');
   // The store is not reached from a test: its page is answered here.
   await context.route('https://play.google.com/**', route => route.fulfill({ contentType: 'text/html', body: 'store page' }));
   const tab = context.waitForEvent('page', { timeout: 10000 }).catch(() => null);
