@@ -33,3 +33,12 @@ add_link_options(-sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sA
 # they run natively (cmake/web/GoogleTest.cmake registers none). The console-script suite runs on
 # both (tests/scripts).
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/web)
+# The unit tests and the tools are built for the web only so that the compiler and the linker see
+# them: none runs there (the content is baked natively). Unoptimised they build in a fraction of the
+# time, the optimiser's pass over each linked program being the slow part. Their folders call this
+# first. (The benchmarks stay optimised: fight_bench.js under node is what the web's fight frame is
+# measured with.)
+macro(brawler_web_unoptimised)
+  add_compile_options(-O0)
+  add_link_options(-O0)
+endmacro()

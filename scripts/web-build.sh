@@ -28,7 +28,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 if [ ! -f build/CMakeCache.txt ]; then
   scripts/setup.sh release
 fi
-cmake --build build --target brawler_sounds brawler_navmeshes -j "$(nproc)" >/dev/null
+cmake --build build --target brawler_sounds brawler_navmeshes brawler_meshes -j "$(nproc)" >/dev/null
 
 started=$SECONDS
 prefix="$(scripts/web-deps.sh | tail -1)"

@@ -144,7 +144,13 @@ extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* pointer, std::size_t size);
+#ifdef __EMSCRIPTEN__
+// Emscripten's C library names its aligned allocation differently.
+void* emscripten_builtin_memalign(std::size_t alignment, std::size_t size);
+#define __libc_memalign emscripten_builtin_memalign
+#else
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+#endif
 void __libc_free(void* pointer);
 
 void* malloc(std::size_t size) {
