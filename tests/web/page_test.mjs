@@ -184,7 +184,7 @@ async function touchCase(browser, server) {
   // pictures a second on software GL), the touches of a round sent together.
   const control = {};
   for (const name of ['Joystick', 'Shield', 'Punch1', 'Punch2', 'Combo']) control[name] = await centre(page, `Canvas/Controls0/${name}`);
-  const punches = [control.Punch1, control.Punch2, control.Combo];
+  const punches = [control.Punch1, control.Punch2];
   const stickRadius = Number((await game(page, 'rect Canvas/Controls0/Joystick')).split(' ')[2]) / 2;
   const labels = [...Array(6).keys()].map(k => `Canvas/HUD/Number${k}`);
   const queries = ['pos @CharacterController', 'pos @EnemyAi', 'pos MainCamera', 'active Canvas/LevelCompleteScreen',
@@ -265,13 +265,14 @@ async function touchCase(browser, server) {
   check(mostFingers >= 2, `the joystick and the shield were held by two fingers at once (${mostFingers})`);
   check(walked > 1, `the joystick walks the fighter (${walked.toFixed(1)} m)`);
   check(blocks > 0, `the shield blocks the enemy's strikes (${blocks})`);
-  // The phone's fight: the arena drawn, the Punch 1 button orange where the page says it is.
-  const [bx, by, bw, bh] = (await game(page, 'rect Canvas/Controls0/Punch1')).split(' ').map(Number);
+  // The phone's fight: the arena drawn, the Combo button (which the counters leave alone) red where
+  // the page says it is.
+  const [bx, by, bw, bh] = (await game(page, 'rect Canvas/Controls0/Combo')).split(' ').map(Number);
   const vw = PHONE.viewport.width, vh = PHONE.viewport.height;
   const pct = (v, whole) => Math.round(100 * v / whole);
   shot(join(work, 'fight-phone.png'), 'varied', 15);
   shot(join(work, 'fight-phone.png'), 'colour', pct(bx + 0.2 * bw, vw), pct(by + 0.15 * bh, vh), pct(bx + 0.8 * bw, vw),
-    pct(by + 0.45 * bh, vh), 'F28C29', 14, 50);
+    pct(by + 0.45 * bh, vh), 'D93333', 14, 50);
   check(await waitFor(page, 'active Canvas/LevelCompleteScreen', 'true', 20), 'the fight is won by touch');
   check(await game(page, 'store get SavedCoins') === '100', 'the win paid 100 coins');
   await waitFor(page, 'overlay', 'interstitial', 3);
