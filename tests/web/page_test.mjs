@@ -1,10 +1,11 @@
 // The page in a real browser: Debian's chromium, headless, WebGL2 on SwiftShader, driven by
 // playwright-core (no browser download). A phone in landscape plays the first-launch screens, the
-// menu and a fight by touch (the joystick and a punch button held by two fingers at once) and wins
-// it; a desktop browser plays with the mouse and the keyboard; the save is checked across reloads
-// right after a write, a damaged save is set aside, and the page's own parts (the portrait prompt,
-// the end screen after EXIT, "Rate us" in a new tab, the pause when the tab is hidden) are looked at.
-// Screenshots are checked by the desktop end-to-end test's checker.
+// menu and a fight by touch alone (the joystick, the shield and the punch buttons, several fingers at
+// once; the ads closed by a tap on their Close button) and wins it; a desktop browser plays with the
+// mouse and the keyboard; the save is checked across reloads right after a write, a damaged save is
+// set aside, and the page's own parts (the portrait prompt, the end screen after EXIT, "Rate us" in a
+// new tab, the pause when the tab is hidden) are looked at. Screenshots (menu, fight-phone, won,
+// portrait, reload and more, in WORK_DIR/run-*) are checked by the desktop end-to-end test's checker.
 //
 //   node page_test.mjs PAGE_DIR SHOTCHECK WORK_DIR [CASE...]
 // Cases: touch keyboard reload damaged portrait pages (all by default). Exit 0 when all pass.
@@ -375,6 +376,9 @@ async function keyboardCase(browser, server) {
 
 async function reloadCase(browser, server) {
   const { context, page } = await openGame(browser, server, DESKTOP);
+  // Past the first-launch screens, so that each reload opens on the main menu with its coins.
+  const click = async target => { const p = await centre(page, target); await page.mouse.click(p.x, p.y); await page.waitForTimeout(150); };
+  await toFight(page, click);
   // A write followed at once (and a little later) by a reload is there after it.
   for (const [i, delay] of [0, 100, 300].entries()) {
     const coins = 1000 + i;
@@ -392,6 +396,13 @@ async function reloadCase(browser, server) {
     }
     check(await game(page, 'store get SavedCoins') === String(coins), `a write is kept across a reload ${delay} ms after it`);
   }
+  // The last reload's main menu, its coins the ones written just before it.
+  check(await waitFor(page, 'scene', 'MainMenu'), 'the reloaded page opens on the main menu');
+  const shown = await game(page, 'get Canvas/MainMenuPanel/CoinPanel/CoinText Text.text');
+  check(shown.includes('1002'), `and shows the coins written before the reload (${shown})`);
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: join(work, 'reload.png') });
+  shot(join(work, 'reload.png'), 'varied', 20);
   await context.close();
 }
 
