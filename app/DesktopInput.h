@@ -42,8 +42,8 @@ class DesktopInput {
     // axes from what is held, for a frame of dt.
     //
     // A release that comes before any world frame has seen its press waits for one frame: on a
-    // device that draws a few pictures a second a quick tap (a punch, the shield) has its press and
-    // release between the same two pictures, and the game would never see the button held.
+    // device that draws a few pictures a second a quick tap has its press and release between the
+    // same two pictures, and the game would never see the shield raised or a move key held.
     void updateAxes(float dt);
     // Lets go of every key, pad button, stick and pointer (the window lost focus, the console opened).
     void releaseAll();
