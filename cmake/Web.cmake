@@ -37,7 +37,7 @@ list(PREPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/web)
 # them: none runs there (the content is baked natively). Unoptimised they build in a fraction of the
 # time, the optimiser's pass over each linked program being the slow part. Their folders call this
 # first. (The benchmarks stay optimised: fight_bench.js under node is what the web's fight frame is
-# measured with.)
+# measured with; the two that cannot run there are unoptimised in bench/CMakeLists.txt.)
 macro(brawler_web_unoptimised)
   add_compile_options(-O0)
   add_link_options(-O0)
