@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Json.h"
 #include "core/SceneSource.h"
-#include "scene/Json.h"
 
 namespace engine {
 

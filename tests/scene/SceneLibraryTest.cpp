@@ -7,7 +7,6 @@
 #include "core/Event.h"
 #include "core/World.h"
 #include "reflect/Registry.h"
-#include "scene/Json.h"
 #include "scene/SceneLibrary.h"
 
 namespace {
@@ -192,18 +191,6 @@ TEST_F(SceneFiles, ValidatorReportsAllProblemsAcrossFiles) {
     std::vector<std::string> errors;
     EXPECT_FALSE(lib.validateAll(errors));
     EXPECT_EQ(errors.size(), 3u);
-}
-
-TEST(Json, ReportsLineAndColumnAndRefusesDeepNesting) {
-    JsonValue v;
-    std::string err;
-    EXPECT_FALSE(parseJson("{\n  \"a\": [1, 2,,]\n}", v, err));
-    EXPECT_EQ(err.rfind("line 2, column", 0), 0u) << err;
-    std::string deep(200, '[');
-    EXPECT_FALSE(parseJson(deep, v, err));
-    EXPECT_NE(err.find("nesting too deep"), std::string::npos);
-    EXPECT_TRUE(parseJson("{\"k\": \"\\u00e9\", \"n\": -1.5e2}", v, err)) << err;
-    EXPECT_EQ(v.find("n")->number, -150.0);
 }
 
 }  // namespace
