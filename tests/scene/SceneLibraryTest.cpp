@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "core/Event.h"
+#include "core/Json.h"
 #include "core/World.h"
 #include "reflect/Registry.h"
+#include "scene/SceneDefinition.h"
 #include "scene/SceneLibrary.h"
 
 namespace {
@@ -27,6 +29,7 @@ class Widget : public Component {
     std::vector<Ref<GameObject>> list;
     int pokes = 0;
     void Poke() { ++pokes; }
+    std::int32_t pokeCount() const { return pokes; }
     static void reflect(TypeBuilder<Widget>& t) {
         t.field("count", &Widget::count);
         t.field("speed", &Widget::speed);
@@ -35,6 +38,7 @@ class Widget : public Component {
         t.field("other", &Widget::other);
         t.field("onPoke", &Widget::onPoke);
         t.field("list", &Widget::list);
+        t.readOnly("pokes", &Widget::pokeCount);
         t.op("Poke", &Widget::Poke);
     }
 };
@@ -132,6 +136,10 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
          "\"target\": "
          "\"A\", \"call\": \"Widget.Poke\", \"arg\": 1e20 } ] } ] } ] }",
          "arg must be an integer"},
+        // A field no scene can set is refused by the check, not dropped while building.
+        {"{ \"objects\": [\n { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"pokes\": 2 } ] } "
+         "] }",
+         "Bad.json:2: A: Widget.pokes: read-only field"},
     };
     for (const Case& c : cases) {
         write("scenes/Bad.json", c.text);
@@ -167,6 +175,61 @@ TEST_F(SceneFiles, TemplateRootNamedLikeASceneObjectIsReported) {
     EXPECT_NE(
         takeLogLines().find("spawn Relay: its root 'C' takes the name of an object already in the scene"),
         std::string::npos);
+}
+
+// The file is read once, into a definition of converted values and resolved references; the
+// objects are built from that alone.
+TEST_F(SceneFiles, LoadsFromOneDefinitionOfCheckedValues) {
+    SceneLibrary lib(dir.string());
+    SceneDefinition def;
+    std::vector<std::string> errors;
+    {
+        std::ifstream in(dir / "scenes/Good.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        JsonValue root;
+        std::string err;
+        ASSERT_TRUE(parseJson(text, root, err)) << err;
+        ASSERT_TRUE(SceneDefinition::read("Good.json", root, false, {}, def, errors)) << errors.front();
+    }
+    ASSERT_EQ(def.objects.size(), 3u);
+    EXPECT_EQ(def.objects[1].path, "A/B");
+    EXPECT_EQ(def.objects[1].parent, 0);
+    EXPECT_EQ(def.objects[1].active, std::optional<bool>(false));
+    EXPECT_EQ(def.objects[2].layer, std::optional<int>(31));
+    const auto& fields = def.objects[0].components.at(0).fields;
+    ASSERT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields[0].info->name, "count");
+    EXPECT_EQ(fields[0].value.kind, ValueKind::Int);
+    EXPECT_EQ(fields[1].value.kind, ValueKind::Enum);  // "angry", by name
+    EXPECT_EQ(fields[1].value.i, 1);
+    EXPECT_EQ(fields[2].targets.at(0).object, 1);  // friendObject: "A/B"
+    EXPECT_EQ(fields[3].targets.at(0).object, 2);  // other: C's Widget
+    EXPECT_EQ(fields[3].targets.at(0).component, 0);
+    EXPECT_EQ(fields[4].targets.size(), 2u);  // list
+    EXPECT_EQ(fields[5].bindings.at(0).target, 2);
+    EXPECT_EQ(fields[2].line, 2);
+
+    // What is built is what the definition says, whatever the file said.
+    def.objects[0].components[0].fields[0].value = Value::ofInt(7);
+    World world;
+    std::vector<GameObject*> roots = SceneLibrary::build(world, def);
+    ASSERT_EQ(roots.size(), 2u);
+    world.awakenAll(roots);
+    auto* w = world.findByPath("A")->getComponent<Widget>();
+    EXPECT_EQ(w->count, 7);
+    EXPECT_EQ(w->friendObject.get(), world.findByPath("A/B"));
+    EXPECT_EQ(w->other.get(), world.findByPath("C")->getComponent<Widget>());
+
+    // A file with a bad field gives no definition to build from.
+    JsonValue bad;
+    std::string err;
+    ASSERT_TRUE(parseJson(R"({ "objects": [ { "name": "A", "components": [ { "type": "Widget", "count": 1,
+        "speed": "fast" } ] } ] })",
+                          bad, err));
+    errors.clear();
+    EXPECT_FALSE(SceneDefinition::read("Bad.json", bad, false, {}, def, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Bad.json:2: A: Widget.speed: expected a number, got a string");
 }
 
 TEST_F(SceneFiles, BadLoadKeepsTheCurrentScene) {
