@@ -372,9 +372,7 @@ ControllerLoadResult parseController(std::string_view text, std::string_view sou
     JsonValue root;
     JsonError syntax;
     if (!parseJson(text, root, syntax)) {
-        std::ostringstream s;
-        s << sourceName << ':' << syntax.line << ':' << syntax.column << ": (syntax): " << syntax.message;
-        result.error = s.str();
+        result.error = syntax.describe(sourceName);
         return result;
     }
     Parser parser(sourceName);

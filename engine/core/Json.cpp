@@ -224,10 +224,14 @@ class Parser {
         while (true) {
             skipSpace();
             if (pos_ >= text_.size() || text_[pos_] != '"') return fail("expected a quoted key");
+            const std::size_t keyStart = pos_;
             std::string key;
             if (!string(key)) return false;
             for (const auto& m : out.members)
-                if (m.first == key) return fail("duplicate key '" + key + "'");
+                if (m.first == key) {
+                    pos_ = keyStart;  // named where the second one starts
+                    return fail("duplicate key '" + key + "'");
+                }
             skipSpace();
             if (pos_ >= text_.size() || text_[pos_] != ':') return fail("expected ':' after key");
             ++pos_;
@@ -270,6 +274,11 @@ const char* JsonValue::typeName() const {
             return "an object";
     }
     return "?";
+}
+
+std::string JsonError::describe(std::string_view source) const {
+    return std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+           ": (syntax): " + message;
 }
 
 bool parseJson(std::string_view text, JsonValue& out, JsonError& error) {

@@ -54,6 +54,9 @@ struct JsonError {
     int line = 0;
     int column = 0;
     std::string message;  // what is wrong there ("expected ',' or '}' in object")
+
+    // "SOURCE:LINE:COLUMN: (syntax): message", as a loader that names places that way reports it.
+    std::string describe(std::string_view source) const;
 };
 
 // Parses `text`. On failure returns false and sets `error` to where and what.

@@ -35,8 +35,7 @@ TEST(Json, EveryValueKeepsItsLineAndColumn) {
     EXPECT_EQ(b.items[1].line, 3);
     EXPECT_EQ(b.items[1].column, 2);
     EXPECT_FALSE(parseJson("{\"a\": 1,\n \"a\": 2}", v, err));
-    EXPECT_EQ(err.line, 2);
-    EXPECT_NE(err.message.find("duplicate key 'a'"), std::string::npos) << err.message;
+    EXPECT_EQ(err.describe("f.json"), "f.json:2:2: (syntax): duplicate key 'a'");
 }
 
 }  // namespace

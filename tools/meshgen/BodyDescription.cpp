@@ -550,8 +550,7 @@ bool parseBodyDescription(const std::string& jsonText, const std::string& source
     JsonValue doc;
     engine::JsonError syntax;
     if (!engine::parseJson(jsonText, doc, syntax)) {
-        error = sourceName + ":" + std::to_string(syntax.line) + ":" + std::to_string(syntax.column) +
-                ": (syntax): " + syntax.message;
+        error = syntax.describe(sourceName);
         return false;
     }
     out = BodyShape{};

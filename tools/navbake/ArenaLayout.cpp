@@ -92,8 +92,7 @@ bool ArenaLayout::parse(const std::string& text, const std::string& sourceName, 
     JsonValue root;
     engine::JsonError syntax;
     if (!engine::parseJson(text, root, syntax)) {
-        error = sourceName + ":" + std::to_string(syntax.line) + ":" + std::to_string(syntax.column) +
-                ": (syntax): " + syntax.message;
+        error = syntax.describe(sourceName);
         return false;
     }
     Reader reader;
