@@ -451,7 +451,12 @@ class Reader {
             for (const Value& item : def.value.items) names.push_back(item.s);
             for (const std::string& n : names) {
                 std::string terr;
-                if (!n.empty() && !templateExists_(n, terr)) error(j.line, path, fieldName, terr);
+                if (n.empty()) continue;
+                if (!templateExists_)
+                    terr = "no template '" + n + "'";
+                else if (templateExists_(n, terr))
+                    continue;
+                error(j.line, path, fieldName, terr);
             }
         }
         for (std::size_t k = 0; k < nodes.size(); ++k)

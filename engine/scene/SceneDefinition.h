@@ -61,7 +61,8 @@ struct SceneDefinition {
     std::string file;
     std::vector<ObjectDef> objects;  // in file order, every parent before its children
 
-    // Whether a template of that name exists and is good; sets `error` when not.
+    // Whether a template of that name exists and is good; sets `error` when not. Without one, a
+    // file that names a template is refused.
     using TemplateCheck = std::function<bool(const std::string& name, std::string& error)>;
 
     // Reads a parsed file. Appends every problem to `errors`, each naming the file, line, object

@@ -169,8 +169,9 @@ std::vector<GameObject*> SceneLibrary::build(World& world, const SceneDefinition
                 if (f.info->kind == FieldKind::Event) {
                     Event* ev = f.info->event(comp);
                     for (const SceneDefinition::BindingDef& b : f.bindings)
-                        ev->addBinding(
-                            EventBinding{made[b.target]->handle(), b.type, b.op, b.arg, b.targetPath});
+                        if (b.target >= 0)
+                            ev->addBinding(
+                                EventBinding{made[b.target]->handle(), b.type, b.op, b.arg, b.targetPath});
                     continue;
                 }
                 if (f.targets.empty()) {
