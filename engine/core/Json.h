@@ -1,6 +1,6 @@
-// The one JSON reader for content (scenes, templates, animation controllers, arena layouts): it
-// remembers the line and column of every value, so that an error can name the exact place of the
-// field that is wrong. It never throws; a bad text gives the place and the reason.
+// The one JSON reader for content (scenes, templates, animation controllers, arena layouts, body
+// descriptions): it remembers the line and column of every value, so that an error can name the
+// exact place of the field that is wrong. It never throws; a bad text gives the place and reason.
 #pragma once
 
 #include <string>
@@ -22,8 +22,8 @@ struct JsonValue {
 
     enum class Type { Null, Bool, Number, String, Array, Object };
     Type type = Type::Null;
-    int line = 0;
-    int column = 0;
+    int line = 0;    // where the value starts, from 1
+    int column = 0;  // in bytes, from 1
     bool boolean = false;
     double number = 0.0;
     bool integral = false;  // written without fraction or exponent
