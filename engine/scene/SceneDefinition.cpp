@@ -351,21 +351,19 @@ class Reader {
             else
                 obj().active = ac->boolean;
         }
-        for (const char* key : {"position", "rotation", "scale"}) {
+        // Absent or refused: left as the new object has it.
+        auto vec3 = [&](const char* key) -> std::optional<Vec3> {
             const JsonValue* v = o.find(key);
-            if (!v) continue;
+            if (!v) return std::nullopt;
             Vec3 x;
             std::string err;
-            if (!readVec3(*v, x, err)) {
-                error(v->line, path, key, err);
-            } else if (key[0] == 'p') {
-                obj().position = x;
-            } else if (key[0] == 'r') {
-                obj().rotation = eulerDegrees(x);
-            } else {
-                obj().scale = x;
-            }
-        }
+            if (readVec3(*v, x, err)) return x;
+            error(v->line, path, key, err);
+            return std::nullopt;
+        };
+        obj().position = vec3("position");
+        if (std::optional<Vec3> euler = vec3("rotation")) obj().rotation = eulerDegrees(*euler);
+        obj().scale = vec3("scale");
         if (const JsonValue* comps = o.find("components")) {
             if (!comps->isArray()) {
                 error(comps->line, path, "components", "expected an array");
