@@ -174,18 +174,24 @@ std::vector<GameObject*> SceneLibrary::build(World& world, const SceneDefinition
                                 EventBinding{made[b.target]->handle(), b.type, b.op, b.arg, b.targetPath});
                     continue;
                 }
+                bool set = false;
                 if (f.targets.empty()) {
-                    f.info->set(comp, f.value);
-                    continue;
-                }
-                Value v = f.value;
-                if (v.kind == ValueKind::Array) {
-                    for (std::size_t i = 0; i < v.items.size(); ++i)
-                        v.items[i].ref = handleOf(f.targets[i], f.info->kind);
+                    set = f.info->set(comp, f.value);
                 } else {
-                    v.ref = handleOf(f.targets.front(), f.info->kind);
+                    Value v = f.value;
+                    if (v.kind == ValueKind::Array) {
+                        for (std::size_t i = 0; i < v.items.size(); ++i)
+                            v.items[i].ref = handleOf(f.targets[i], f.info->kind);
+                    } else {
+                        v.ref = handleOf(f.targets.front(), f.info->kind);
+                    }
+                    set = f.info->set(comp, v);
                 }
-                f.info->set(comp, v);
+                // A checked value fits its field; one that does not is a fault of the registry.
+                if (!set)
+                    logf(LogLevel::Error, "scene", "%s:%d: %s: %s.%s: the component refused the value",
+                         def.file.c_str(), f.line, def.objects[k].path.c_str(),
+                         components[c].type->name.c_str(), f.info->name.c_str());
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "core/Event.h"
 #include "core/Json.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "reflect/Registry.h"
 #include "scene/SceneDefinition.h"
@@ -219,6 +220,13 @@ TEST_F(SceneFiles, LoadsFromOneDefinitionOfCheckedValues) {
     EXPECT_EQ(w->count, 7);
     EXPECT_EQ(w->friendObject.get(), world.findByPath("A/B"));
     EXPECT_EQ(w->other.get(), world.findByPath("C")->getComponent<Widget>());
+    // A value that does not fit its field (only a hand-made definition has one) is reported.
+    def.objects[0].components[0].fields[0].value = Value::ofString("seven");
+    setLogStderrEnabled(false);
+    clearLogLines();
+    world.awakenAll(SceneLibrary::build(world, def));
+    EXPECT_NE(takeLogLines().find("Good.json:2: A: Widget.count: the component refused the value"),
+              std::string::npos);
 
     // A file with a bad field gives no definition to build from.
     JsonValue bad;
