@@ -1,7 +1,7 @@
 // Keys and pad buttons onto the UI through the player's bindings. A rebind in progress takes the
 // input. Otherwise the buttons whose hotkey is the key's own name are pressed (Enter and Escape on
 // the dialogs and end screens), and so are the buttons of the action bound to it: the fight's
-// buttons carry action names ("Punch1", "Shield", "Pause") as hotkeys and pad buttons.
+// buttons carry action names (those of the settings' action table) as hotkeys and pad buttons.
 #pragma once
 
 #include <array>

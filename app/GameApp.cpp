@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "FightActions.h"
 #include "GameConsole.h"
 #include "GameTypes.h"
 #include "anim/AnimSystem.h"
@@ -109,6 +110,8 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         [](std::string_view name) {
             return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
         });
+    // The game's own actions, before the file that binds them is read.
+    engine::Settings::get().setActions(game::fightActions());
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath()
                                                            : options_.settings);
 

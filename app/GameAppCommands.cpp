@@ -45,8 +45,7 @@ std::string settingsCommand(const engine::Console::Words& w) {
         if (w[1] == "effects") return std::to_string(s.effectsVolume());
         if (w[1] == "fullscreen") return s.fullscreen() ? "true" : "false";
         if (w[1] == "graphics") return std::string(Settings::graphicsName(s.graphics()));
-        if (w[1] == "capture")
-            return s.capturing() ? std::string(Settings::actionName(s.captureAction())) : "-";
+        if (w[1] == "capture") return s.capturing() ? std::string(s.actionName(s.captureAction())) : "-";
         if (w[1] == "path") return s.path();
         if (w[1] == "reload") {
             s.load(s.path());
@@ -55,8 +54,8 @@ std::string settingsCommand(const engine::Console::Words& w) {
         return usage;
     }
     if (w.size() == 3 && (w[1] == "key" || w[1] == "pad")) {
-        const Settings::Action a = Settings::actionFromName(w[2]);
-        if (a == Settings::Action::Count) return "error: unknown action '" + w[2] + "'";
+        const Settings::Action a = s.actionFromName(w[2]);
+        if (a == Settings::kNoAction) return "error: unknown action '" + w[2] + "'";
         const std::string& name = w[1] == "key" ? s.binding(a).key : s.binding(a).padButton;
         return name.empty() ? "-" : name;
     }

@@ -2,6 +2,7 @@
 // and a full-screen ad keeping everything from the game.
 #include <gtest/gtest.h>
 
+#include "FightActions.h"
 #include "app/AdOverlay.h"
 #include "app/DesktopInput.h"
 #include "core/World.h"
@@ -42,6 +43,7 @@ class DesktopInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::ui::registerUiTypes();
+        engine::Settings::get().setActions(game::fightActions());
         Input::get().reset();
         Agent::get().reset();
         world.addSystem(&ui);
@@ -83,6 +85,13 @@ TEST_F(DesktopInputTest, KeysAndSticksMoveAndLook) {
     EXPECT_NEAR(axis("Vertical"), 0.7071f, 1e-3f);
     send(keyEvent(Key::W, false));
     send(keyEvent(Key::D, false));
+    send(keyEvent(Key::S, true));
+    send(keyEvent(Key::A, true));
+    input.updateAxes(1.f / 60.f);
+    EXPECT_NEAR(axis("Horizontal"), -0.7071f, 1e-3f) << "down and left push the axes the other way";
+    EXPECT_NEAR(axis("Vertical"), -0.7071f, 1e-3f);
+    send(keyEvent(Key::S, false));
+    send(keyEvent(Key::A, false));
 
     // Pads report down as positive; the game's vertical axis is up-positive.
     send(stickEvent(PadAxis::LeftY, 1.f));
