@@ -39,6 +39,7 @@
 #include "render/MeshRenderer.h"
 #include "render/SkinnedMesh.h"
 #include "store/BrowserStore.h"
+#include "store/Store.h"
 #include "ui/Button.h"
 #include "ui/LookArea.h"
 #include "ui/UiConsole.h"
@@ -123,9 +124,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
     } else {
         std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
-        auto file = std::make_unique<SaveStore>(engine::Store::open(storePath));
-        saveFile_ = file.get();
-        store_ = std::move(file);
+        store_ = engine::Store::open(storePath);
     }
 
     audio_ = std::move(audio);

@@ -93,8 +93,7 @@ void GameApp::registerCommands() {
     // Whether every value written is in the save file; otherwise what the player is told.
     console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: save";
-        if (!store()) return "saved";  // the browser's storage keeps a write when it returns
-        const engine::Store& s = *store();
+        const engine::IntStore& s = store();
         if (!s.persistent())
             return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();

@@ -21,6 +21,7 @@
 
 #include "StoreFixture.h"
 #include "core/Log.h"
+#include "core/MemoryStore.h"
 
 namespace fs = std::filesystem;
 using engine::Store;
@@ -67,6 +68,38 @@ TEST_F(StoreTest, MemoryStoreKeepsValuesWithoutFile) {
     EXPECT_EQ(s->getInt("a"), 0);
     s->setInt("a", INT32_MIN);
     EXPECT_EQ(s->getInt("a"), INT32_MIN);
+}
+
+// The game sees its store only through IntStore; the save notice and the console's `save` read
+// how the writes fare there, whatever store it is.
+TEST_F(StoreTest, TheGamesViewOfAStoreSaysHowItsWritesFare) {
+    writeBytes(path_, std::string(5000, 'x'));
+    engine::clearLogLines();
+    std::unique_ptr<engine::IntStore> damaged = Store::open(path_);
+    std::unique_ptr<engine::IntStore> memory = Store::openInMemory();
+    engine::MemoryStore map;
+    struct Case {
+        const char* name;
+        const engine::IntStore& store;
+        bool persistent;
+        const char* notice;  // a part of it; "" for none
+    } cases[] = {
+        {"a save file set aside as damaged", *damaged, true, "damaged"},
+        {"a store in memory", *memory, false, ""},
+        {"a map", map, false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.store.persistent(), c.persistent) << c.name;
+        EXPECT_EQ(c.store.unsaved(), 0u) << c.name;
+        if (*c.notice) {
+            EXPECT_NE(c.store.notice().find(c.notice), std::string::npos)
+                << c.name << ": " << c.store.notice();
+            EXPECT_GT(c.store.noticeRevision(), 0u) << c.name;
+        } else {
+            EXPECT_EQ(c.store.notice(), "") << c.name;
+        }
+    }
+    engine::takeLogLines();
 }
 
 TEST_F(StoreTest, DamagedFilesAreSetAsideAndPlayStartsEmpty) {
