@@ -4,9 +4,7 @@
 #include <sqlite3.h>
 
 #include <grp.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -235,20 +233,12 @@ TEST_F(StoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
 }
 
 TEST_F(StoreTest, WriteSurvivesTheProcessBeingKilled) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    // No destructor, no close, no checkpoint: the writes live only in the WAL.
+    runKilledChild([&] {
         auto s = Store::open(path_);
         s->setInt("coins", 77);
         s->setInt("level", -4);
-        // No destructor, no close, no checkpoint: the writes live only in the WAL.
-        raise(SIGKILL);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    });
     EXPECT_TRUE(fs::exists(path_ + "-wal"));
 
     sqlite3* db = nullptr;
