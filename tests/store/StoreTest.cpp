@@ -235,7 +235,7 @@ TEST_F(StoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
 TEST_F(StoreTest, WriteSurvivesTheProcessBeingKilled) {
     // No destructor, no close, no checkpoint: the writes live only in the WAL.
     runKilledChild([&] {
-        auto s = Store::open(path_);
+        Store* s = Store::open(path_).release();
         s->setInt("coins", 77);
         s->setInt("level", -4);
     });
