@@ -6,7 +6,7 @@
 //                                     table entry pushes one of them, by its key or pad button
 //   arrow keys / right stick       -> "LookX", "LookY"
 //   every key and pad button       -> through the bindings (BindingRouter): its own name and its
-//                                     action's name as UI hotkeys ("Enter", "Punch1"), or a rebind
+//                                     action's name as UI hotkeys ("Enter" and its action's), or a rebind
 #pragma once
 
 #include <array>
