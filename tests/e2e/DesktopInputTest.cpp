@@ -4,6 +4,7 @@
 
 #include "FightActions.h"
 #include "app/AdOverlay.h"
+#include "app/BindingRouter.h"
 #include "app/DesktopInput.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -132,6 +133,33 @@ TEST_F(DesktopInputTest, KeysPressTheButtonsWithThatHotkey) {
     send(keyEvent(Key::Space, true));
     input.releaseAll();
     EXPECT_FALSE(shield->pressed());
+}
+
+// A button that carries an action's name shows the key and pad button bound to the action now; one
+// that carries a key's name shows that key.
+TEST_F(DesktopInputTest, ButtonsShowTheKeyAndPadButtonThatPressThem) {
+    engine::Settings settings(game::fightActions());
+    app::BindingRouter router(ui, settings);
+    engine::GameObject* root = world.createObject("Canvas");
+    root->addComponent<engine::ui::Canvas>();
+    auto button = [&](const char* name, const char* hotkey, const char* pad) {
+        auto* b = world.createObject(name, root)->addComponent<engine::ui::Button>();
+        b->hotkey = hotkey;
+        b->padButton = pad;
+        return b;
+    };
+    auto* punch = button("Punch", "Punch1", "Punch1");
+    auto* pause = button("Pause", "Pause", "Pause");
+    auto* next = button("Next", "Enter", "A");
+    world.awaken(root);
+
+    router.labelButtons(world);
+    EXPECT_EQ(punch->keyHint, "J / X");
+    EXPECT_EQ(pause->keyHint, "Esc / Start");
+    EXPECT_EQ(next->keyHint, "Enter / A");
+    settings.setKey(game::actionOf(game::FightAction::Punch1), "U");
+    router.labelButtons(world);
+    EXPECT_EQ(punch->keyHint, "U / X") << "a rebind shows at once";
 }
 
 TEST_F(DesktopInputTest, AFullScreenAdKeepsInputFromTheGame) {
