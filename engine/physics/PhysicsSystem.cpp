@@ -63,7 +63,17 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 // [lifecycle of collider bodies]
-BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record, Vec3& offset) const {
+Rigidbody* PhysicsSystem::rigidbodyOf(Record& record, const Collider& collider) {
+    const GameObject& object = collider.gameObject();
+    if (record.componentsSeen != object.components().size()) {
+        record.componentsSeen = object.components().size();
+        record.rigidbody = object.getComponent<Rigidbody>();
+    }
+    return record.rigidbody;
+}
+
+BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record, const Rigidbody* rb,
+                                 Vec3& offset) const {
     const GameObject& object = collider.gameObject();
     BodyDesc d;
     d.shape = collider.shape(worldScale(object));
@@ -73,7 +83,7 @@ BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record,
     d.raysOnly = collider.raysOnly && !collider.isTrigger;
     d.layer = object.layer();
     d.user = userOf(collider.handle());
-    if (const Rigidbody* rb = object.getComponent<Rigidbody>()) {
+    if (rb) {
         d.kinematic = rb->isKinematic;
         d.dynamic = !rb->isKinematic;
         d.mass = rb->mass;
@@ -131,7 +141,7 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
         r->enabled = true;
         if (!r->body) return;
         // A push given while the body was off belongs to a moment that has passed.
-        if (Rigidbody* rb = collider.gameObject().getComponent<Rigidbody>()) rb->takeForce();
+        if (Rigidbody* rb = rigidbodyOf(*r, collider)) rb->takeForce();
         world_.setEnabled(r->body, true);
         // It may have been moved while it was off; it comes back where its object is now.
         r->position = collider.gameObject().position();
@@ -153,7 +163,7 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
     r.enabled = true;
     collider.record_ = k;
     Vec3 offset;
-    BodyDesc desc = describe(collider, r, offset);
+    BodyDesc desc = describe(collider, r, rigidbodyOf(r, collider), offset);
     build(r, collider, desc, offset);
 }
 
@@ -197,9 +207,9 @@ void PhysicsSystem::followObject(Record& r, Collider& collider) {
                  1.f - std::abs(glm::dot(rotation, r.rotation)) > kRotationTolerance;
     if (moved && !r.desc.dynamic && !r.desc.kinematic) r.moves = true;
 
-    Rigidbody* rb = object.getComponent<Rigidbody>();
+    Rigidbody* rb = rigidbodyOf(r, collider);
     Vec3 offset;
-    BodyDesc desc = describe(collider, r, offset);
+    BodyDesc desc = describe(collider, r, rb, offset);
     if (!r.body || !sameDesc(desc, r.desc) || offset != r.offset) {
         build(r, collider, desc, offset);
     } else if (moved) {
