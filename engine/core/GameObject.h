@@ -52,6 +52,9 @@ class GameObject {
     Quat rotation() const;
     void setRotation(Quat worldRotation);
     Mat4 localToWorld() const;
+    // Changes whenever the world pose (position, rotation, scale) may have: while it reads the same,
+    // so do they. Never 0.
+    std::uint64_t poseStamp() const { return worldPose().stamp; }
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }

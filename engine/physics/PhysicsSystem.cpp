@@ -73,10 +73,10 @@ Rigidbody* PhysicsSystem::rigidbodyOf(Record& record, const Collider& collider) 
 }
 
 BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record, const Rigidbody* rb,
-                                 Vec3& offset) const {
+                                 Vec3 scale, Vec3& offset) const {
     const GameObject& object = collider.gameObject();
     BodyDesc d;
-    d.shape = collider.shape(worldScale(object));
+    d.shape = collider.shape(scale);
     offset = d.shape.center;
     d.shape.center = Vec3(0.f);
     d.trigger = collider.isTrigger;
@@ -115,6 +115,7 @@ void PhysicsSystem::build(Record& record, const Collider& collider, const BodyDe
     record.offset = offset;
     record.position = object.position();
     record.rotation = object.rotation();
+    record.poseSeen = 0;
     record.body =
         world_.create(desc, bodyPosition(record, record.position, record.rotation), record.rotation);
     if (!record.body) return;
@@ -146,6 +147,7 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
         // It may have been moved while it was off; it comes back where its object is now.
         r->position = collider.gameObject().position();
         r->rotation = collider.gameObject().rotation();
+        r->poseSeen = 0;
         world_.setTransform(r->body, bodyPosition(*r, r->position, r->rotation), r->rotation);
         return;
     }
@@ -163,7 +165,7 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
     r.enabled = true;
     collider.record_ = k;
     Vec3 offset;
-    BodyDesc desc = describe(collider, r, rigidbodyOf(r, collider), offset);
+    BodyDesc desc = describe(collider, r, rigidbodyOf(r, collider), worldScale(collider.gameObject()), offset);
     build(r, collider, desc, offset);
 }
 
@@ -201,15 +203,25 @@ void PhysicsSystem::fixedStep(float dt) {
 // force game code gave since the last step.
 void PhysicsSystem::followObject(Record& r, Collider& collider) {
     GameObject& object = collider.gameObject();
-    Vec3 position = object.position();
-    Quat rotation = object.rotation();
-    bool moved = glm::length(position - r.position) > kPositionTolerance ||
-                 1.f - std::abs(glm::dot(rotation, r.rotation)) > kRotationTolerance;
+    // Most colliders (walls, floors, crates) never move: their pose is only read again once
+    // something on their way up to the root changed.
+    Vec3 position = r.position;
+    Quat rotation = r.rotation;
+    bool moved = false;
+    const std::uint64_t stamp = object.poseStamp();
+    if (stamp != r.poseSeen) {
+        r.poseSeen = stamp;
+        r.scaleSeen = worldScale(object);
+        position = object.position();
+        rotation = object.rotation();
+        moved = glm::length(position - r.position) > kPositionTolerance ||
+                1.f - std::abs(glm::dot(rotation, r.rotation)) > kRotationTolerance;
+    }
     if (moved && !r.desc.dynamic && !r.desc.kinematic) r.moves = true;
 
     Rigidbody* rb = rigidbodyOf(r, collider);
     Vec3 offset;
-    BodyDesc desc = describe(collider, r, rb, offset);
+    BodyDesc desc = describe(collider, r, rb, r.scaleSeen, offset);
     if (!r.body || !sameDesc(desc, r.desc) || offset != r.offset) {
         build(r, collider, desc, offset);
     } else if (moved) {
@@ -237,6 +249,7 @@ void PhysicsSystem::writeBack(Record& r, Collider& collider) {
     // What the object reads back, not what was written: a parent's matrices round it.
     r.position = object.position();
     r.rotation = object.rotation();
+    r.poseSeen = 0;
 }
 
 void PhysicsSystem::objectTeleported(GameObject& object) {
@@ -248,6 +261,7 @@ void PhysicsSystem::objectTeleported(GameObject& object) {
         if (!inside) continue;
         r.position = c->gameObject().position();
         r.rotation = c->gameObject().rotation();
+        r.poseSeen = 0;
         // A teleport, not a sweep: a kinematic body pushes nothing on the way.
         world_.setTransform(r.body, bodyPosition(r, r.position, r.rotation), r.rotation);
     }
