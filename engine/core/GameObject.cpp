@@ -106,11 +106,17 @@ bool sameBits(const T& a, const T& b) {
 
 const GameObject::WorldPose& GameObject::worldPose() const {
     const WorldPose* up = parent_ ? &parent_->worldPose() : nullptr;
-    WorldPose& p = pose_;
+    const WorldPose& p = pose_;
     if (p.stamp != 0 && p.parent == parent_ && (!up || p.parentStamp == up->stamp) &&
         sameBits(p.position, localPosition) && sameBits(p.rotation, localRotation) &&
         sameBits(p.scale, localScale))
         return p;
+    return makePose(up);
+}
+
+// Apart from worldPose, so that the usual case stays a few compares.
+const GameObject::WorldPose& GameObject::makePose(const WorldPose* up) const {
+    WorldPose& p = pose_;
     Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
                  glm::scale(Mat4(1.f), localScale);
     p.matrix = up ? up->matrix * local : local;

@@ -106,6 +106,7 @@ class GameObject {
         Quat worldRotation{1.f, 0.f, 0.f, 0.f};
     };
     const WorldPose& worldPose() const;
+    [[gnu::noinline]] const WorldPose& makePose(const WorldPose* up) const;
     void activateTree();    // became active in hierarchy
     void deactivateTree();  // became inactive in hierarchy
 
