@@ -207,7 +207,8 @@ struct Physics {
             if (b.kinematic) {
                 rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             } else {
-                rb->setAngularFactor(btVector3((r.a & tr::kFreezeX) ? 0.f : 1.f, (r.a & tr::kFreezeY) ? 0.f : 1.f,
+                rb->setAngularFactor(btVector3((r.a & tr::kFreezeX) ? 0.f : 1.f,
+                                               (r.a & tr::kFreezeY) ? 0.f : 1.f,
                                                (r.a & tr::kFreezeZ) ? 0.f : 1.f));
                 if (!(r.a & tr::kGravity)) {
                     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -387,8 +388,10 @@ struct Physics {
 void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                               const btDispatcherInfo& info) {
     auto& self = static_cast<Dispatcher&>(dispatcher);
-    const Body* a = self.physics->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    const Body* b = self.physics->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    const Body* a =
+        self.physics->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const Body* b =
+        self.physics->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
     const bool idle = a && b && (!a->enabled || !b->enabled || (a->fixed() && b->fixed()));
     if (idle && pair.m_algorithm) {
         self.manifolds.resize(0);
@@ -452,7 +455,8 @@ struct Navigation {
     bool load(const Record& r, std::string& error) {
         const std::string path = gNavDir + "/" + r.text;
         std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         engine::nav::NavFileHeader header;
         if (!engine::nav::NavFileHeader::decode(bytes.data(), bytes.size(), header) ||
             header.dataSize + engine::nav::NavFileHeader::kSize != bytes.size()) {
@@ -478,7 +482,8 @@ struct Navigation {
         Mesh* m = mesh(r.b);
         float out[3];
         dtPolyRef ref = 0;
-        const bool found = !dtStatusFailed(m->query->findNearestPoly(r.v, kSnap, &m->filter, &ref, out)) && ref;
+        const bool found =
+            !dtStatusFailed(m->query->findNearestPoly(r.v, kSnap, &m->filter, &ref, out)) && ref;
         return found == (r.a != 0) && (!found || std::memcmp(out, r.v + 3, sizeof out) == 0);
     }
 
@@ -491,7 +496,8 @@ struct Navigation {
 
     bool snap(const float* p, dtPolyRef& ref, float* out) {
         ref = 0;
-        return dtStatusSucceed(crowd->getNavMeshQuery()->findNearestPoly(p, kSnap, crowd->getFilter(0), &ref, out)) &&
+        return dtStatusSucceed(
+                   crowd->getNavMeshQuery()->findNearestPoly(p, kSnap, crowd->getFilter(0), &ref, out)) &&
                ref;
     }
 
@@ -566,13 +572,14 @@ struct Navigation {
             return dtVdist(ag->npos, a.destination);
         int count = 0;
         const int most = int(straight.size() / 3);
-        if (dtStatusFailed(crowd->getNavMeshQuery()->findStraightPath(ag->npos, target, ag->corridor.getPath(),
-                                                                      ag->corridor.getPathCount(), straight.data(),
-                                                                      nullptr, nullptr, &count, most)) ||
+        if (dtStatusFailed(crowd->getNavMeshQuery()->findStraightPath(
+                ag->npos, target, ag->corridor.getPath(), ag->corridor.getPathCount(), straight.data(),
+                nullptr, nullptr, &count, most)) ||
             count == 0)
             return dtVdist(ag->npos, target);
         float length = dtVdist(ag->npos, straight.data());
-        for (int i = 1; i < count; ++i) length += dtVdist(&straight[std::size_t(i - 1) * 3], &straight[std::size_t(i) * 3]);
+        for (int i = 1; i < count; ++i)
+            length += dtVdist(&straight[std::size_t(i - 1) * 3], &straight[std::size_t(i) * 3]);
         if (count == most) length += dtVdist(&straight[std::size_t(count - 1) * 3], target);
         return length;
     }
@@ -599,7 +606,8 @@ struct Navigation {
     }
 
     bool position(const Record& r) {
-        return std::memcmp(crowd->getAgent(agents[std::size_t(r.id)].index)->npos, r.v, 3 * sizeof(float)) == 0;
+        return std::memcmp(crowd->getAgent(agents[std::size_t(r.id)].index)->npos, r.v, 3 * sizeof(float)) ==
+               0;
     }
 };
 
@@ -618,44 +626,95 @@ struct Replay {
             const Record& r = gTrace[k];
             bool same = true;
             switch (r.op) {
-                case Op::Measure: return k;
-                case Op::FrameEnd: return k + 1;
-                case Op::FrameBegin: break;
+                case Op::Measure:
+                    return k;
+                case Op::FrameEnd:
+                    return k + 1;
+                case Op::FrameBegin:
+                    break;
                 case Op::WorldCreate:
                     physics = std::make_unique<Physics>();
                     physics->world.setGravity(vecOf(r.v));
                     break;
-                case Op::BodyCreate: physics->create(r); break;
-                case Op::BodyDestroy: physics->destroy(r.id); break;
-                case Op::BodyEnable: physics->enable(r); break;
-                case Op::BodySetPose: physics->setPose(r); break;
-                case Op::BodyMoveKinematic: physics->moveKinematic(r); break;
-                case Op::BodyGetPose: same = physics->getPose(r); break;
-                case Op::BodyAddForce: physics->addForce(r); break;
-                case Op::BodySetVelocity: physics->setVelocity(r); break;
-                case Op::BodySetSpin: physics->setSpin(r); break;
-                case Op::SetGravity: physics->setGravity(r); break;
-                case Op::Step: same = physics->step(r.v[0]) == r.a; break;
-                case Op::Raycast: same = physics->raycast(r); break;
-                case Op::SetFilterMask: physics->setFilterMask(r); break;
+                case Op::BodyCreate:
+                    physics->create(r);
+                    break;
+                case Op::BodyDestroy:
+                    physics->destroy(r.id);
+                    break;
+                case Op::BodyEnable:
+                    physics->enable(r);
+                    break;
+                case Op::BodySetPose:
+                    physics->setPose(r);
+                    break;
+                case Op::BodyMoveKinematic:
+                    physics->moveKinematic(r);
+                    break;
+                case Op::BodyGetPose:
+                    same = physics->getPose(r);
+                    break;
+                case Op::BodyAddForce:
+                    physics->addForce(r);
+                    break;
+                case Op::BodySetVelocity:
+                    physics->setVelocity(r);
+                    break;
+                case Op::BodySetSpin:
+                    physics->setSpin(r);
+                    break;
+                case Op::SetGravity:
+                    physics->setGravity(r);
+                    break;
+                case Op::Step:
+                    same = physics->step(r.v[0]) == r.a;
+                    break;
+                case Op::Raycast:
+                    same = physics->raycast(r);
+                    break;
+                case Op::SetFilterMask:
+                    physics->setFilterMask(r);
+                    break;
                 case Op::NavMeshLoad:
                     if (!nav.load(r, error)) return to;
                     break;
-                case Op::NavNearest: same = nav.nearest(r); break;
-                case Op::CrowdCreate: nav.createCrowd(r); break;
+                case Op::NavNearest:
+                    same = nav.nearest(r);
+                    break;
+                case Op::CrowdCreate:
+                    nav.createCrowd(r);
+                    break;
                 case Op::CrowdDestroy:
                     dtFreeCrowd(nav.crowd);
                     nav.crowd = nullptr;
                     break;
-                case Op::AgentAdd: same = nav.add(r); break;
-                case Op::AgentRemove: nav.remove(r); break;
-                case Op::AgentDestination: nav.destination(r); break;
-                case Op::AgentStop: nav.halt(nav.agents[std::size_t(r.id)]); break;
-                case Op::AgentTeleport: nav.teleport(r); break;
-                case Op::AgentParams: nav.setParams(r); break;
-                case Op::CrowdUpdate: nav.update(r.v[0]); break;
-                case Op::AgentRemaining: same = nav.remaining(r); break;
-                case Op::AgentPosition: same = nav.position(r); break;
+                case Op::AgentAdd:
+                    same = nav.add(r);
+                    break;
+                case Op::AgentRemove:
+                    nav.remove(r);
+                    break;
+                case Op::AgentDestination:
+                    nav.destination(r);
+                    break;
+                case Op::AgentStop:
+                    nav.halt(nav.agents[std::size_t(r.id)]);
+                    break;
+                case Op::AgentTeleport:
+                    nav.teleport(r);
+                    break;
+                case Op::AgentParams:
+                    nav.setParams(r);
+                    break;
+                case Op::CrowdUpdate:
+                    nav.update(r.v[0]);
+                    break;
+                case Op::AgentRemaining:
+                    same = nav.remaining(r);
+                    break;
+                case Op::AgentPosition:
+                    same = nav.position(r);
+                    break;
             }
             if (!same && ++diverged <= 10 && std::getenv("FLOOR_DEBUG"))
                 std::fprintf(stderr, "diverged at %zu: op %u id %d\n", k, unsigned(r.op), r.id);

@@ -18,27 +18,27 @@ enum class Op : std::uint32_t {
     FrameBegin,
     FrameEnd,
     // Physics. `id` is the body's slot; poses are position xyz then a unit quaternion xyzw.
-    WorldCreate,     // v: gravity xyz
-    BodyCreate,      // a: Flag bits, b: layer group, c: collision mask; v: see kCreate*
-    BodyDestroy,     //
-    BodyEnable,      // a: 1 on, 0 off; b: group, c: mask (bodies that rejoin the world)
-    BodySetPose,     // v[0..7): the pose (a teleport)
+    WorldCreate,        // v: gravity xyz
+    BodyCreate,         // a: Flag bits, b: layer group, c: collision mask; v: see kCreate*
+    BodyDestroy,        //
+    BodyEnable,         // a: 1 on, 0 off; b: group, c: mask (bodies that rejoin the world)
+    BodySetPose,        // v[0..7): the pose (a teleport)
     BodyMoveKinematic,  // v[0..7): the pose reached over the next step
-    BodyGetPose,     // v[0..7): the pose read back
-    BodyAddForce,    // v[0..3)
-    BodySetVelocity,  // v[0..3)
-    BodySetSpin,     // v[0..3): before the body's angular factor
-    SetGravity,      // v[0..3)
-    Step,            // v[0]: dt; a: trigger entries found
-    Raycast,         // v: from xyz, to xyz, answer: v[6] hit fraction, v[7..10) point; a: layer
-                     // mask, b: 1 with triggers, c: 1 when it hit, id: the slot hit
-    SetFilterMask,   // c: the body's new collision mask
+    BodyGetPose,        // v[0..7): the pose read back
+    BodyAddForce,       // v[0..3)
+    BodySetVelocity,    // v[0..3)
+    BodySetSpin,        // v[0..3): before the body's angular factor
+    SetGravity,         // v[0..3)
+    Step,               // v[0]: dt; a: trigger entries found
+    Raycast,            // v: from xyz, to xyz, answer: v[6] hit fraction, v[7..10) point; a: layer
+                        // mask, b: 1 with triggers, c: 1 when it hit, id: the slot hit
+    SetFilterMask,      // c: the body's new collision mask
     // Navigation. `id` is the agent; `b` the mesh or crowd.
-    NavMeshLoad,     // b: mesh; text: the .nav file's name without the folder
-    NavNearest,      // b: mesh; v: point xyz, answer: a 1 when found, v[3..6) the point
-    CrowdCreate,     // b: crowd, c: mesh, a: most agents
-    CrowdDestroy,    // b: crowd
-    AgentAdd,        // v: position xyz, then kParams*; answer: id (-1 refused)
+    NavMeshLoad,   // b: mesh; text: the .nav file's name without the folder
+    NavNearest,    // b: mesh; v: point xyz, answer: a 1 when found, v[3..6) the point
+    CrowdCreate,   // b: crowd, c: mesh, a: most agents
+    CrowdDestroy,  // b: crowd
+    AgentAdd,      // v: position xyz, then kParams*; answer: id (-1 refused)
     AgentRemove,
     AgentDestination,  // v: target xyz
     AgentStop,

@@ -165,7 +165,8 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
     r.enabled = true;
     collider.record_ = k;
     Vec3 offset;
-    BodyDesc desc = describe(collider, r, rigidbodyOf(r, collider), worldScale(collider.gameObject()), offset);
+    BodyDesc desc =
+        describe(collider, r, rigidbodyOf(r, collider), worldScale(collider.gameObject()), offset);
     build(r, collider, desc, offset);
 }
 

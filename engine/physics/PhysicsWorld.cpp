@@ -322,7 +322,7 @@ BodyId PhysicsWorld::create(const BodyDesc& descIn, Vec3 position, Quat rotation
     w.addToWorld(body);
     if (trace::sink) [[unlikely]] {
         trace::Record* r = trace::record(trace::Op::BodyCreate, std::int32_t(index));
-        r->a = std::uint32_t(desc.shape.kind == ShapeKind::Box ? trace::kBox
+        r->a = std::uint32_t(desc.shape.kind == ShapeKind::Box       ? trace::kBox
                              : desc.shape.kind == ShapeKind::Capsule ? trace::kCapsule
                                                                      : trace::kSphere) |
                (desc.trigger ? trace::kTrigger : 0u) | (desc.dynamic ? trace::kDynamic : 0u) |
@@ -490,7 +490,8 @@ void PhysicsWorld::setAngularVelocity(BodyId id, Vec3 velocity) {
     Impl::Body* body = m_impl->get(id, "setAngularVelocity");
     if (body != nullptr && body->isDynamic()) {
         if (trace::sink) [[unlikely]]
-            trace::put(trace::record(trace::Op::BodySetSpin, slotOf(id))->v, velocity.x, velocity.y, velocity.z);
+            trace::put(trace::record(trace::Op::BodySetSpin, slotOf(id))->v, velocity.x, velocity.y,
+                       velocity.z);
         const btVector3 v = toBt(velocity) * body->rigid->getAngularFactor();
         if (v != body->rigid->getAngularVelocity()) Impl::wake(*body);
         body->rigid->setAngularVelocity(v);
