@@ -133,13 +133,18 @@ class Builder {
         out_.parts.push_back(p);
         return out_.parts.back();
     }
-    static Shape ellipsoid(Vec3 c, Vec3 r, glm::mat3 toLocal = glm::mat3(1.f)) {
+    // A shape about a centre: an ellipsoid's radii, a box's half extents, a cylinder's radius, half
+    // height and depth radius.
+    static Shape solid(ShapeKind kind, Vec3 c, Vec3 r, glm::mat3 toLocal) {
         Shape s;
-        s.kind = ShapeKind::Ellipsoid;
+        s.kind = kind;
         s.centre = c;
         s.radii = r;
         s.toLocal = toLocal;
         return s;
+    }
+    static Shape ellipsoid(Vec3 c, Vec3 r, glm::mat3 toLocal = glm::mat3(1.f)) {
+        return solid(ShapeKind::Ellipsoid, c, r, toLocal);
     }
     static Shape capsule(Vec3 a, Vec3 b, float ra, float rb) {
         Shape s;
@@ -151,21 +156,12 @@ class Builder {
         return s;
     }
     static Shape box(Vec3 c, Vec3 half, float rounding, glm::mat3 toLocal = glm::mat3(1.f)) {
-        Shape s;
-        s.kind = ShapeKind::Box;
-        s.centre = c;
-        s.radii = half;
+        Shape s = solid(ShapeKind::Box, c, half, toLocal);
         s.rounding = rounding;
-        s.toLocal = toLocal;
         return s;
     }
     static Shape cylinder(Vec3 c, Vec3 r, glm::mat3 toLocal = glm::mat3(1.f)) {
-        Shape s;
-        s.kind = ShapeKind::Cylinder;
-        s.centre = c;
-        s.radii = r;
-        s.toLocal = toLocal;
-        return s;
+        return solid(ShapeKind::Cylinder, c, r, toLocal);
     }
     void paint(Shape region, std::uint32_t groups, int material) {
         out_.paints.push_back({region, groups, material});
