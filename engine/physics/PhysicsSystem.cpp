@@ -1,6 +1,7 @@
 // Map: [helpers] [lifecycle of collider bodies] [fixed step] [trigger entries] [queries]
 #include "physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -53,6 +54,7 @@ Collider* resolveCollider(Handle h) {
 PhysicsSystem::PhysicsSystem() {
     records_.reserve(kExpectedColliders);
     freeRecords_.reserve(kExpectedColliders);
+    enabledRecords_.reserve(kExpectedColliders);
     entries_.reserve(kExpectedColliders);
 }
 
@@ -137,9 +139,17 @@ PhysicsSystem::Record* PhysicsSystem::recordOf(const Collider& collider) {
     return const_cast<Record*>(std::as_const(*this).recordOf(collider));
 }
 
+void PhysicsSystem::listEnabled(int k, bool on) {
+    auto at = std::lower_bound(enabledRecords_.begin(), enabledRecords_.end(), k);
+    const bool listed = at != enabledRecords_.end() && *at == k;
+    if (on && !listed) enabledRecords_.insert(at, k);
+    if (!on && listed) enabledRecords_.erase(at);
+}
+
 void PhysicsSystem::colliderEnabled(Collider& collider) {
     if (Record* r = recordOf(collider)) {
         r->enabled = true;
+        listEnabled(collider.record_, true);
         if (!r->body) return;
         // A push given while the body was off belongs to a moment that has passed.
         if (Rigidbody* rb = rigidbodyOf(*r, collider)) rb->takeForce();
@@ -163,6 +173,7 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
     r = Record{};
     r.collider = collider.handle();
     r.enabled = true;
+    listEnabled(k, true);
     collider.record_ = k;
     Vec3 offset;
     BodyDesc desc =
@@ -174,6 +185,7 @@ void PhysicsSystem::colliderDisabled(Collider& collider) {
     Record* r = recordOf(collider);
     if (!r || !r->enabled) return;
     r->enabled = false;
+    listEnabled(collider.record_, false);
     if (r->body) world_.setEnabled(r->body, false);
 }
 
@@ -182,19 +194,23 @@ void PhysicsSystem::colliderDestroyed(Collider& collider) {
     if (!r) return;
     if (r->body) world_.destroy(r->body);
     *r = Record{};
+    listEnabled(collider.record_, false);
     freeRecords_.push_back(collider.record_);
     collider.record_ = -1;
 }
 
 // [fixed step]
 void PhysicsSystem::fixedStep(float dt) {
-    for (Record& r : records_) {
-        if (!r.enabled) continue;
+    // In record order, as if every record were visited: the order bodies are moved in is the
+    // order the physics library sees them.
+    for (int k : enabledRecords_) {
+        Record& r = records_[std::size_t(k)];
         if (Collider* c = resolveCollider(r.collider)) followObject(r, *c);
     }
     world_.step(dt);
-    for (Record& r : records_) {
-        if (!r.enabled || !r.body || !isDynamic(r.desc)) continue;
+    for (int k : enabledRecords_) {
+        Record& r = records_[std::size_t(k)];
+        if (!r.body || !isDynamic(r.desc)) continue;
         if (Collider* c = resolveCollider(r.collider)) writeBack(r, *c);
     }
     dispatchTriggerEntries();

@@ -91,10 +91,13 @@ class PhysicsSystem : public System {
     void dispatchTriggerEntries();
     const Record* recordOf(const Collider& collider) const;
     Record* recordOf(const Collider& collider);
+    void listEnabled(int record, bool on);
 
     PhysicsWorld world_;
     std::vector<Record> records_;
     std::vector<int> freeRecords_;
+    // The enabled records' indices, ascending: a step visits only these, in record order.
+    std::vector<int> enabledRecords_;
     // Entries copied out of the world, so callbacks that add or remove bodies cannot disturb them.
     std::vector<TriggerEntry> entries_;
 };
