@@ -91,15 +91,17 @@ struct Solver : btSequentialImpulseConstraintSolver {
 
 // [ids and bodies]
 struct PhysicsWorld::Impl {
-    struct Body {
+    // What the pair filter reads of a body (enabled, rigid, the trigger and kinematic flags) sits
+    // in its first cache line: the broad phase reaches bodies in no particular order.
+    struct alignas(64) Body {
         std::uint32_t generation = 1;
         bool live = false;
         bool enabled = true;
+        // The same object when it has a rigid body (dynamic or kinematic), else null.
+        btRigidBody* rigid = nullptr;
         BodyDesc desc;
         BulletShape shape;
         std::unique_ptr<btCollisionObject> object;
-        // The same object when it has a rigid body (dynamic or kinematic), else null.
-        btRigidBody* rigid = nullptr;
 
         bool isDynamic() const { return rigid != nullptr && !desc.kinematic; }
         // Neither pushed by anything nor reporting anything: a pair of these has nothing to do.
