@@ -41,11 +41,17 @@ constexpr int kSlotCount = kPrimitiveCount * kDetailLevels;
 constexpr float kFullDetailPixels = 160.f;
 constexpr float kMiddleDetailPixels = 48.f;
 
-// The lit pass's fragment shader, with its shadow lookup chosen by the preset.
-std::string meshFragment(ShadowQuality shadow) {
+constexpr int kPatternCount = static_cast<int>(Pattern::Noise) + 1;
+constexpr int kShadowQualities = static_cast<int>(ShadowQuality::Blob) + 1;
+
+// The lit pass's fragment shader, with its shadow lookup chosen by the preset and the one surface
+// pattern it draws.
+std::string meshFragment(ShadowQuality shadow, Pattern pattern) {
     std::string source = shaders::kMeshFragment;
     const char* taps = shadow == ShadowQuality::Soft ? "9" : shadow == ShadowQuality::Hard ? "1" : "0";
-    source.insert(source.find('\n') + 1, std::string("#define SHADOW_TAPS ") + taps + "\n");
+    source.insert(source.find('\n') + 1, std::string("#define SHADOW_TAPS ") + taps +
+                                             "\n#define PATTERN_KIND " +
+                                             std::to_string(static_cast<int>(pattern)) + "\n");
     return source;
 }
 
@@ -67,14 +73,21 @@ struct ParticleInstance {
     Vec4 color;
 };
 
-// Draw order inside one primitive's instance buffer.
+// Draw order inside one primitive's instance buffer: by bucket, then by pattern (a lit program each).
 enum Bucket { OpaqueCaster, OpaqueOther, Transparent, kBucketCount };
 
 struct PrimitiveBuffers {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
     GLsizei indexCount = 0;
     std::size_t instanceCapacity = 0;
-    std::array<std::vector<MeshInstance>, kBucketCount> buckets;
+    std::array<std::array<std::vector<MeshInstance>, kPatternCount>, kBucketCount> buckets;
+    // Where each bucket's instances of each pattern start in the instance buffer.
+    std::array<std::array<std::size_t, kPatternCount>, kBucketCount> first{};
+    std::size_t count(Bucket b) const {
+        std::size_t n = 0;
+        for (const auto& instances : buckets[b]) n += instances.size();
+        return n;
+    }
 };
 
 // Grows a stream buffer only when the frame needs more room than any frame before.
@@ -105,7 +118,7 @@ class GlRenderer final : public Renderer {
     void destroyTargets();
     void createPrimitive(Primitive primitive, int detail);
     int detailFor(const MeshDraw& draw, const FrameData& frame) const;
-    GlProgram& meshProgram() { return meshPrograms_[static_cast<std::size_t>(active_.shadow)]; }
+    GlProgram* meshProgram(int pattern);
     void pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first);
     void collect(const FrameData& frame);
     Mat4 shadowMatrix(const FrameData& frame) const;
@@ -116,8 +129,13 @@ class GlRenderer final : public Renderer {
     void particlePass(const FrameData& frame, const Mat4& viewProj);
 
     Window& window_;
-    // One lit program per shadow quality (soft, hard, none), indexed by ShadowQuality.
-    std::array<GlProgram, 3> meshPrograms_;
+    // One lit program per shadow quality (soft, hard, none) and pattern, [ShadowQuality][Pattern];
+    // those with a pattern are built when first drawn.
+    enum class Built : unsigned char { Not, Ok, Failed };
+    std::array<std::array<GlProgram, kPatternCount>, kShadowQualities> meshPrograms_;
+    std::array<std::array<Built, kPatternCount>, kShadowQualities> meshBuilt_{};
+    // The patterns this frame draws, a bit each.
+    unsigned patternsUsed_ = 0;
     GlProgram shadowProgram_, particleProgram_;
     // Slot primitive * kDetailLevels + detail.
     std::array<PrimitiveBuffers, kSlotCount> primitives_;
@@ -183,11 +201,15 @@ bool GlRenderer::init() {
     std::string error;
     bool built = shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) &&
                  particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error);
-    for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob})
-        built = built && meshPrograms_[static_cast<std::size_t>(q)].build(shaders::kMeshVertex,
-                                                                          meshFragment(q).c_str(), error);
-    built = built && skinned_.init({meshFragment(ShadowQuality::Soft), meshFragment(ShadowQuality::Hard),
-                                    meshFragment(ShadowQuality::Blob)},
+    for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob}) {
+        const auto i = static_cast<std::size_t>(q);
+        built = built && meshPrograms_[i][0].build(shaders::kMeshVertex,
+                                                   meshFragment(q, Pattern::None).c_str(), error);
+        meshBuilt_[i][0] = built ? Built::Ok : Built::Failed;
+    }
+    built = built && skinned_.init({meshFragment(ShadowQuality::Soft, Pattern::None),
+                                    meshFragment(ShadowQuality::Hard, Pattern::None),
+                                    meshFragment(ShadowQuality::Blob, Pattern::None)},
                                    error);
     if (!built) {
         logf(LogLevel::Error, "render", "shader: %s", error.c_str());
@@ -390,8 +412,10 @@ int GlRenderer::detailFor(const MeshDraw& draw, const FrameData& frame) const {
 
 void GlRenderer::collect(const FrameData& frame) {
     for (PrimitiveBuffers& p : primitives_) {
-        for (auto& bucket : p.buckets) bucket.clear();
+        for (auto& bucket : p.buckets)
+            for (auto& instances : bucket) instances.clear();
     }
+    patternsUsed_ = 0;
     for (const MeshDraw& draw : frame.meshes) {
         const auto primitive = static_cast<std::size_t>(draw.primitive);
         if (primitive >= static_cast<std::size_t>(kPrimitiveCount)) continue;
@@ -404,21 +428,27 @@ void GlRenderer::collect(const FrameData& frame) {
         const Bucket bucket = draw.color.a < 0.999f ? Transparent
                               : draw.castsShadow    ? OpaqueCaster
                                                     : OpaqueOther;
-        primitives_[index].buckets[bucket].push_back(
-            {draw.model, normal, draw.color, Vec4(draw.patternColor, static_cast<float>(draw.pattern)),
+        const int pattern = std::clamp(static_cast<int>(draw.pattern), 0, kPatternCount - 1);
+        patternsUsed_ |= 1u << pattern;
+        primitives_[index].buckets[bucket][static_cast<std::size_t>(pattern)].push_back(
+            {draw.model, normal, draw.color, Vec4(draw.patternColor, static_cast<float>(pattern)),
              std::max(draw.patternScale, 1e-3f)});
     }
     for (PrimitiveBuffers& p : primitives_) {
-        std::size_t total = 0;
-        for (const auto& bucket : p.buckets) total += bucket.size();
+        const std::size_t total = p.count(OpaqueCaster) + p.count(OpaqueOther) + p.count(Transparent);
         if (total == 0) continue;
         ensureCapacity(p.instanceBuffer, p.instanceCapacity, total, sizeof(MeshInstance));
         std::size_t offset = 0;
-        for (const auto& bucket : p.buckets) {
-            if (bucket.empty()) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
-                            static_cast<GLsizeiptr>(bucket.size() * sizeof(MeshInstance)), bucket.data());
-            offset += bucket.size();
+        for (std::size_t b = 0; b < kBucketCount; ++b) {
+            for (std::size_t k = 0; k < kPatternCount; ++k) {
+                const auto& instances = p.buckets[b][k];
+                p.first[b][k] = offset;
+                if (instances.empty()) continue;
+                glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
+                                static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                                instances.data());
+                offset += instances.size();
+            }
         }
     }
 }
@@ -457,12 +487,13 @@ void GlRenderer::shadowPass(const FrameData& frame, const Mat4& lightViewProj) {
     shadowProgram_.use();
     GlProgram::set(shadowProgram_.uniform("uLightViewProj"), lightViewProj);
     for (PrimitiveBuffers& p : primitives_) {
-        const auto& casters = p.buckets[OpaqueCaster];
-        if (casters.empty()) continue;
+        // The casters of every pattern lie together at the start of the buffer.
+        const std::size_t casters = p.count(OpaqueCaster);
+        if (casters == 0) continue;
         glBindVertexArray(p.vao);
         pointInstanceAttributes(p, 0);
         glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(casters.size()));
+                                static_cast<GLsizei>(casters));
     }
     skinned_.drawShadows(frame.skinned, lightViewProj);
 }
@@ -485,11 +516,29 @@ void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& fra
     GlProgram::set(program.uniform("uShadowMap"), 0);
 }
 
+// The lit program of a pattern at this frame's shadow quality, built on first use; null when it
+// does not build (logged once; what it would draw is left out).
+GlProgram* GlRenderer::meshProgram(int pattern) {
+    const auto q = static_cast<std::size_t>(active_.shadow);
+    const auto k = static_cast<std::size_t>(pattern);
+    if (meshBuilt_[q][k] == Built::Not) {
+        std::string error;
+        const bool ok = meshPrograms_[q][k].build(
+            shaders::kMeshVertex, meshFragment(active_.shadow, static_cast<Pattern>(pattern)).c_str(), error);
+        if (!ok) logf(LogLevel::Error, "render", "shader: %s", error.c_str());
+        meshBuilt_[q][k] = ok ? Built::Ok : Built::Failed;
+    }
+    return meshBuilt_[q][k] == Built::Ok ? &meshPrograms_[q][k] : nullptr;
+}
+
 void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
-    GlProgram& program = meshProgram();
     if (!frame.skinned.empty())
         setSceneUniforms(skinned_.litProgram(active_.shadow), frame, viewProj, lightViewProj);
-    setSceneUniforms(program, frame, viewProj, lightViewProj);
+    for (int k = 0; k < kPatternCount; ++k) {
+        if (patternsUsed_ & (1u << k))
+            if (GlProgram* program = meshProgram(k))
+                setSceneUniforms(*program, frame, viewProj, lightViewProj);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
 
@@ -508,22 +557,34 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
+        const GlProgram* current = nullptr;
         for (PrimitiveBuffers& p : primitives_) {
-            const std::size_t opaque = p.buckets[OpaqueCaster].size() + p.buckets[OpaqueOther].size();
-            const std::size_t first = blended ? opaque : 0;
-            const std::size_t count = blended ? p.buckets[Transparent].size() : opaque;
-            if (count == 0) continue;
-            glBindVertexArray(p.vao);
-            pointInstanceAttributes(p, first);
-            glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(count));
+            bool bound = false;
+            for (int k = 0; k < kPatternCount; ++k) {
+                for (const Bucket b : {OpaqueCaster, OpaqueOther, Transparent}) {
+                    const std::size_t count = p.buckets[b][static_cast<std::size_t>(k)].size();
+                    if ((b == Transparent) != blended || count == 0) continue;
+                    const GlProgram* program = meshProgram(k);
+                    if (!program) continue;
+                    if (program != current) {
+                        program->use();
+                        current = program;
+                    }
+                    if (!bound) {
+                        glBindVertexArray(p.vao);
+                        bound = true;
+                    }
+                    pointInstanceAttributes(p, p.first[b][static_cast<std::size_t>(k)]);
+                    glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
+                                            static_cast<GLsizei>(count));
+                }
+            }
         }
         // Fighters draw with either pass: opaque ones before anything blends over them, faded ones
         // after the opaque scene.
         if (!frame.skinned.empty()) {
             skinned_.litProgram(active_.shadow).use();
             skinned_.drawLit(frame.skinned, active_.shadow, blended);
-            program.use();
         }
     }
     glDepthMask(GL_TRUE);

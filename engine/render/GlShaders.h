@@ -82,29 +82,34 @@ float valueNoise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
 
-// How much of the second colour shows here (0..1). Kinds as in render::Pattern.
+// How much of the second colour shows here (0..1). PATTERN_KIND (defined by the renderer, one program
+// per kind as in render::Pattern) leaves only that kind's lines: a software rasterizer runs every
+// branch of a choice made per pixel, so seven patterns chosen at run time would each cost every pixel.
 float patternAmount(vec3 n) {
-    int kind = int(vPattern.w + 0.5);
-    if (kind == 0) return 0.0;
+#if PATTERN_KIND == 0
+    return 0.0;
+#else
     vec3 a = abs(n);
     vec2 uv = (a.y >= a.x && a.y >= a.z ? vWorld.xz : a.x >= a.z ? vWorld.zy : vWorld.xy) / vPatternScale;
-    if (kind == 1) return mod(floor(uv.x) + floor(uv.y), 2.0);
-    if (kind == 2) {
-        vec2 f = fract(uv);
-        return (min(f.x, f.y) < 0.05 ? 1.0 : 0.0) + 0.12 * hash(floor(uv));
-    }
-    if (kind == 3) {
-        float row = floor(uv.y);
-        float along = uv.x * 0.25 + hash(vec2(row, 3.0));
-        float seam = fract(uv.y) < 0.06 || fract(along) < 0.015 ? 1.0 : 0.0;
-        return max(seam, 0.3 * hash(vec2(row, floor(along))));
-    }
-    if (kind == 4) {
-        vec2 b = vec2(uv.x + 0.5 * mod(floor(uv.y * 2.0), 2.0), uv.y * 2.0);
-        return fract(b.y) < 0.1 || fract(b.x) < 0.05 ? 1.0 : 0.1 * hash(floor(b));
-    }
-    if (kind == 5) return mod(floor(uv.x), 2.0);
+#if PATTERN_KIND == 1
+    return mod(floor(uv.x) + floor(uv.y), 2.0);
+#elif PATTERN_KIND == 2
+    vec2 f = fract(uv);
+    return (min(f.x, f.y) < 0.05 ? 1.0 : 0.0) + 0.12 * hash(floor(uv));
+#elif PATTERN_KIND == 3
+    float row = floor(uv.y);
+    float along = uv.x * 0.25 + hash(vec2(row, 3.0));
+    float seam = fract(uv.y) < 0.06 || fract(along) < 0.015 ? 1.0 : 0.0;
+    return max(seam, 0.3 * hash(vec2(row, floor(along))));
+#elif PATTERN_KIND == 4
+    vec2 b = vec2(uv.x + 0.5 * mod(floor(uv.y * 2.0), 2.0), uv.y * 2.0);
+    return fract(b.y) < 0.1 || fract(b.x) < 0.05 ? 1.0 : 0.1 * hash(floor(b));
+#elif PATTERN_KIND == 5
+    return mod(floor(uv.x), 2.0);
+#else
     return smoothstep(0.35, 0.75, valueNoise(uv) * 0.65 + valueNoise(uv * 3.7) * 0.35);
+#endif
+#endif
 }
 
 void main() {
@@ -117,8 +122,12 @@ void main() {
     // Sky above, bounce below: ambient a little brighter on upward faces reads as depth.
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
     vec3 color = base * (ambient + uLightColor * nDotL * lit);
-    float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) * 0.25 * lit;
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
+    // Whole powers by multiplying: cheaper than pow's exp2(log2) where the processor shades.
+    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    float h2 = h * h, h8 = h2 * h2 * h2 * h2, h32 = h8 * h8 * h8 * h8;
+    float spec = h32 * h8 * 0.25 * lit;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.18;
     color += uLightColor * spec + (base * 0.5 + 0.5) * uAmbient * rim;
     float fog = clamp((distance(uCameraPos, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);

@@ -156,6 +156,64 @@ INSTANTIATE_TEST_SUITE_P(Presets, GlRendererPresetTest,
                              return std::string(presetName(info.param));
                          });
 
+// Each pattern has a lit program of its own: a row of boxes, one per pattern (shadow casters and
+// others mixed, as a frame sorts them), each shows its second colour, and the plain one none of it.
+TEST_F(GlRendererTest, EveryPatternDrawsOnItsOwnBoxInOneFrame) {
+    constexpr int kPatterns = static_cast<int>(Pattern::Noise) + 1;
+    const Vec4 base(0.9f, 0.1f, 0.1f, 1);
+    const Vec3 second(0.1f, 0.1f, 0.9f);
+    std::vector<MeshDraw> meshes;
+    for (int k = 0; k < kPatterns; ++k) {
+        // The plain box last, so that a pattern drawn with the wrong program cannot hide behind it.
+        const int pattern = (k + 1) % kPatterns;
+        MeshDraw box{
+            Primitive::Box,
+            glm::scale(glm::translate(Mat4(1.f), Vec3(static_cast<float>(k - 3) * 1.1f, 0, 0)), Vec3(0.9f)),
+            base, k % 2 == 0};
+        box.pattern = static_cast<Pattern>(pattern);
+        box.patternColor = second;
+        box.patternScale = 0.3f;
+        meshes.push_back(box);
+    }
+    FrameData frame;
+    frame.camera.position = Vec3(0, 0, -7);
+    frame.light.direction = Vec3(0.2f, -0.3f, 1);
+    frame.meshes = meshes;
+    renderer_->keepNextFrame();
+    renderer_->beginFrame();
+    renderer_->drawScene(frame);
+    renderer_->endFrame();
+    const std::string path = ::testing::TempDir() + "render_patterns_" + std::to_string(::getpid()) + ".png";
+    ASSERT_TRUE(renderer_->screenshot(path));
+    const Image image = loadPng(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(image.width, kWidth);
+    const Vec2 viewport = renderer_->viewportSize();
+    for (int k = 0; k < kPatterns; ++k) {
+        const float x = static_cast<float>(k - 3) * 1.1f;
+        Vec2 low, high;  // the front face's corners, a margin inside
+        ASSERT_TRUE(worldToScreen(frame.camera, viewport, {x - 0.35f, -0.35f, -0.45f}, low));
+        ASSERT_TRUE(worldToScreen(frame.camera, viewport, {x + 0.35f, 0.35f, -0.45f}, high));
+        int firstColour = 0, secondColour = 0, pixels = 0;
+        for (float py = std::min(low.y, high.y); py < std::max(low.y, high.y); ++py) {
+            for (float px = std::min(low.x, high.x); px < std::max(low.x, high.x); ++px) {
+                const glm::ivec3 c = image.at({px, py});
+                firstColour += c.r > c.b + 40;
+                secondColour += c.b > c.r + 40;
+                ++pixels;
+            }
+        }
+        const int pattern = (k + 1) % kPatterns;
+        ASSERT_GT(pixels, 100);
+        EXPECT_GT(firstColour * 5, pixels) << "pattern " << pattern;
+        if (pattern == 0)
+            EXPECT_EQ(secondColour, 0);
+        else
+            EXPECT_GT(secondColour * 50, pixels)
+                << "pattern " << pattern << ": " << secondColour << " of " << pixels;
+    }
+}
+
 // A program linked once is read back from the cache folder by the next build of the same sources;
 // a damaged cache file is compiled over.
 TEST_F(GlRendererTest, LinkedProgramsComeBackFromTheCacheFolder) {
