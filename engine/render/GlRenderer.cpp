@@ -13,6 +13,7 @@
 #include <imgui_impl_opengl3.h>
 #include <stb_image_write.h>
 #include "render/GlApi.h"
+#include "render/GlMesh.h"
 
 #include <algorithm>
 #include <array>
@@ -77,8 +78,8 @@ struct ParticleInstance {
 enum Bucket { OpaqueCaster, OpaqueOther, Transparent, kBucketCount };
 
 struct PrimitiveBuffers {
-    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
-    GLsizei indexCount = 0;
+    GlMesh mesh;
+    GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
     std::array<std::array<std::vector<MeshInstance>, kPatternCount>, kBucketCount> buckets;
     // Where each bucket's instances of each pattern start in the instance buffer.
@@ -174,9 +175,8 @@ GlRenderer::~GlRenderer() {
         ImGui::DestroyContext(imgui_);
     }
     for (PrimitiveBuffers& p : primitives_) {
-        glDeleteVertexArrays(1, &p.vao);
-        const GLuint buffers[] = {p.vertexBuffer, p.indexBuffer, p.instanceBuffer};
-        glDeleteBuffers(3, buffers);
+        p.mesh.destroy();
+        glDeleteBuffers(1, &p.instanceBuffer);
     }
     glDeleteVertexArrays(1, &particleVao_);
     const GLuint particleBuffers[] = {particleCorners_, particleInstances_};
@@ -203,7 +203,7 @@ bool GlRenderer::init() {
                  particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error);
     for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob}) {
         const auto i = static_cast<std::size_t>(q);
-        built = built && meshPrograms_[i][0].build(shaders::kMeshVertex,
+        built = built && meshPrograms_[i][0].build(shaders::meshVertex().c_str(),
                                                    meshFragment(q, Pattern::None).c_str(), error);
         meshBuilt_[i][0] = built ? Built::Ok : Built::Failed;
     }
@@ -328,24 +328,13 @@ void GlRenderer::createPrimitive(Primitive primitive, int detail) {
     PrimitiveBuffers& p =
         primitives_[static_cast<std::size_t>(primitive) * kDetailLevels + static_cast<std::size_t>(detail)];
     const PrimitiveMesh mesh = PrimitiveMesh::build(primitive, detail);
-    p.indexCount = static_cast<GLsizei>(mesh.indices.size());
-    glGenVertexArrays(1, &p.vao);
-    glGenBuffers(1, &p.vertexBuffer);
-    glGenBuffers(1, &p.indexBuffer);
-    glGenBuffers(1, &p.instanceBuffer);
-    glBindVertexArray(p.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, p.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    p.mesh = GlMesh::upload(mesh.vertices, mesh.indices);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glGenBuffers(1, &p.instanceBuffer);
     for (GLuint a = 2; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -490,9 +479,9 @@ void GlRenderer::shadowPass(const FrameData& frame, const Mat4& lightViewProj) {
         // The casters of every pattern lie together at the start of the buffer.
         const std::size_t casters = p.count(OpaqueCaster);
         if (casters == 0) continue;
-        glBindVertexArray(p.vao);
+        glBindVertexArray(p.mesh.vao);
         pointInstanceAttributes(p, 0);
-        glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, p.mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(casters));
     }
     skinned_.drawShadows(frame.skinned, lightViewProj);
@@ -524,7 +513,8 @@ GlProgram* GlRenderer::meshProgram(int pattern) {
     if (meshBuilt_[q][k] == Built::Not) {
         std::string error;
         const bool ok = meshPrograms_[q][k].build(
-            shaders::kMeshVertex, meshFragment(active_.shadow, static_cast<Pattern>(pattern)).c_str(), error);
+            shaders::meshVertex().c_str(),
+            meshFragment(active_.shadow, static_cast<Pattern>(pattern)).c_str(), error);
         if (!ok) logf(LogLevel::Error, "render", "shader: %s", error.c_str());
         meshBuilt_[q][k] = ok ? Built::Ok : Built::Failed;
     }
@@ -571,11 +561,11 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
                         current = program;
                     }
                     if (!bound) {
-                        glBindVertexArray(p.vao);
+                        glBindVertexArray(p.mesh.vao);
                         bound = true;
                     }
                     pointInstanceAttributes(p, p.first[b][static_cast<std::size_t>(k)]);
-                    glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
+                    glDrawElementsInstanced(GL_TRIANGLES, p.mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                             static_cast<GLsizei>(count));
                 }
             }

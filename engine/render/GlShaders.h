@@ -1,11 +1,38 @@
 // Private to the render module: GLSL sources of the GL renderer's passes.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
+#include "render/GlApi.h"
+
 namespace engine::render::shaders {
+
+// What every lit vertex shader hands kMeshFragment, and the one way it is set from a vertex's
+// world position and normal.
+inline constexpr const char* kLitOutputs = R"(
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLightClip;
+flat out vec4 vPattern;
+flat out float vPatternScale;
+void emitLit(vec4 world, vec3 normal, vec4 color, vec4 pattern, float patternScale) {
+    vWorld = world.xyz;
+    vNormal = normal;
+    vColor = color;
+    vPattern = pattern;
+    vPatternScale = patternScale;
+    vLightClip = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
 
 // Per-instance attributes shared by the lit and shadow passes: model matrix at 2-5, normal matrix at
 // 6-8, colour at 9, pattern (second colour and kind) at 10 and its scale at 11.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+inline constexpr const char* kMeshVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -15,23 +42,9 @@ layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iPattern;
 layout(location = 11) in float iPatternScale;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLightClip;
-flat out vec4 vPattern;
-flat out float vPatternScale;
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vColor = iColor;
-    vPattern = iPattern;
-    vPatternScale = iPatternScale;
-    vLightClip = uLightViewProj * world;
-    gl_Position = uViewProj * world;
+    emitLit(iModel * vec4(aPosition, 1.0), mat3(iNormal0, iNormal1, iNormal2) * aNormal, iColor, iPattern,
+            iPatternScale);
 }
 )";
 
@@ -179,50 +192,51 @@ void main() {
 namespace engine::render::shaders {
 
 // Skinned fighters: each vertex blends up to four bone matrices (the pose over the bind pose), then the
-// draw's model matrix. Feeds the same fragment shader as the primitives.
-inline constexpr const char* kSkinnedVertex = R"(#version 330 core
+// draw's model matrix. The lit one feeds the same fragment shader as the primitives.
+inline constexpr const char* kSkinning = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
 layout(location = 3) in uvec4 aJoints;
 layout(location = 4) in vec4 aWeights;
 uniform mat4 uBones[11];
 uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec2 uFlashAlpha;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLightClip;
-flat out vec4 vPattern;
-flat out float vPatternScale;
-void main() {
-    mat4 skin = uBones[aJoints.x] * aWeights.x + uBones[aJoints.y] * aWeights.y +
-                uBones[aJoints.z] * aWeights.z + uBones[aJoints.w] * aWeights.w;
-    vec4 world = uModel * (skin * vec4(aPosition, 1.0));
-    vPattern = vec4(0.0);  // fighters carry their colours in their vertices
-    vPatternScale = 1.0;
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * (mat3(skin) * aNormal);
-    vColor = vec4(mix(aColor.rgb, vec3(1.0), uFlashAlpha.x), uFlashAlpha.y);
-    vLightClip = uLightViewProj * world;
-    gl_Position = uViewProj * world;
+mat4 skinning() {
+    return uBones[aJoints.x] * aWeights.x + uBones[aJoints.y] * aWeights.y + uBones[aJoints.z] * aWeights.z +
+           uBones[aJoints.w] * aWeights.w;
 }
 )";
 
-inline constexpr const char* kSkinnedShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in uvec4 aJoints;
-layout(location = 4) in vec4 aWeights;
-uniform mat4 uBones[11];
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
+inline constexpr const char* kSkinnedVertexMain = R"(
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uFlashAlpha;
 void main() {
-    mat4 skin = uBones[aJoints.x] * aWeights.x + uBones[aJoints.y] * aWeights.y +
-                uBones[aJoints.z] * aWeights.z + uBones[aJoints.w] * aWeights.w;
-    gl_Position = uLightViewProj * uModel * (skin * vec4(aPosition, 1.0));
+    mat4 skin = skinning();
+    // Fighters carry their colours in their vertices, and no pattern.
+    emitLit(uModel * (skin * vec4(aPosition, 1.0)), mat3(uModel) * (mat3(skin) * aNormal),
+            vec4(mix(aColor.rgb, vec3(1.0), uFlashAlpha.x), uFlashAlpha.y), vec4(0.0), 1.0);
 }
 )";
+
+inline constexpr const char* kSkinnedShadowVertexMain = R"(
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * (skinning() * vec4(aPosition, 1.0)); }
+)";
+
+// A shader's source from its parts, after the version line every source starts with.
+inline std::string compose(std::initializer_list<const char*> parts) {
+    std::string source = gl::kSourceVersion;
+    for (const char* part : parts) source += part;
+    return source;
+}
+
+inline std::string meshVertex() {
+    return compose({kLitOutputs, kMeshVertexMain});
+}
+inline std::string skinnedVertex() {
+    return compose({kLitOutputs, kSkinning, kSkinnedVertexMain});
+}
+inline std::string skinnedShadowVertex() {
+    return compose({kSkinning, kSkinnedShadowVertexMain});
+}
 
 }  // namespace engine::render::shaders

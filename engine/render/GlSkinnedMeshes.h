@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "render/FrameData.h"
+#include "render/GlMesh.h"
 #include "render/GlProgram.h"
 #include "render/RenderQuality.h"
 
@@ -38,16 +39,12 @@ class GlSkinnedMeshes {
     void drawLit(std::span<const SkinnedDraw> draws, ShadowQuality quality, bool seeThrough);
 
   private:
-    struct Buffers {
-        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
-        GLsizei indexCount = 0;
-    };
-    const Buffers& buffers(const SkinnedMeshLod& lod);
+    const GlMesh& mesh(const SkinnedMeshLod& lod);
     void draw(std::span<const SkinnedDraw> draws, const GlProgram& program, bool seeThrough);
 
     std::array<GlProgram, 3> lit_;
     GlProgram shadow_;
-    std::unordered_map<const SkinnedMeshLod*, Buffers> uploaded_;
+    std::unordered_map<const SkinnedMeshLod*, GlMesh> uploaded_;
     std::array<std::size_t, 8> lods_{};  // a frame draws at most this many fighters
 };
 
