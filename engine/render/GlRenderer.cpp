@@ -43,18 +43,8 @@ constexpr float kFullDetailPixels = 160.f;
 constexpr float kMiddleDetailPixels = 48.f;
 
 constexpr int kPatternCount = static_cast<int>(Pattern::Noise) + 1;
-constexpr int kShadowQualities = static_cast<int>(ShadowQuality::Blob) + 1;
-
-// The lit pass's fragment shader, with its shadow lookup chosen by the preset and the one surface
-// pattern it draws.
-std::string meshFragment(ShadowQuality shadow, Pattern pattern) {
-    std::string source = shaders::kMeshFragment;
-    const char* taps = shadow == ShadowQuality::Soft ? "9" : shadow == ShadowQuality::Hard ? "1" : "0";
-    source.insert(source.find('\n') + 1, std::string("#define SHADOW_TAPS ") + taps +
-                                             "\n#define PATTERN_KIND " +
-                                             std::to_string(static_cast<int>(pattern)) + "\n");
-    return source;
-}
+using shaders::kLightingCount;
+using shaders::Lighting;
 
 bool isRound(Primitive p) {
     return p == Primitive::Sphere || p == Primitive::Capsule || p == Primitive::Cylinder;
@@ -130,11 +120,11 @@ class GlRenderer final : public Renderer {
     void particlePass(const FrameData& frame, const Mat4& viewProj);
 
     Window& window_;
-    // One lit program per shadow quality (soft, hard, none) and pattern, [ShadowQuality][Pattern];
-    // those with a pattern are built when first drawn.
+    // One lit program per way of lighting and pattern, [Lighting][Pattern]; those with a pattern
+    // are built when first drawn.
     enum class Built : unsigned char { Not, Ok, Failed };
-    std::array<std::array<GlProgram, kPatternCount>, kShadowQualities> meshPrograms_;
-    std::array<std::array<Built, kPatternCount>, kShadowQualities> meshBuilt_{};
+    std::array<std::array<GlProgram, kPatternCount>, kLightingCount> meshPrograms_;
+    std::array<std::array<Built, kPatternCount>, kLightingCount> meshBuilt_{};
     // The patterns this frame draws, a bit each.
     unsigned patternsUsed_ = 0;
     GlProgram shadowProgram_, particleProgram_;
@@ -201,16 +191,14 @@ bool GlRenderer::init() {
     std::string error;
     bool built = shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) &&
                  particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error);
-    for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob}) {
-        const auto i = static_cast<std::size_t>(q);
-        built = built && meshPrograms_[i][0].build(shaders::meshVertex().c_str(),
-                                                   meshFragment(q, Pattern::None).c_str(), error);
-        meshBuilt_[i][0] = built ? Built::Ok : Built::Failed;
+    for (int l = 0; l < kLightingCount; ++l) {
+        const auto lighting = static_cast<Lighting>(l);
+        built =
+            built && meshPrograms_[l][0].build(shaders::meshVertex(lighting).c_str(),
+                                               shaders::litFragment(lighting, Pattern::None).c_str(), error);
+        meshBuilt_[l][0] = built ? Built::Ok : Built::Failed;
     }
-    built = built && skinned_.init({meshFragment(ShadowQuality::Soft, Pattern::None),
-                                    meshFragment(ShadowQuality::Hard, Pattern::None),
-                                    meshFragment(ShadowQuality::Blob, Pattern::None)},
-                                   error);
+    built = built && skinned_.init(error);
     if (!built) {
         logf(LogLevel::Error, "render", "shader: %s", error.c_str());
         return false;
@@ -505,16 +493,17 @@ void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& fra
     GlProgram::set(program.uniform("uShadowMap"), 0);
 }
 
-// The lit program of a pattern at this frame's shadow quality, built on first use; null when it
+// The lit program of a pattern at this frame's lighting, built on first use; null when it
 // does not build (logged once; what it would draw is left out).
 GlProgram* GlRenderer::meshProgram(int pattern) {
-    const auto q = static_cast<std::size_t>(active_.shadow);
+    const Lighting lighting = shaders::lightingOf(active_);
+    const auto q = static_cast<std::size_t>(lighting);
     const auto k = static_cast<std::size_t>(pattern);
     if (meshBuilt_[q][k] == Built::Not) {
         std::string error;
         const bool ok = meshPrograms_[q][k].build(
-            shaders::meshVertex().c_str(),
-            meshFragment(active_.shadow, static_cast<Pattern>(pattern)).c_str(), error);
+            shaders::meshVertex(lighting).c_str(),
+            shaders::litFragment(lighting, static_cast<Pattern>(pattern)).c_str(), error);
         if (!ok) logf(LogLevel::Error, "render", "shader: %s", error.c_str());
         meshBuilt_[q][k] = ok ? Built::Ok : Built::Failed;
     }
@@ -523,7 +512,7 @@ GlProgram* GlRenderer::meshProgram(int pattern) {
 
 void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
     if (!frame.skinned.empty())
-        setSceneUniforms(skinned_.litProgram(active_.shadow), frame, viewProj, lightViewProj);
+        setSceneUniforms(skinned_.litProgram(shaders::lightingOf(active_)), frame, viewProj, lightViewProj);
     for (int k = 0; k < kPatternCount; ++k) {
         if (patternsUsed_ & (1u << k))
             if (GlProgram* program = meshProgram(k))
@@ -573,8 +562,8 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
         // Fighters draw with either pass: opaque ones before anything blends over them, faded ones
         // after the opaque scene.
         if (!frame.skinned.empty()) {
-            skinned_.litProgram(active_.shadow).use();
-            skinned_.drawLit(frame.skinned, active_.shadow, blended);
+            skinned_.litProgram(shaders::lightingOf(active_)).use();
+            skinned_.drawLit(frame.skinned, shaders::lightingOf(active_), blended);
         }
     }
     glDepthMask(GL_TRUE);

@@ -4,12 +4,62 @@
 #include <initializer_list>
 #include <string>
 
+#include "render/FrameData.h"
 #include "render/GlApi.h"
+#include "render/RenderQuality.h"
 
 namespace engine::render::shaders {
 
+// How a lit program works out the light: per pixel with the soft (9-tap), hard (one-tap) or no
+// shadow lookup, or per vertex, without a shadow map, where filling pixels is what a frame costs.
+enum class Lighting { Soft, Hard, Unshadowed, PerVertex };
+inline constexpr int kLightingCount = 4;
+
+inline Lighting lightingOf(const RenderQuality& q) {
+    if (q.vertexLighting) return Lighting::PerVertex;
+    return q.shadow == ShadowQuality::Soft   ? Lighting::Soft
+           : q.shadow == ShadowQuality::Hard ? Lighting::Hard
+                                             : Lighting::Unshadowed;
+}
+
+// The light of a surface of colour `base` at a world position with unit normal n: the sun (its share
+// given by litFraction, which each stage defines before this), sky and bounce, highlight, rim and
+// distance fog. Affine in base, which is what lighting per vertex relies on.
+inline constexpr const char* kLighting = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+vec3 shade(vec3 base, vec3 world, vec3 n) {
+    vec3 toLight = -uLightDir;
+    vec3 toEye = normalize(uCameraPos - world);
+    float nDotL = max(dot(n, toLight), 0.0);
+    float lit = nDotL > 0.0 ? litFraction(nDotL) : 0.0;
+    // Sky above, bounce below: ambient a little brighter on upward faces reads as depth.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 color = base * (ambient + uLightColor * nDotL * lit);
+    // Whole powers by multiplying: cheaper than pow's exp2(log2) where the processor shades.
+    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    float h2 = h * h, h8 = h2 * h2 * h2 * h2, h32 = h8 * h8 * h8 * h8;
+    float spec = h32 * h8 * 0.25 * lit;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.18;
+    color += uLightColor * spec + (base * 0.5 + 0.5) * uAmbient * rim;
+    float fog = clamp((distance(uCameraPos, world) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    return mix(color, uFogColor, fog);
+}
+)";
+
+// A vertex has no shadow lookup: light per vertex goes with blob shadows.
+inline constexpr const char* kVertexLitFraction = R"(
+float litFraction(float nDotL) { return 1.0; }
+)";
+
 // What every lit vertex shader hands kMeshFragment, and the one way it is set from a vertex's
-// world position and normal.
+// world position and normal. With VERTEX_LIGHTING the light is worked out here, as the scale and
+// offset of the surface colour (the pattern is still laid per pixel).
 inline constexpr const char* kLitOutputs = R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -19,6 +69,10 @@ out vec4 vColor;
 out vec4 vLightClip;
 flat out vec4 vPattern;
 flat out float vPatternScale;
+#ifdef VERTEX_LIGHTING
+out vec3 vLightScale;
+out vec3 vLightOffset;
+#endif
 void emitLit(vec4 world, vec3 normal, vec4 color, vec4 pattern, float patternScale) {
     vWorld = world.xyz;
     vNormal = normal;
@@ -27,6 +81,11 @@ void emitLit(vec4 world, vec3 normal, vec4 color, vec4 pattern, float patternSca
     vPatternScale = patternScale;
     vLightClip = uLightViewProj * world;
     gl_Position = uViewProj * world;
+#ifdef VERTEX_LIGHTING
+    vec3 n = normalize(normal);
+    vLightOffset = shade(vec3(0.0), world.xyz, n);
+    vLightScale = shade(vec3(1.0), world.xyz, n) - vLightOffset;
+#endif
 }
 )";
 
@@ -48,24 +107,23 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// The lit fragment shader's inputs, shadow lookup and patterns; kLighting and kMeshFragmentMain follow.
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLightClip;
 flat in vec4 vPattern;
 flat in float vPatternScale;
-uniform vec3 uCameraPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+#ifdef VERTEX_LIGHTING
+in vec3 vLightScale;
+in vec3 vLightOffset;
+#endif
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-// SHADOW_TAPS (defined by the renderer per quality preset): 9 filters the edge over 3x3 texels,
+// SHADOW_TAPS (defined by the renderer per Lighting): 9 filters the edge over 3x3 texels,
 // 1 takes one lookup, 0 draws no shadow from the map (a blob under each fighter stands in).
 float litFraction(float nDotL) {
 #if SHADOW_TAPS == 0
@@ -124,26 +182,17 @@ float patternAmount(vec3 n) {
 #endif
 #endif
 }
+)";
 
+inline constexpr const char* kMeshFragmentMain = R"(
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 base = mix(vColor.rgb, vPattern.rgb, clamp(patternAmount(n), 0.0, 1.0));
-    vec3 toLight = -uLightDir;
-    vec3 toEye = normalize(uCameraPos - vWorld);
-    float nDotL = max(dot(n, toLight), 0.0);
-    float lit = nDotL > 0.0 ? litFraction(nDotL) : 0.0;
-    // Sky above, bounce below: ambient a little brighter on upward faces reads as depth.
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 color = base * (ambient + uLightColor * nDotL * lit);
-    // Whole powers by multiplying: cheaper than pow's exp2(log2) where the processor shades.
-    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
-    float h2 = h * h, h8 = h2 * h2 * h2 * h2, h32 = h8 * h8 * h8 * h8;
-    float spec = h32 * h8 * 0.25 * lit;
-    float edge = 1.0 - max(dot(n, toEye), 0.0);
-    float rim = edge * edge * edge * 0.18;
-    color += uLightColor * spec + (base * 0.5 + 0.5) * uAmbient * rim;
-    float fog = clamp((distance(uCameraPos, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+    // The pattern's plane needs the normal's direction only.
+    vec3 base = mix(vColor.rgb, vPattern.rgb, clamp(patternAmount(vNormal), 0.0, 1.0));
+#ifdef VERTEX_LIGHTING
+    fragColor = vec4(base * vLightScale + vLightOffset, vColor.a);
+#else
+    fragColor = vec4(shade(base, vWorld, normalize(vNormal)), vColor.a);
+#endif
 }
 )";
 
@@ -229,11 +278,25 @@ inline std::string compose(std::initializer_list<const char*> parts) {
     return source;
 }
 
-inline std::string meshVertex() {
-    return compose({kLitOutputs, kMeshVertexMain});
+// The lines that choose a lit program's lighting and the one pattern it draws.
+inline std::string litDefines(Lighting lighting, Pattern pattern) {
+    const char* taps = lighting == Lighting::Soft ? "9" : lighting == Lighting::Hard ? "1" : "0";
+    std::string lines = std::string("#define SHADOW_TAPS ") + taps + "\n#define PATTERN_KIND " +
+                        std::to_string(static_cast<int>(pattern)) + "\n";
+    if (lighting == Lighting::PerVertex) lines += "#define VERTEX_LIGHTING\n";
+    return lines;
 }
-inline std::string skinnedVertex() {
-    return compose({kLitOutputs, kSkinning, kSkinnedVertexMain});
+
+inline std::string meshVertex(Lighting lighting) {
+    return compose({litDefines(lighting, Pattern::None).c_str(), kVertexLitFraction, kLighting, kLitOutputs,
+                    kMeshVertexMain});
+}
+inline std::string skinnedVertex(Lighting lighting) {
+    return compose({litDefines(lighting, Pattern::None).c_str(), kVertexLitFraction, kLighting, kLitOutputs,
+                    kSkinning, kSkinnedVertexMain});
+}
+inline std::string litFragment(Lighting lighting, Pattern pattern) {
+    return compose({litDefines(lighting, pattern).c_str(), kMeshFragment, kLighting, kMeshFragmentMain});
 }
 inline std::string skinnedShadowVertex() {
     return compose({kSkinning, kSkinnedShadowVertexMain});

@@ -11,10 +11,13 @@ GlSkinnedMeshes::~GlSkinnedMeshes() {
     for (auto& [lod, mesh] : uploaded_) mesh.destroy();
 }
 
-bool GlSkinnedMeshes::init(const std::array<std::string, 3>& litFragments, std::string& error) {
-    const std::string vertex = shaders::skinnedVertex();
-    for (std::size_t q = 0; q < lit_.size(); ++q)
-        if (!lit_[q].build(vertex.c_str(), litFragments[q].c_str(), error)) return false;
+bool GlSkinnedMeshes::init(std::string& error) {
+    for (std::size_t l = 0; l < lit_.size(); ++l) {
+        const auto lighting = static_cast<shaders::Lighting>(l);
+        if (!lit_[l].build(shaders::skinnedVertex(lighting).c_str(),
+                           shaders::litFragment(lighting, Pattern::None).c_str(), error))
+            return false;
+    }
     return shadow_.build(shaders::skinnedShadowVertex().c_str(), shaders::kShadowFragment, error);
 }
 
@@ -68,9 +71,10 @@ void GlSkinnedMeshes::drawShadows(std::span<const SkinnedDraw> draws, const Mat4
     draw(draws, shadow_, false);
 }
 
-void GlSkinnedMeshes::drawLit(std::span<const SkinnedDraw> draws, ShadowQuality quality, bool seeThrough) {
+void GlSkinnedMeshes::drawLit(std::span<const SkinnedDraw> draws, shaders::Lighting lighting,
+                              bool seeThrough) {
     if (draws.empty()) return;
-    draw(draws, litProgram(quality), seeThrough);
+    draw(draws, litProgram(lighting), seeThrough);
 }
 
 }  // namespace engine::render

@@ -1,8 +1,8 @@
 // How much the renderer spends on a frame: the graphics quality presets of the settings.
 //   high:   4x multisampling, soft (9-tap) shadows, every mesh at full detail: the game's own look
 //   medium: 2x multisampling, hard (one-tap) shadows, round meshes with fewer segments when small
-//   low:    no multisampling, a soft blob under each fighter instead of a shadow map, small round
-//           meshes coarser still, drawn straight into the window
+//   low:    no multisampling, a soft blob under each fighter instead of a shadow map, the light
+//           worked out per vertex, small round meshes coarser still, drawn straight into the window
 #pragma once
 
 #include <string_view>
@@ -20,11 +20,14 @@ struct RenderQuality {
     // A fighter keeps its finest mesh while it stands at least this many pixels tall (see
     // SkinnedMesh.h); low keeps it for the menu's close-ups only.
     float fighterFinePixels = 150.f;
+    // The light worked out per vertex and blended across each triangle, not per pixel (patterns stay
+    // per pixel); only without a shadow map.
+    bool vertexLighting = false;
 
     static RenderQuality of(QualityPreset preset) {
         switch (preset) {
             case QualityPreset::Low:
-                return {0, ShadowQuality::Blob, true, 300.f};
+                return {0, ShadowQuality::Blob, true, 300.f, true};
             case QualityPreset::Medium:
                 return {2, ShadowQuality::Hard, true, 150.f};
             case QualityPreset::High:
