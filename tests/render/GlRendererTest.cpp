@@ -214,6 +214,58 @@ TEST_F(GlRendererTest, EveryPatternDrawsOnItsOwnBoxInOneFrame) {
     }
 }
 
+// The light worked out per vertex (low) shows flat faces as the light per pixel does: the sun, sky
+// and fog are the same across a face, the pattern is laid per pixel either way.
+TEST_F(GlRendererTest, LightPerVertexMatchesLightPerPixelOnFlatFaces) {
+    MeshDraw floor{Primitive::Box,
+                   glm::scale(glm::translate(Mat4(1.f), Vec3(0, -0.5f, 4)), Vec3(8, 1, 8)),
+                   {0.7f, 0.6f, 0.4f, 1},
+                   false};
+    floor.pattern = Pattern::Checker;
+    floor.patternColor = Vec3(0.3f, 0.4f, 0.6f);
+    const std::vector<MeshDraw> meshes = {
+        floor, {Primitive::Box, glm::translate(Mat4(1.f), Vec3(0, 0.5f, 2)), {0.2f, 0.7f, 0.3f, 1}, true}};
+    FrameData frame;
+    frame.camera.position = Vec3(1, 2.5f, -3);
+    frame.camera.rotation =
+        glm::quatLookAtLH(glm::normalize(Vec3(0, 0.3f, 3) - frame.camera.position), Vec3(0, 1, 0));
+    frame.light.fogStart = 2.f;  // fog across the floor, too
+    frame.light.fogEnd = 20.f;
+    frame.meshes = meshes;
+    const auto shot = [&](bool perVertex) {
+        RenderQuality quality = RenderQuality::of(QualityPreset::Low);
+        quality.vertexLighting = perVertex;
+        renderer_->setQuality(quality);
+        renderer_->keepNextFrame();
+        renderer_->beginFrame();
+        renderer_->drawScene(frame);
+        renderer_->endFrame();
+        const std::string path =
+            ::testing::TempDir() + "render_lighting_" + std::to_string(::getpid()) + ".png";
+        EXPECT_TRUE(renderer_->screenshot(path));
+        Image image = loadPng(path);
+        std::remove(path.c_str());
+        return image;
+    };
+    const Image perVertex = shot(true), perPixel = shot(false);
+    ASSERT_EQ(perVertex.width, kWidth);
+    ASSERT_EQ(perPixel.width, kWidth);
+    // Blended across a face, the highlight, rim and fog stray a little from their values per pixel.
+    int compared = 0, worst = 0;
+    for (int y = kHeight / 3; y < kHeight; y += 7) {
+        for (int x = 3; x < kWidth; x += 7) {
+            const glm::ivec3 a = perVertex.at({x, y}), b = perPixel.at({x, y});
+            // Pattern edges may fall a pixel apart.
+            if (std::abs(brightness(a) - brightness(b)) > 60) continue;
+            ++compared;
+            const glm::ivec3 d = glm::abs(a - b);
+            worst = std::max({worst, d.r, d.g, d.b});
+        }
+    }
+    EXPECT_GT(compared, 1500);
+    EXPECT_LE(worst, 16);
+}
+
 // A program linked once is read back from the cache folder by the next build of the same sources;
 // a damaged cache file is compiled over.
 TEST_F(GlRendererTest, LinkedProgramsComeBackFromTheCacheFolder) {
