@@ -31,7 +31,6 @@
 namespace engine::render {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
 // Half the width of the square the shadow map covers around what the camera looks at.
 constexpr float kShadowRadius = 22.f;
 constexpr float kShadowLightDistance = 60.f;
@@ -107,6 +106,7 @@ class GlRenderer final : public Renderer {
   private:
     bool createTargets(int width, int height);
     void destroyTargets();
+    void sizeShadowMap(int size);
     void createPrimitive(Primitive primitive, int detail);
     int detailFor(const MeshDraw& draw, const FrameData& frame) const;
     GlProgram* meshProgram(int pattern);
@@ -140,6 +140,7 @@ class GlRenderer final : public Renderer {
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint resolvedFbo_ = 0, resolvedColor_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowMapSize_ = 0;
 
     ImGuiContext* imgui_ = nullptr;
     bool imguiBackend_ = false;
@@ -226,9 +227,7 @@ bool GlRenderer::init() {
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    sizeShadowMap(active_.shadowMapSize);  // leaves the map bound for its parameters
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -312,6 +311,14 @@ void GlRenderer::destroyTargets() {
     sceneFbo_ = resolvedFbo_ = sceneColor_ = sceneDepth_ = resolvedColor_ = 0;
 }
 
+// A smaller map costs less to draw and to clear; its edges are coarser. Leaves the map bound.
+void GlRenderer::sizeShadowMap(int size) {
+    shadowMapSize_ = std::max(size, 16);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+}
+
 void GlRenderer::createPrimitive(Primitive primitive, int detail) {
     PrimitiveBuffers& p =
         primitives_[static_cast<std::size_t>(primitive) * kDetailLevels + static_cast<std::size_t>(detail)];
@@ -360,6 +367,8 @@ void GlRenderer::beginFrame() {
     if (samplesChanged || static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
         createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     }
+    if (active_.shadow != ShadowQuality::Blob && active_.shadowMapSize != shadowMapSize_)
+        sizeShadowMap(active_.shadowMapSize);
     direct_ = samples_ == 0 && !keepNext_;
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
@@ -443,16 +452,17 @@ Mat4 GlRenderer::shadowMatrix(const FrameData& frame) const {
     Mat4 proj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 0.1f,
                            kShadowLightDistance * 2.f);
     // Snap to whole shadow-map texels so shadow edges do not crawl as the camera moves.
-    const Vec4 origin = proj * view * Vec4(0, 0, 0, 1) * (kShadowMapSize * 0.5f);
+    const auto texels = static_cast<float>(shadowMapSize_);
+    const Vec4 origin = proj * view * Vec4(0, 0, 0, 1) * (texels * 0.5f);
     const Vec2 snapped = glm::round(Vec2(origin)) - Vec2(origin);
-    proj[3][0] += snapped.x * 2.f / kShadowMapSize;
-    proj[3][1] += snapped.y * 2.f / kShadowMapSize;
+    proj[3][0] += snapped.x * 2.f / texels;
+    proj[3][1] += snapped.y * 2.f / texels;
     return proj * view;
 }
 
 void GlRenderer::shadowPass(const FrameData& frame, const Mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -489,7 +499,7 @@ void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& fra
     GlProgram::set(program.uniform("uAmbient"), frame.light.ambient);
     GlProgram::set(program.uniform("uFogColor"), Vec3(frame.light.clearColor));
     GlProgram::set(program.uniform("uFogRange"), Vec2(frame.light.fogStart, frame.light.fogEnd));
-    GlProgram::set(program.uniform("uShadowTexel"), 1.f / kShadowMapSize);
+    GlProgram::set(program.uniform("uShadowTexel"), 1.f / static_cast<float>(shadowMapSize_));
     GlProgram::set(program.uniform("uShadowMap"), 0);
 }
 

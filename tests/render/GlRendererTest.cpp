@@ -125,7 +125,7 @@ TEST_P(GlRendererPresetTest, EveryPresetDrawsTheSceneAndKeepsAScreenshotWhenAske
     };
     draw();
     setLogStderrEnabled(false);
-    const bool direct = preset == QualityPreset::Low;
+    const bool direct = RenderQuality::of(preset).samples == 0;
     EXPECT_EQ(renderer_->screenshot(path), !direct) << "a frame drawn into the window is not kept";
     setLogStderrEnabled(true);
     renderer_->keepNextFrame();
