@@ -12,8 +12,8 @@ using engine::render::Key;
 using engine::render::PadButton;
 
 BindingRouter::BindingRouter(engine::ui::UiSystem& ui, Settings& settings) : ui_(ui), settings_(settings) {
-    keyAction_.fill(Action::Count);
-    padAction_.fill(Action::Count);
+    keyAction_.fill(Settings::kNoAction);
+    padAction_.fill(Settings::kNoAction);
 }
 
 bool BindingRouter::keyDown(Key key) {
@@ -24,7 +24,7 @@ bool BindingRouter::keyDown(Key key) {
     ui_.keyDown(name);
     const Action a = settings_.actionForKey(name);
     keyAction_[static_cast<std::size_t>(code)] = a;
-    if (a != Action::Count) ui_.keyDown(Settings::actionName(a));
+    if (a != Settings::kNoAction) ui_.keyDown(settings_.actionName(a));
     return false;
 }
 
@@ -33,8 +33,8 @@ void BindingRouter::keyUp(Key key) {
     if (code <= 0 || code >= kKeys) return;
     ui_.keyUp(engine::render::keyName(key));
     Action& a = keyAction_[static_cast<std::size_t>(code)];
-    if (a != Action::Count) ui_.keyUp(Settings::actionName(a));
-    a = Action::Count;
+    if (a != Settings::kNoAction) ui_.keyUp(settings_.actionName(a));
+    a = Settings::kNoAction;
 }
 
 bool BindingRouter::padDown(PadButton button) {
@@ -45,7 +45,7 @@ bool BindingRouter::padDown(PadButton button) {
     ui_.padButtonDown(name);
     const Action a = settings_.actionForPadButton(name);
     padAction_[static_cast<std::size_t>(code)] = a;
-    if (a != Action::Count) ui_.padButtonDown(Settings::actionName(a));
+    if (a != Settings::kNoAction) ui_.padButtonDown(settings_.actionName(a));
     return false;
 }
 
@@ -54,8 +54,8 @@ void BindingRouter::padUp(PadButton button) {
     if (code < 0 || code >= kPadButtons) return;
     ui_.padButtonUp(engine::render::padButtonName(button));
     Action& a = padAction_[static_cast<std::size_t>(code)];
-    if (a != Action::Count) ui_.padButtonUp(Settings::actionName(a));
-    a = Action::Count;
+    if (a != Settings::kNoAction) ui_.padButtonUp(settings_.actionName(a));
+    a = Settings::kNoAction;
 }
 
 void BindingRouter::labelButtons(const engine::World& world) {
@@ -68,10 +68,10 @@ void BindingRouter::labelButtons(const engine::World& world) {
         for (const auto& component : object->components()) {
             auto* button = dynamic_cast<engine::ui::Button*>(component.get());
             if (!button || button->hotkey.empty()) continue;
-            // The fight's buttons name an action; the dialogs' name the key itself.
+            // A button names an action, or, on the dialogs, the key itself.
             std::string key = button->hotkey, pad = button->padButton;
-            const Action a = Settings::actionFromName(button->hotkey);
-            if (a != Action::Count) {
+            const Action a = settings_.actionFromName(button->hotkey);
+            if (a != Settings::kNoAction) {
                 key = settings_.binding(a).key;
                 pad = settings_.binding(a).padButton;
             }

@@ -1,7 +1,7 @@
 // Keys and pad buttons onto the UI through the player's bindings. A rebind in progress takes the
 // input. Otherwise the buttons whose hotkey is the key's own name are pressed (Enter and Escape on
-// the dialogs and end screens), and so are the buttons of the action bound to it: the fight's
-// buttons carry action names ("Punch1", "Shield", "Pause") as hotkeys and pad buttons.
+// the dialogs and end screens), and so are the buttons of the action bound to it: a button that
+// carries an action's name (one of the settings' action table) as hotkey and pad button.
 #pragma once
 
 #include <array>

@@ -197,7 +197,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
     ui_->paint(painter);
     ads_.paint(painter, viewport_);
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-    if (const engine::Store* s = game_->store()) saveNotice_.paint(painter, viewport_, *s, seconds);
+    saveNotice_.paint(painter, viewport_, game_->store(), seconds);
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
     renderer_->endFrame();
 }

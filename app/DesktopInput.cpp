@@ -147,17 +147,22 @@ void DesktopInput::refreshMoveBindings() {
     if (moveBindingsRead_ && settings.revision() == moveRevision_) return;
     moveBindingsRead_ = true;
     moveRevision_ = settings.revision();
-    for (int k = 0; k < kMoveActions; ++k) {
-        const auto& b = settings.binding(static_cast<engine::Settings::Action>(k));
-        moveKeys_[static_cast<std::size_t>(k)] = engine::render::keyFromName(b.key);
-        movePads_[static_cast<std::size_t>(k)] = engine::render::padButtonFromName(b.padButton);
+    movePushes_.clear();
+    for (int k = 0; k < settings.actionCount(); ++k) {
+        const auto& action = settings.action(k);
+        if (!action.axis) continue;
+        const std::string_view axis = action.axis;
+        if (axis != kMoveXAxis && axis != kMoveYAxis) continue;
+        const auto& b = settings.binding(k);
+        movePushes_.push_back({engine::render::keyFromName(b.key),
+                               engine::render::padButtonFromName(b.padButton), axis == kMoveYAxis ? 1 : 0,
+                               action.direction});
     }
 }
 
-bool DesktopInput::moveHeld(int direction) const {
-    const auto k = static_cast<std::size_t>(direction);
-    const bool key = moveKeys_[k] != Key::Unknown && held(moveKeys_[k]);
-    return key || (movePads_[k] != PadButton::Count && padHeld(movePads_[k]));
+bool DesktopInput::held(const MovePush& push) const {
+    return (push.key != Key::Unknown && held(push.key)) ||
+           (push.pad != PadButton::Count && padHeld(push.pad));
 }
 
 bool DesktopInput::padHeld(PadButton b) const {
@@ -189,10 +194,9 @@ void DesktopInput::updateAxes(float dt) {
         return (positive ? 1.f : 0.f) - (negative ? 1.f : 0.f);
     };
     refreshMoveBindings();
-    using A = engine::Settings::Action;
-    auto dir = [](A a) { return static_cast<int>(a); };
-    Vec2 move(axisOf(moveHeld(dir(A::MoveLeft)), moveHeld(dir(A::MoveRight))),
-              axisOf(moveHeld(dir(A::MoveDown)), moveHeld(dir(A::MoveUp))));
+    Vec2 move(0.f);
+    for (const MovePush& push : movePushes_)
+        if (held(push)) move[push.axis] += push.direction;
     move = clampToUnit(move);
     const Vec2 leftStick = stick(PadAxis::LeftX, PadAxis::LeftY);
     if (glm::length(leftStick) > glm::length(move)) move = leftStick;

@@ -2,16 +2,18 @@
 // reads: UI pointer events, UI hotkeys and pad buttons, and the hardware movement and look axes.
 //
 //   mouse (left button) and touch -> UI pointers (0 the mouse, fingers from 1)
-//   the move bindings / left stick -> "Horizontal", "Vertical" (up positive; W A S D, D-pad by default)
+//   the move bindings / left stick -> "Horizontal", "Vertical" (up positive): every action whose
+//                                     table entry pushes one of them, by its key or pad button
 //   arrow keys / right stick       -> "LookX", "LookY"
 //   every key and pad button       -> through the bindings (BindingRouter): its own name and its
-//                                     action's name as UI hotkeys ("Enter", "Punch1"), or a rebind
+//                                     action's name as UI hotkeys ("Enter" and its action's), or a rebind
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/Math.h"
 #include "render/InputCodes.h"
@@ -58,18 +60,22 @@ class DesktopInput {
     bool held(engine::render::Key k) const { return keys_[static_cast<std::size_t>(k)]; }
     bool padHeld(engine::render::PadButton b) const;
     engine::Vec2 stick(engine::render::PadAxis x, engine::render::PadAxis y) const;
-    // The keys and pad buttons of the four move actions, read again when the bindings change.
+    // An action that pushes a move axis while its key or pad button is held.
+    struct MovePush {
+        engine::render::Key key;
+        engine::render::PadButton pad;
+        int axis;  // 0 horizontal, 1 vertical
+        float direction;
+    };
+    // The move pushes of the bindings, read again when the bindings change.
     void refreshMoveBindings();
-    bool moveHeld(int direction) const;
-
-    static constexpr int kMoveActions = 4;  // up, down, left, right: the first four actions
+    bool held(const MovePush& push) const;
 
     engine::ui::UiSystem& ui_;
     const AdOverlay& ads_;
     std::unique_ptr<BindingRouter> ownRouter_;
     BindingRouter& router_;
-    std::array<engine::render::Key, kMoveActions> moveKeys_{};
-    std::array<engine::render::PadButton, kMoveActions> movePads_{};
+    std::vector<MovePush> movePushes_;
     std::uint32_t moveRevision_ = 0;
     bool moveBindingsRead_ = false;
     std::array<bool, kKeys> keys_{};

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "FightActions.h"
 #include "GameConsole.h"
 #include "GameTypes.h"
 #include "anim/AnimSystem.h"
@@ -38,6 +39,7 @@
 #include "render/MeshRenderer.h"
 #include "render/SkinnedMesh.h"
 #include "store/BrowserStore.h"
+#include "store/Store.h"
 #include "ui/Button.h"
 #include "ui/LookArea.h"
 #include "ui/UiConsole.h"
@@ -109,6 +111,8 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         [](std::string_view name) {
             return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
         });
+    // The game's own actions, before the file that binds them is read.
+    engine::Settings::get().setActions(game::fightActions());
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath()
                                                            : options_.settings);
 
@@ -120,9 +124,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
     } else {
         std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
-        auto file = std::make_unique<SaveStore>(engine::Store::open(storePath));
-        saveFile_ = file.get();
-        store_ = std::move(file);
+        store_ = engine::Store::open(storePath);
     }
 
     audio_ = std::move(audio);

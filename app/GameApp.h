@@ -8,9 +8,9 @@
 #include "app/BindingRouter.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
-#include "app/SaveStore.h"
 #include "audio/AudioDevice.h"
 #include "console/Console.h"
+#include "core/IntStore.h"
 #include "core/World.h"
 #include "platform/Settings.h"
 #include "scene/SceneLibrary.h"
@@ -37,8 +37,8 @@ class GameApp {
     engine::World& world() { return *world_; }
     engine::Console& console() { return *console_; }
     engine::SceneLibrary& scenes() { return *scenes_; }
-    // The save file, or null where progress lives in the browser's storage.
-    const engine::Store* store() const { return saveFile_ ? &saveFile_->store() : nullptr; }
+    // The save file, or the browser's storage in a page.
+    const engine::IntStore& store() const { return *store_; }
     struct Systems;
     Systems& systems() { return *systems_; }
     const Options& options() const { return options_; }
@@ -66,8 +66,7 @@ class GameApp {
 
     Options options_;
     std::unique_ptr<engine::audio::AudioDevice> audio_;
-    std::unique_ptr<engine::IntStore> store_;  // the save file, or the browser's storage in a page
-    SaveStore* saveFile_ = nullptr;            // store_ when it is the save file
+    std::unique_ptr<engine::IntStore> store_;
     std::unique_ptr<engine::SceneLibrary> scenes_;
     std::unique_ptr<Systems> systems_;
     std::unique_ptr<engine::World> world_;

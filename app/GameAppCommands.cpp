@@ -45,8 +45,7 @@ std::string settingsCommand(const engine::Console::Words& w) {
         if (w[1] == "effects") return std::to_string(s.effectsVolume());
         if (w[1] == "fullscreen") return s.fullscreen() ? "true" : "false";
         if (w[1] == "graphics") return std::string(Settings::graphicsName(s.graphics()));
-        if (w[1] == "capture")
-            return s.capturing() ? std::string(Settings::actionName(s.captureAction())) : "-";
+        if (w[1] == "capture") return s.capturing() ? std::string(s.actionName(s.captureAction())) : "-";
         if (w[1] == "path") return s.path();
         if (w[1] == "reload") {
             s.load(s.path());
@@ -55,8 +54,8 @@ std::string settingsCommand(const engine::Console::Words& w) {
         return usage;
     }
     if (w.size() == 3 && (w[1] == "key" || w[1] == "pad")) {
-        const Settings::Action a = Settings::actionFromName(w[2]);
-        if (a == Settings::Action::Count) return "error: unknown action '" + w[2] + "'";
+        const Settings::Action a = s.actionFromName(w[2]);
+        if (a == Settings::kNoAction) return "error: unknown action '" + w[2] + "'";
         const std::string& name = w[1] == "key" ? s.binding(a).key : s.binding(a).padButton;
         return name.empty() ? "-" : name;
     }
@@ -94,8 +93,7 @@ void GameApp::registerCommands() {
     // Whether every value written is in the save file; otherwise what the player is told.
     console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: save";
-        if (!store()) return "saved";  // the browser's storage keeps a write when it returns
-        const engine::Store& s = *store();
+        const engine::IntStore& s = store();
         if (!s.persistent())
             return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "store/Store.h"
+#include "core/IntStore.h"
 #include "ui/UiElement.h"
 
 namespace app {
 
-void SaveNotice::paint(engine::render::UiPainter& p, engine::Vec2 viewport, const engine::Store& store,
+void SaveNotice::paint(engine::render::UiPainter& p, engine::Vec2 viewport, const engine::IntStore& store,
                        double now) {
     using engine::Vec2;
     using engine::Vec4;

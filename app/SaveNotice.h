@@ -9,7 +9,7 @@
 #include "render/UiPainter.h"
 
 namespace engine {
-class Store;
+class IntStore;
 }
 
 namespace app {
@@ -20,7 +20,8 @@ class SaveNotice {
     // they wait.
     static constexpr double kShownSeconds = 6.0;
 
-    void paint(engine::render::UiPainter& p, engine::Vec2 viewport, const engine::Store& store, double now);
+    void paint(engine::render::UiPainter& p, engine::Vec2 viewport, const engine::IntStore& store,
+               double now);
 
   private:
     std::uint32_t revision_ = 0;

@@ -7,8 +7,8 @@
 #include "FuzzCases.h"
 #include "FuzzSupport.h"
 #include "app/GameApp.h"
+#include "core/Json.h"
 #include "core/Log.h"
-#include "scene/Json.h"
 #include "scene/SceneLibrary.h"
 
 namespace fuzzcase {

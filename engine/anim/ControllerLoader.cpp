@@ -10,22 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "anim/JsonLocator.h"
+#include "core/Json.h"
 
 namespace engine::anim {
 namespace {
-
-using nlohmann::json;
 
 constexpr std::string_view kAny = "any";
 
 class Parser {
   public:
-    Parser(std::string_view text, std::string_view sourceName) : locator_(text), source_(sourceName) {}
+    explicit Parser(std::string_view sourceName) : source_(sourceName) {}
 
-    std::shared_ptr<AnimController> parse(const json& root) {
+    std::shared_ptr<AnimController> parse(const JsonValue& root) {
         auto out = std::make_shared<AnimController>();
         out->sourceName = source_;
         if (!expectObject(root, "",
@@ -58,20 +54,20 @@ class Parser {
         return out.empty() ? "(top level)" : out;
     }
 
-    bool fail(const std::string& pointer, const std::string& message) {
-        const TextLocation loc = locator_.locate(pointer);
+    // `at` is the value that is wrong or, for a missing field, the object that lacks it.
+    bool fail(const JsonValue& at, const std::string& pointer, const std::string& message) {
         std::ostringstream s;
-        s << source_ << ':' << loc.line << ':' << loc.column << ": " << fieldName(pointer) << ": " << message;
+        s << source_ << ':' << at.line << ':' << at.column << ": " << fieldName(pointer) << ": " << message;
         error_ = s.str();
         return false;
     }
 
-    bool expectObject(const json& value, const std::string& pointer,
+    bool expectObject(const JsonValue& value, const std::string& pointer,
                       std::initializer_list<std::string_view> keys) {
-        if (!value.is_object()) return fail(pointer, "expected an object");
-        for (const auto& item : value.items()) {
-            if (std::find(keys.begin(), keys.end(), item.key()) == keys.end())
-                return fail(pointer + "/" + item.key(), "unknown field");
+        if (!value.isObject()) return fail(value, pointer, "expected an object");
+        for (const auto& [key, item] : value.members) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                return fail(item, pointer + "/" + key, "unknown field");
         }
         return true;
     }
@@ -81,122 +77,131 @@ class Parser {
     // is far beyond any animation, and keeps a value like 1e308 from overflowing the float.
     static constexpr double kLargest = 3600.0;
 
-    bool readNumber(const json& obj, const std::string& pointer, const char* key, float& out, bool required,
-                    float minimum) {
+    bool readNumber(const JsonValue& obj, const std::string& pointer, const char* key, float& out,
+                    bool required, float minimum) {
         const std::string at = pointer + "/" + key;
-        if (!obj.contains(key)) return required ? fail(at, "missing (a number)") : true;
-        const json& v = obj.at(key);
-        if (!v.is_number()) return fail(at, "expected a number");
-        const double d = v.get<double>();
-        if (!(d >= minimum)) return fail(at, "must be at least " + std::to_string(minimum));
-        if (!(d <= kLargest)) return fail(at, "too large (at most 3600)");
+        const JsonValue* v = obj.find(key);
+        if (!v) return required ? fail(obj, at, "missing (a number)") : true;
+        if (!v->isNumber()) return fail(*v, at, "expected a number");
+        const double d = v->number;
+        if (!(d >= minimum)) return fail(*v, at, "must be at least " + std::to_string(minimum));
+        if (!(d <= kLargest)) return fail(*v, at, "too large (at most 3600)");
         out = static_cast<float>(d);
         return true;
     }
 
-    bool readString(const json& obj, const std::string& pointer, const char* key, std::string& out) {
+    bool readString(const JsonValue& obj, const std::string& pointer, const char* key, std::string& out) {
         const std::string at = pointer + "/" + key;
-        if (!obj.contains(key)) return fail(at, "missing (a string)");
-        const json& v = obj.at(key);
-        if (!v.is_string() || v.get_ref<const std::string&>().empty())
-            return fail(at, "expected a non-empty string");
-        out = v.get<std::string>();
+        const JsonValue* v = obj.find(key);
+        if (!v) return fail(obj, at, "missing (a string)");
+        if (!v->isString() || v->string.empty()) return fail(*v, at, "expected a non-empty string");
+        out = v->string;
         return true;
     }
 
-    bool readBool(const json& obj, const std::string& pointer, const char* key, bool& out) {
-        if (!obj.contains(key)) return true;
-        const json& v = obj.at(key);
-        if (!v.is_boolean()) return fail(pointer + "/" + key, "expected true or false");
-        out = v.get<bool>();
+    bool readBool(const JsonValue& obj, const std::string& pointer, const char* key, bool& out) {
+        const JsonValue* v = obj.find(key);
+        if (!v) return true;
+        if (v->type != JsonValue::Type::Bool) return fail(*v, pointer + "/" + key, "expected true or false");
+        out = v->boolean;
         return true;
     }
 
-    bool readVec3(const json& v, const std::string& pointer, Vec3& out) {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            return fail(pointer, "expected [x, y, z] numbers");
+    bool readVec3(const JsonValue& v, const std::string& pointer, Vec3& out) {
+        if (!v.isArray() || v.items.size() != 3 || !v.items[0].isNumber() || !v.items[1].isNumber() ||
+            !v.items[2].isNumber())
+            return fail(v, pointer, "expected [x, y, z] numbers");
         // Angles and offsets: a million is far beyond any pose and keeps 1e99 from overflowing.
         for (int k = 0; k < 3; ++k)
-            if (!(std::fabs(v[k].get<double>()) <= 1e6))
-                return fail(pointer + "/" + std::to_string(k),
+            if (!(std::fabs(v.items[k].number) <= 1e6))
+                return fail(v.items[k], pointer + "/" + std::to_string(k),
                             "number out of range (at most 1000000 either way)");
-        out = Vec3(static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>()),
-                   static_cast<float>(v[2].get<double>()));
+        out = Vec3(static_cast<float>(v.items[0].number), static_cast<float>(v.items[1].number),
+                   static_cast<float>(v.items[2].number));
         return true;
     }
 
-    bool resolveState(const AnimController& c, const std::string& at, const std::string& name, int& out) {
+    // The place to name for `obj[key]`: the value, or the object when the key is absent.
+    static const JsonValue& placeOf(const JsonValue& obj, const char* key) {
+        const JsonValue* v = obj.find(key);
+        return v ? *v : obj;
+    }
+
+    bool resolveState(const AnimController& c, const JsonValue& place, const std::string& at,
+                      const std::string& name, int& out) {
         out = c.stateIndex(name);
-        return out >= 0 || fail(at, "unknown state '" + name + "'");
+        return out >= 0 || fail(place, at, "unknown state '" + name + "'");
     }
 
     // Runs `item(value, pointer)` on each element of the list `obj[key]` until one fails. A list
     // that is absent is fine unless `required`.
     template <typename Fn>
-    bool forEachItem(const json& obj, const std::string& pointer, const char* key, bool required, Fn&& item) {
+    bool forEachItem(const JsonValue& obj, const std::string& pointer, const char* key, bool required,
+                     Fn&& item) {
         const std::string at = pointer + "/" + key;
-        if (!obj.contains(key)) return !required || fail(at, "missing (a list)");
-        const json& list = obj.at(key);
-        if (!list.is_array()) return fail(at, "expected a list");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!item(list[i], at + "/" + std::to_string(i))) return false;
+        const JsonValue* list = obj.find(key);
+        if (!list) return !required || fail(obj, at, "missing (a list)");
+        if (!list->isArray()) return fail(*list, at, "expected a list");
+        for (std::size_t i = 0; i < list->items.size(); ++i) {
+            if (!item(list->items[i], at + "/" + std::to_string(i))) return false;
         }
         return true;
     }
 
-    bool parseParameters(const json& root, AnimController& c) {
-        return forEachItem(root, "", "parameters", false, [&](const json& p, const std::string& at) {
+    bool parseParameters(const JsonValue& root, AnimController& c) {
+        return forEachItem(root, "", "parameters", false, [&](const JsonValue& p, const std::string& at) {
             ParameterDef def;
             std::string type;
             if (!expectObject(p, at, {"name", "type", "default"}) || !readString(p, at, "name", def.name) ||
                 !readString(p, at, "type", type) || !readBool(p, at, "default", def.defaultValue))
                 return false;
             if (c.parameterIndex(def.name) >= 0)
-                return fail(at + "/name", "duplicate parameter '" + def.name + "'");
+                return fail(placeOf(p, "name"), at + "/name", "duplicate parameter '" + def.name + "'");
             if (type == "trigger")
                 def.type = ParamType::Trigger;
             else if (type == "bool")
                 def.type = ParamType::Bool;
             else
-                return fail(at + "/type", "expected \"trigger\" or \"bool\", got '" + type + "'");
+                return fail(placeOf(p, "type"), at + "/type",
+                            "expected \"trigger\" or \"bool\", got '" + type + "'");
             c.parameters.push_back(std::move(def));
             return true;
         });
     }
 
     // Limbs and root listed in `j` overwrite `pose`; the rest of it stays.
-    bool applyPoseFields(const json& j, const std::string& at, Pose& pose) {
-        if (j.contains("root") && !readVec3(j.at("root"), at + "/root", pose.rootOffset)) return false;
-        if (!j.contains("limbs")) return true;
-        const json& limbs = j.at("limbs");
-        if (!limbs.is_object()) return fail(at + "/limbs", "expected an object of limb rotations");
-        for (const auto& item : limbs.items()) {
-            const std::string limbAt = at + "/limbs/" + item.key();
-            const auto limb = limbFromName(item.key());
-            if (!limb) return fail(limbAt, "unknown limb '" + item.key() + "'");
-            if (!readVec3(item.value(), limbAt, pose[*limb])) return false;
+    bool applyPoseFields(const JsonValue& j, const std::string& at, Pose& pose) {
+        if (const JsonValue* root = j.find("root"); root && !readVec3(*root, at + "/root", pose.rootOffset))
+            return false;
+        const JsonValue* limbs = j.find("limbs");
+        if (!limbs) return true;
+        if (!limbs->isObject()) return fail(*limbs, at + "/limbs", "expected an object of limb rotations");
+        for (const auto& [name, value] : limbs->members) {
+            const std::string limbAt = at + "/limbs/" + name;
+            const auto limb = limbFromName(name);
+            if (!limb) return fail(value, limbAt, "unknown limb '" + name + "'");
+            if (!readVec3(value, limbAt, pose[*limb])) return false;
         }
         return true;
     }
 
     // Named poses (from the rest pose) that keyframes start from, so a guard is written once.
-    bool parsePoses(const json& root) {
-        if (!root.contains("poses")) return true;
-        const json& poses = root.at("poses");
-        if (!poses.is_object()) return fail("/poses", "expected an object of named poses");
-        for (const auto& item : poses.items()) {
-            const std::string at = "/poses/" + item.key();
+    bool parsePoses(const JsonValue& root) {
+        const JsonValue* poses = root.find("poses");
+        if (!poses) return true;
+        if (!poses->isObject()) return fail(*poses, "/poses", "expected an object of named poses");
+        for (const auto& [name, value] : poses->members) {
+            const std::string at = "/poses/" + name;
             Pose pose;
-            if (!expectObject(item.value(), at, {"limbs", "root"}) ||
-                !applyPoseFields(item.value(), at, pose))
+            if (!expectObject(value, at, {"limbs", "root"}) || !applyPoseFields(value, at, pose))
                 return false;
-            namedPoses_.emplace_back(item.key(), pose);
+            namedPoses_.emplace_back(name, pose);
         }
         return true;
     }
 
-    bool parseClips(const json& root, AnimController& c) {
-        return forEachItem(root, "", "clips", true, [&](const json& j, const std::string& at) {
+    bool parseClips(const JsonValue& root, AnimController& c) {
+        return forEachItem(root, "", "clips", true, [&](const JsonValue& j, const std::string& at) {
             AnimClip clip;
             if (!expectObject(j, at, {"name", "length", "loop", "keyframes", "events", "comment"}) ||
                 !readString(j, at, "name", clip.name) ||
@@ -204,82 +209,94 @@ class Parser {
                 !readBool(j, at, "loop", clip.loop) || !parseKeyframes(j, at, clip) ||
                 !parseEvents(j, at, clip))
                 return false;
-            if (c.clipIndex(clip.name) >= 0) return fail(at + "/name", "duplicate clip '" + clip.name + "'");
+            if (c.clipIndex(clip.name) >= 0)
+                return fail(placeOf(j, "name"), at + "/name", "duplicate clip '" + clip.name + "'");
             c.clips.push_back(std::move(clip));
             return true;
         });
     }
 
-    bool parseKeyframes(const json& j, const std::string& clipAt, AnimClip& clip) {
+    bool parseKeyframes(const JsonValue& j, const std::string& clipAt, AnimClip& clip) {
         Pose carried;
-        const bool ok = forEachItem(j, clipAt, "keyframes", true, [&](const json& k, const std::string& at) {
-            Keyframe key;
-            if (!expectObject(k, at, {"time", "pose", "limbs", "root"}) ||
-                !readNumber(k, at, "time", key.time, true, 0.0f))
-                return false;
-            if (key.time > clip.length) return fail(at + "/time", "is past the clip's length");
-            if (!clip.keyframes.empty() && key.time <= clip.keyframes.back().time)
-                return fail(at + "/time", "keyframe times must increase");
-            if (k.contains("pose")) {
-                const json& name = k.at("pose");
-                const auto found =
-                    std::find_if(namedPoses_.begin(), namedPoses_.end(), [&name](const auto& p) {
-                        return name.is_string() && p.first == name.get_ref<const std::string&>();
-                    });
-                if (found == namedPoses_.end()) return fail(at + "/pose", "unknown pose " + name.dump());
-                carried = found->second;
-            }
-            if (!applyPoseFields(k, at, carried)) return false;
-            key.pose = carried;
-            clip.keyframes.push_back(key);
-            return true;
-        });
-        if (ok && clip.keyframes.empty()) return fail(clipAt + "/keyframes", "needs at least one keyframe");
+        const bool ok =
+            forEachItem(j, clipAt, "keyframes", true, [&](const JsonValue& k, const std::string& at) {
+                Keyframe key;
+                if (!expectObject(k, at, {"time", "pose", "limbs", "root"}) ||
+                    !readNumber(k, at, "time", key.time, true, 0.0f))
+                    return false;
+                if (key.time > clip.length)
+                    return fail(placeOf(k, "time"), at + "/time", "is past the clip's length");
+                if (!clip.keyframes.empty() && key.time <= clip.keyframes.back().time)
+                    return fail(placeOf(k, "time"), at + "/time", "keyframe times must increase");
+                if (const JsonValue* name = k.find("pose")) {
+                    const auto found = std::find_if(
+                        namedPoses_.begin(), namedPoses_.end(),
+                        [name](const auto& p) { return name->isString() && p.first == name->string; });
+                    if (found == namedPoses_.end())
+                        return fail(*name, at + "/pose",
+                                    name->isString()
+                                        ? "unknown pose \"" + name->string + "\""
+                                        : std::string("expected a pose name, got ") + name->typeName());
+                    carried = found->second;
+                }
+                if (!applyPoseFields(k, at, carried)) return false;
+                key.pose = carried;
+                clip.keyframes.push_back(key);
+                return true;
+            });
+        if (ok && clip.keyframes.empty())
+            return fail(placeOf(j, "keyframes"), clipAt + "/keyframes", "needs at least one keyframe");
         return ok;
     }
 
-    bool parseEvents(const json& j, const std::string& clipAt, AnimClip& clip) {
-        const bool ok = forEachItem(j, clipAt, "events", false, [&](const json& e, const std::string& at) {
-            ClipEvent event;
-            if (!expectObject(e, at, {"time", "name"}) ||
-                !readNumber(e, at, "time", event.time, true, 0.0f) || !readString(e, at, "name", event.name))
-                return false;
-            if (event.time > clip.length) return fail(at + "/time", "is past the clip's length");
-            clip.events.push_back(std::move(event));
-            return true;
-        });
+    bool parseEvents(const JsonValue& j, const std::string& clipAt, AnimClip& clip) {
+        const bool ok =
+            forEachItem(j, clipAt, "events", false, [&](const JsonValue& e, const std::string& at) {
+                ClipEvent event;
+                if (!expectObject(e, at, {"time", "name"}) ||
+                    !readNumber(e, at, "time", event.time, true, 0.0f) ||
+                    !readString(e, at, "name", event.name))
+                    return false;
+                if (event.time > clip.length)
+                    return fail(placeOf(e, "time"), at + "/time", "is past the clip's length");
+                clip.events.push_back(std::move(event));
+                return true;
+            });
         std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
         return ok;
     }
 
-    bool parseStates(const json& root, AnimController& c) {
-        const bool ok = forEachItem(root, "", "states", true, [&](const json& s, const std::string& at) {
+    bool parseStates(const JsonValue& root, AnimController& c) {
+        const bool ok = forEachItem(root, "", "states", true, [&](const JsonValue& s, const std::string& at) {
             AnimState state;
             std::string clipName;
             if (!expectObject(s, at, {"name", "clip", "speed"}) || !readString(s, at, "name", state.name) ||
                 !readString(s, at, "clip", clipName) || !readNumber(s, at, "speed", state.speed, false, 0.0f))
                 return false;
-            if (state.name == kAny) return fail(at + "/name", "'any' is reserved for transitions");
+            if (state.name == kAny)
+                return fail(placeOf(s, "name"), at + "/name", "'any' is reserved for transitions");
             if (c.stateIndex(state.name) >= 0)
-                return fail(at + "/name", "duplicate state '" + state.name + "'");
+                return fail(placeOf(s, "name"), at + "/name", "duplicate state '" + state.name + "'");
             state.clip = c.clipIndex(clipName);
-            if (state.clip < 0) return fail(at + "/clip", "unknown clip '" + clipName + "'");
+            if (state.clip < 0)
+                return fail(placeOf(s, "clip"), at + "/clip", "unknown clip '" + clipName + "'");
             c.states.push_back(std::move(state));
             return true;
         });
-        if (ok && c.states.empty()) return fail("/states", "needs at least one state");
+        if (ok && c.states.empty())
+            return fail(placeOf(root, "states"), "/states", "needs at least one state");
         return ok;
     }
 
-    bool parseCondition(const json& j, const std::string& at, const AnimController& c, Condition& out) {
-        if (j.is_string()) {
-            const std::string name = j.get<std::string>();
+    bool parseCondition(const JsonValue& j, const std::string& at, const AnimController& c, Condition& out) {
+        if (j.isString()) {
+            const std::string& name = j.string;
             out.parameter = c.parameterIndex(name);
-            if (out.parameter < 0) return fail(at, "unknown parameter '" + name + "'");
+            if (out.parameter < 0) return fail(j, at, "unknown parameter '" + name + "'");
             if (c.parameters[out.parameter].type != ParamType::Trigger)
                 return fail(
-                    at, "'" + name + "' is a bool; write {\"param\": \"" + name + "\", \"equals\": true}");
+                    j, at, "'" + name + "' is a bool; write {\"param\": \"" + name + "\", \"equals\": true}");
             out.equals = true;
             return true;
         }
@@ -288,14 +305,16 @@ class Parser {
             !readBool(j, at, "equals", out.equals))
             return false;
         out.parameter = c.parameterIndex(name);
-        if (out.parameter < 0) return fail(at + "/param", "unknown parameter '" + name + "'");
+        if (out.parameter < 0)
+            return fail(placeOf(j, "param"), at + "/param", "unknown parameter '" + name + "'");
         if (c.parameters[out.parameter].type == ParamType::Trigger && !out.equals)
-            return fail(at + "/equals", "a trigger condition can only wait for the trigger");
+            return fail(placeOf(j, "equals"), at + "/equals",
+                        "a trigger condition can only wait for the trigger");
         return true;
     }
 
-    bool parseTransitions(const json& root, AnimController& c) {
-        return forEachItem(root, "", "transitions", false, [&](const json& t, const std::string& at) {
+    bool parseTransitions(const JsonValue& root, AnimController& c) {
+        return forEachItem(root, "", "transitions", false, [&](const JsonValue& t, const std::string& at) {
             Transition tr;
             std::string from, to;
             if (!expectObject(t, at,
@@ -306,21 +325,21 @@ class Parser {
                 return false;
             if (from == kAny)
                 tr.from = Transition::kAnyState;
-            else if (!resolveState(c, at + "/from", from, tr.from))
+            else if (!resolveState(c, placeOf(t, "from"), at + "/from", from, tr.from))
                 return false;
-            if (!resolveState(c, at + "/to", to, tr.to)) return false;
-            if (t.contains("except") && tr.from != Transition::kAnyState)
-                return fail(at + "/except", "only an 'any' transition has exceptions");
+            if (!resolveState(c, placeOf(t, "to"), at + "/to", to, tr.to)) return false;
+            if (t.find("except") && tr.from != Transition::kAnyState)
+                return fail(placeOf(t, "except"), at + "/except", "only an 'any' transition has exceptions");
             const bool listsOk =
                 forEachItem(t, at, "except", false,
-                            [&](const json& name, const std::string& exAt) {
+                            [&](const JsonValue& name, const std::string& exAt) {
                                 int state = -1;
-                                if (!name.is_string()) return fail(exAt, "expected a state name");
-                                if (!resolveState(c, exAt, name.get<std::string>(), state)) return false;
+                                if (!name.isString()) return fail(name, exAt, "expected a state name");
+                                if (!resolveState(c, name, exAt, name.string, state)) return false;
                                 tr.except.push_back(state);
                                 return true;
                             }) &&
-                forEachItem(t, at, "conditions", false, [&](const json& j, const std::string& condAt) {
+                forEachItem(t, at, "conditions", false, [&](const JsonValue& j, const std::string& condAt) {
                     Condition cond;
                     if (!parseCondition(j, condAt, c, cond)) return false;
                     tr.conditions.push_back(cond);
@@ -329,19 +348,19 @@ class Parser {
             if (!listsOk) return false;
             // Without either it would fire every frame and the target state could never play.
             if (tr.conditions.empty() && !tr.hasExitTime())
-                return fail(at, "needs conditions or an exitTime");
+                return fail(t, at, "needs conditions or an exitTime");
             c.transitions.push_back(std::move(tr));
             return true;
         });
     }
 
-    bool parseEntry(const json& root, AnimController& c) {
+    bool parseEntry(const JsonValue& root, AnimController& c) {
         std::string entry;
-        return readString(root, "", "entry", entry) && resolveState(c, "/entry", entry, c.entryState);
+        return readString(root, "", "entry", entry) &&
+               resolveState(c, placeOf(root, "entry"), "/entry", entry, c.entryState);
     }
 
     std::vector<std::pair<std::string, Pose>> namedPoses_;
-    JsonLocator locator_;
     std::string source_;
     std::string error_;
 };
@@ -350,25 +369,15 @@ class Parser {
 
 ControllerLoadResult parseController(std::string_view text, std::string_view sourceName) {
     ControllerLoadResult result;
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // e.byte is one past the offending character.
-        const TextLocation loc = JsonLocator::locationOf(text, e.byte > 0 ? e.byte - 1 : 0);
-        std::ostringstream s;
-        s << sourceName << ':' << loc.line << ':' << loc.column << ": (syntax): " << e.what();
-        result.error = s.str();
+    JsonValue root;
+    JsonError syntax;
+    if (!parseJson(text, root, syntax)) {
+        result.error = syntax.describe(sourceName);
         return result;
     }
-    try {
-        Parser parser(text, sourceName);
-        result.controller = parser.parse(root);
-        if (!result.controller) result.error = parser.error();
-    } catch (const std::exception& e) {
-        // Every field is type-checked before use; this only guards against a case we missed.
-        result.error = std::string(sourceName) + ": " + e.what();
-    }
+    Parser parser(sourceName);
+    result.controller = parser.parse(root);
+    if (!result.controller) result.error = parser.error();
     return result;
 }
 

@@ -12,7 +12,7 @@ class AudioService {
   public:
     static void install(AudioDevice* device, std::string soundDir);
     static AudioDevice* device();
-    // Loads `name` (a generated sound, "punch" for punch.wav) on first use.
+    // Loads `name` (a generated sound, "click" for click.wav) on first use.
     static SoundId sound(const std::string& name);
 };
 

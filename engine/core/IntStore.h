@@ -1,8 +1,13 @@
 // The persistent integer store as the game sees it: a read of an absent key is 0, a write is
 // durable when it returns. The app wires the real store in; tests use a map.
+//
+// A store also says how its writes fare, for the player's notice and the console's `save`; the
+// defaults are those of a store that keeps every write when it returns and has nothing to report.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -12,6 +17,18 @@ class IntStore {
     virtual ~IntStore() = default;
     virtual std::int32_t getInt(std::string_view key) const = 0;
     virtual void setInt(std::string_view key, std::int32_t value) = 0;
+
+    // False when writes are not meant to outlast this session.
+    virtual bool persistent() const { return true; }
+    // Values written but not (yet) kept.
+    virtual std::size_t unsaved() const { return 0; }
+    // What the player should be told about their progress, "" when there is nothing to say;
+    // noticeRevision() goes up with every change of it.
+    virtual const std::string& notice() const {
+        static const std::string nothing;
+        return nothing;
+    }
+    virtual std::uint32_t noticeRevision() const { return 0; }
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ class MemoryStore : public IntStore {
         return it == values_.end() ? 0 : it->second;
     }
     void setInt(std::string_view key, std::int32_t value) override { values_[std::string(key)] = value; }
+    bool persistent() const override { return false; }
 
   private:
     std::map<std::string, std::int32_t, std::less<>> values_;

@@ -45,6 +45,7 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Int;
     bool array = false;
     bool isPublic = true;
+    bool readOnly = false;                     // its setter refuses every value
     std::string refType;                       // ComponentRef: the referenced component type's name
     const TypeInfo* const* refSlot = nullptr;  // filled into refType once every type is registered
     const EnumInfo* enumInfo = nullptr;

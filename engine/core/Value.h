@@ -26,53 +26,26 @@ struct Value {
     const EnumInfo* enumInfo = nullptr;
     std::vector<Value> items;  // Array
 
-    static Value ofInt(std::int32_t x) {
-        Value r;
-        r.kind = ValueKind::Int;
-        r.i = x;
-        return r;
-    }
-    static Value ofFloat(float x) {
-        Value r;
-        r.kind = ValueKind::Float;
-        r.f = x;
-        return r;
-    }
-    static Value ofBool(bool x) {
-        Value r;
-        r.kind = ValueKind::Bool;
-        r.b = x;
-        return r;
-    }
-    static Value ofString(std::string x) {
-        Value r;
-        r.kind = ValueKind::String;
-        r.s = std::move(x);
-        return r;
-    }
-    static Value ofVec3(Vec3 x) {
-        Value r;
-        r.kind = ValueKind::Vec3;
-        r.v = x;
-        return r;
-    }
+    static Value ofInt(std::int32_t x) { return with(ValueKind::Int, &Value::i, x); }
+    static Value ofFloat(float x) { return with(ValueKind::Float, &Value::f, x); }
+    static Value ofBool(bool x) { return with(ValueKind::Bool, &Value::b, x); }
+    static Value ofString(std::string x) { return with(ValueKind::String, &Value::s, std::move(x)); }
+    static Value ofVec3(Vec3 x) { return with(ValueKind::Vec3, &Value::v, x); }
     static Value ofEnum(std::int32_t x, const EnumInfo* e) {
-        Value r;
-        r.kind = ValueKind::Enum;
-        r.i = x;
+        Value r = with(ValueKind::Enum, &Value::i, x);
         r.enumInfo = e;
         return r;
     }
-    static Value ofObject(Handle h) {
+    static Value ofObject(Handle h) { return with(ValueKind::ObjectRef, &Value::ref, h); }
+    static Value ofComponent(Handle h) { return with(ValueKind::ComponentRef, &Value::ref, h); }
+
+  private:
+    // A value of `kind` with `x` in the member that kind keeps it in.
+    template <class T>
+    static Value with(ValueKind kind, T Value::*member, T x) {
         Value r;
-        r.kind = ValueKind::ObjectRef;
-        r.ref = h;
-        return r;
-    }
-    static Value ofComponent(Handle h) {
-        Value r;
-        r.kind = ValueKind::ComponentRef;
-        r.ref = h;
+        r.kind = kind;
+        r.*member = std::move(x);
         return r;
     }
 };

@@ -99,8 +99,8 @@ class World {
     bool loadNow(std::string_view sceneName, std::string& error);
     const std::string& activeSceneName() const { return activeScene_; }
     // False from a scene load until the first frame of the new scene ran its start callbacks: a
-    // scene in that state shows its objects as stored, before any first-frame set-up (a fight's
-    // arena and fighter are switched on then), so a front end does not draw it.
+    // scene in that state shows its objects as stored, before any first-frame set-up (objects a
+    // scene switches on in its first frame are still off), so a front end does not draw it.
     bool sceneStarted() const { return !sceneFresh_; }
     // How many scenes were loaded so far.
     std::uint64_t sceneLoads() const { return sceneLoads_; }

@@ -11,7 +11,7 @@
 namespace engine::fx {
 namespace {
 
-// Room for a few overlapping bursts (a combo lands three hits inside one lifetime) plus the
+// Room for a few overlapping bursts (three quick triggers inside one lifetime) plus the
 // stream, so replaying never needs more storage than the effect was built with.
 constexpr int kOverlappingBursts = 4;
 constexpr std::size_t kMaxCapacity = 4096;

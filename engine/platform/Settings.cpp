@@ -25,22 +25,7 @@ constexpr const char* kModule = "settings";
 constexpr int kFileVersion = 1;
 
 using Action = Settings::Action;
-
-struct ActionRow {
-    const char* name;
-    const char* key;
-    const char* pad;
-};
-
-// clang-format off
-constexpr ActionRow kActionRows[Settings::kActions] = {
-    {"MoveUp", "W", "DpadUp"},       {"MoveDown", "S", "DpadDown"},
-    {"MoveLeft", "A", "DpadLeft"},   {"MoveRight", "D", "DpadRight"},
-    {"Punch1", "J", "X"},            {"Punch2", "K", "Y"},
-    {"Combo", "L", "B"},             {"Shield", "Space", "A"},
-    {"Pause", "Escape", "Start"},
-};
-// clang-format on
+using Bindings = std::vector<Settings::Binding>;
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -54,9 +39,8 @@ std::size_t at(Action a) {
 }
 
 // Gives `a` the name at `field` and hands `a`'s old name to whichever action held the new one.
-bool rebind(std::array<Settings::Binding, Settings::kActions>& bindings, Action a, std::string_view name,
-            std::string Settings::Binding::*field) {
-    if (a == Action::Count || name.empty()) return false;
+bool rebind(Bindings& bindings, Action a, std::string_view name, std::string Settings::Binding::*field) {
+    if (a < 0 || at(a) >= bindings.size() || name.empty()) return false;
     std::string old = bindings[at(a)].*field;
     for (auto& b : bindings)
         if (sameName(b.*field, name)) b.*field = old;
@@ -96,8 +80,7 @@ bool readInt(const nlohmann::json& j, const char* field, int& out, std::string& 
 
 // The bindings a file gave, made usable: a name that is empty or unknown, or that an earlier
 // action also has, goes back to its action's default. Each change is one sentence in `warnings`.
-void settleBindings(std::array<Settings::Binding, Settings::kActions>& bindings,
-                    std::vector<std::string>& warnings) {
+void settleBindings(const Settings& table, Bindings& bindings, std::vector<std::string>& warnings) {
     struct Field {
         std::string Settings::Binding::*member;
         const char* what;
@@ -105,9 +88,10 @@ void settleBindings(std::array<Settings::Binding, Settings::kActions>& bindings,
     };
     for (const Field& f : {Field{&Settings::Binding::key, "key", gIsKey},
                            Field{&Settings::Binding::padButton, "pad button", gIsPadButton}}) {
-        for (int k = 0; k < Settings::kActions; ++k) {
-            std::string& name = bindings[static_cast<std::size_t>(k)].*f.member;
-            const std::string fallback = Settings::defaultBinding(static_cast<Action>(k)).*f.member;
+        const int actions = table.actionCount();
+        for (int k = 0; k < actions; ++k) {
+            std::string& name = bindings[at(k)].*f.member;
+            const std::string fallback = table.defaultBinding(k).*f.member;
             std::string problem;
             if (name.empty()) {
                 problem = "has no " + std::string(f.what);
@@ -115,26 +99,26 @@ void settleBindings(std::array<Settings::Binding, Settings::kActions>& bindings,
                 problem = "names an unknown " + std::string(f.what) + " '" + name + "'";
             }
             if (problem.empty()) continue;
-            warnings.push_back(std::string(kActionRows[k].name) + " " + problem + "; it uses its default " +
+            warnings.push_back(std::string(table.actionName(k)) + " " + problem + "; it uses its default " +
                                fallback);
             name = fallback;
         }
         // Defaults never share a name, so each round puts one more action back on its default.
         for (bool changed = true; changed;) {
             changed = false;
-            for (int a = 0; a < Settings::kActions && !changed; ++a) {
-                for (int b = a + 1; b < Settings::kActions && !changed; ++b) {
-                    std::string& first = bindings[static_cast<std::size_t>(a)].*f.member;
-                    std::string& second = bindings[static_cast<std::size_t>(b)].*f.member;
+            for (int a = 0; a < actions && !changed; ++a) {
+                for (int b = a + 1; b < actions && !changed; ++b) {
+                    std::string& first = bindings[at(a)].*f.member;
+                    std::string& second = bindings[at(b)].*f.member;
                     if (!sameName(first, second)) continue;
-                    const int moved =
-                        second != Settings::defaultBinding(static_cast<Action>(b)).*f.member ? b : a;
+                    const int moved = second != table.defaultBinding(b).*f.member ? b : a;
                     const std::string shared = first;
-                    std::string& name = bindings[static_cast<std::size_t>(moved)].*f.member;
-                    name = Settings::defaultBinding(static_cast<Action>(moved)).*f.member;
+                    std::string& name = bindings[at(moved)].*f.member;
+                    name = table.defaultBinding(moved).*f.member;
                     warnings.push_back(std::string(f.what) + " " + shared + " is bound to both " +
-                                       kActionRows[a].name + " and " + kActionRows[b].name + "; " +
-                                       kActionRows[moved].name + " uses its default " + name);
+                                       std::string(table.actionName(a)) + " and " +
+                                       std::string(table.actionName(b)) + "; " +
+                                       std::string(table.actionName(moved)) + " uses its default " + name);
                     changed = true;
                 }
             }
@@ -149,8 +133,8 @@ Settings& Settings::get() {
     return settings;
 }
 
-Settings::Settings() {
-    resetBindings();
+Settings::Settings(std::span<const ActionDef> actions) {
+    setActions(actions);
 }
 
 // [Values] -------------------------------------------------------------------------------------
@@ -197,26 +181,39 @@ Settings::Graphics Settings::graphicsFromName(std::string_view name) {
     return Graphics::Count;
 }
 
+// [Actions] ------------------------------------------------------------------------------------
+
+void Settings::setActions(std::span<const ActionDef> actions) {
+    actions_.assign(actions.begin(), actions.end());
+    capture_ = kNoAction;
+    resetBindings();
+}
+
+const Settings::ActionDef& Settings::action(Action a) const {
+    static const ActionDef none{nullptr, nullptr, nullptr};
+    return known(a) ? actions_[at(a)] : none;
+}
+
+std::string_view Settings::actionName(Action a) const {
+    return known(a) ? std::string_view(actions_[at(a)].name) : std::string_view();
+}
+
+Action Settings::actionFromName(std::string_view name) const {
+    for (int k = 0; k < actionCount(); ++k)
+        if (sameName(actions_[at(k)].name, name)) return k;
+    return kNoAction;
+}
+
+Settings::Binding Settings::defaultBinding(Action a) const {
+    if (!known(a)) return {};
+    return {actions_[at(a)].key, actions_[at(a)].padButton};
+}
+
 // [Bindings] -----------------------------------------------------------------------------------
-
-std::string_view Settings::actionName(Action a) {
-    return a == Action::Count ? std::string_view() : kActionRows[at(a)].name;
-}
-
-Action Settings::actionFromName(std::string_view name) {
-    for (int k = 0; k < kActions; ++k)
-        if (sameName(kActionRows[k].name, name)) return static_cast<Action>(k);
-    return Action::Count;
-}
-
-Settings::Binding Settings::defaultBinding(Action a) {
-    if (a == Action::Count) return {};
-    return {kActionRows[at(a)].key, kActionRows[at(a)].pad};
-}
 
 const Settings::Binding& Settings::binding(Action a) const {
     static const Binding none;
-    return a == Action::Count ? none : bindings_[at(a)];
+    return known(a) ? bindings_[at(a)] : none;
 }
 
 bool Settings::setKey(Action a, std::string_view keyName) {
@@ -231,59 +228,62 @@ bool Settings::setPadButton(Action a, std::string_view buttonName) {
     return true;
 }
 
+namespace {
+// The action whose name at `field` is `name`, or none.
+Action boundTo(const Bindings& bindings, std::string_view name, std::string Settings::Binding::*field) {
+    if (name.empty()) return Settings::kNoAction;
+    for (std::size_t k = 0; k < bindings.size(); ++k)
+        if (sameName(bindings[k].*field, name)) return static_cast<Action>(k);
+    return Settings::kNoAction;
+}
+}  // namespace
+
 Action Settings::actionForKey(std::string_view keyName) const {
-    if (keyName.empty()) return Action::Count;
-    for (int k = 0; k < kActions; ++k)
-        if (sameName(bindings_[static_cast<std::size_t>(k)].key, keyName)) return static_cast<Action>(k);
-    return Action::Count;
+    return boundTo(bindings_, keyName, &Binding::key);
 }
 
 Action Settings::actionForPadButton(std::string_view buttonName) const {
-    if (buttonName.empty()) return Action::Count;
-    for (int k = 0; k < kActions; ++k)
-        if (sameName(bindings_[static_cast<std::size_t>(k)].padButton, buttonName))
-            return static_cast<Action>(k);
-    return Action::Count;
+    return boundTo(bindings_, buttonName, &Binding::padButton);
 }
 
 void Settings::resetBindings() {
-    for (int k = 0; k < kActions; ++k)
-        bindings_[static_cast<std::size_t>(k)] = defaultBinding(static_cast<Action>(k));
+    bindings_.resize(actions_.size());
+    for (int k = 0; k < actionCount(); ++k) bindings_[at(k)] = defaultBinding(k);
     changed();
 }
 
 // [Capture] ------------------------------------------------------------------------------------
 
 void Settings::beginCapture(Action a) {
+    if (!known(a)) a = kNoAction;
     if (a == capture_) return;
     capture_ = a;
     changed();
 }
 
 void Settings::cancelCapture() {
-    beginCapture(Action::Count);
+    beginCapture(kNoAction);
 }
 
 bool Settings::offerKey(std::string_view keyName) {
     if (!capturing()) return false;
     const Action a = capture_;
-    capture_ = Action::Count;
+    capture_ = kNoAction;
     if (sameName(keyName, "Escape")) {
         changed();
         return true;
     }
     if (!setKey(a, keyName)) changed();
-    logf(LogLevel::Info, kModule, "%s is now on key %s", kActionRows[at(a)].name,
-         bindings_[at(a)].key.c_str());
+    logf(LogLevel::Info, kModule, "%s is now on key %s", actions_[at(a)].name, bindings_[at(a)].key.c_str());
     return true;
 }
 
 bool Settings::offerPadButton(std::string_view buttonName) {
     if (!capturing()) return false;
     const Action a = capture_;
-    capture_ = Action::Count;
+    capture_ = kNoAction;
     if (!setPadButton(a, buttonName)) changed();
-    logf(LogLevel::Info, kModule, "%s is now on pad button %s", kActionRows[at(a)].name,
+    logf(LogLevel::Info, kModule, "%s is now on pad button %s", actions_[at(a)].name,
          bindings_[at(a)].padButton.c_str());
     return true;
 }
@@ -310,7 +310,7 @@ void Settings::reset() {
     effectsVolume_ = kDefaultEffectsVolume;
     fullscreen_ = false;
     graphics_ = Graphics::Automatic;
-    capture_ = Action::Count;
+    capture_ = kNoAction;
     resetBindings();
 }
 
@@ -322,9 +322,9 @@ std::string Settings::toJson() const {
     j["fullscreen"] = fullscreen_;
     j["graphics"] = graphicsName(graphics_);
     nlohmann::ordered_json& b = j["bindings"];
-    for (int k = 0; k < kActions; ++k) {
-        const Binding& binding = bindings_[static_cast<std::size_t>(k)];
-        b[kActionRows[k].name] = {{"key", binding.key}, {"pad", binding.padButton}};
+    for (int k = 0; k < actionCount(); ++k) {
+        const Binding& binding = bindings_[at(k)];
+        b[actions_[at(k)].name] = {{"key", binding.key}, {"pad", binding.padButton}};
     }
     return j.dump(2) + "\n";
 }
@@ -339,7 +339,7 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
         error = "it does not hold a JSON object";
         return false;
     }
-    Settings next;
+    Settings next(actions_);
     if (!readInt(j, "musicVolume", next.musicVolume_, error) ||
         !readInt(j, "effectsVolume", next.effectsVolume_, error))
         return false;
@@ -365,7 +365,7 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
         }
         for (const auto& [name, value] : it->items()) {
             const Action a = actionFromName(name);
-            if (a == Action::Count) {
+            if (a == kNoAction) {
                 error = "'bindings' names an unknown action '" + name + "'";
                 return false;
             }
@@ -386,14 +386,14 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
         }
     }
     std::vector<std::string> settled;
-    settleBindings(next.bindings_, settled);
+    settleBindings(*this, next.bindings_, settled);
     if (warnings) *warnings = std::move(settled);
     musicVolume_ = next.musicVolume_;
     effectsVolume_ = next.effectsVolume_;
     fullscreen_ = next.fullscreen_;
     graphics_ = next.graphics_;
     bindings_ = next.bindings_;
-    capture_ = Action::Count;
+    capture_ = kNoAction;
     changed();
     return true;
 }

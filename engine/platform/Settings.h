@@ -1,8 +1,9 @@
 // The player's settings: sound volumes, fullscreen, and which key and pad button does each of the
-// fight's actions. Kept apart from the saved progress, in a small JSON file in the user's config
+// game's actions. Kept apart from the saved progress, in a small JSON file in the user's config
 // directory, so that wiping progress never loses someone's controls.
 //
 //   [Values]   music and effects volume 0..10, fullscreen, graphics quality
+//   [Actions]  the game's table of actions, given once at start: name, default key and pad button
 //   [Bindings] one key and one pad button per action, by the render module's names ("J", "X")
 //   [Capture]  a rebind in progress: the next key or pad button offered becomes the binding
 //   [File]     load (a missing or damaged file logs a warning and leaves the defaults), atomic save
@@ -10,8 +11,8 @@
 // One process-wide object (get()); front ends poll revision() to apply what changed.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,20 +21,20 @@ namespace engine {
 
 class Settings {
   public:
-    // The actions a player can rebind. Their names are also the hotkeys of the fight's buttons.
-    enum class Action : int {
-        MoveUp,
-        MoveDown,
-        MoveLeft,
-        MoveRight,
-        Punch1,
-        Punch2,
-        Combo,
-        Shield,
-        Pause,
-        Count
+    // An action a player can rebind. Its name is its key in the file and the UI hotkey of the
+    // buttons it presses; the defaults are a key and a pad button by the render module's names,
+    // never shared with another action. A held action may push a hardware axis one way
+    // (`axis` null when it pushes none).
+    struct ActionDef {
+        const char* name;
+        const char* key;
+        const char* padButton;
+        const char* axis = nullptr;
+        float direction = 0.f;  // +1 or -1 along `axis`
     };
-    static constexpr int kActions = static_cast<int>(Action::Count);
+    // An index into the action table; kNoAction for none.
+    using Action = int;
+    static constexpr Action kNoAction = -1;
     static constexpr int kMaxVolume = 10;
     static constexpr int kDefaultMusicVolume = 8;
     static constexpr int kDefaultEffectsVolume = 10;
@@ -46,7 +47,7 @@ class Settings {
     };
 
     static Settings& get();
-    Settings();
+    explicit Settings(std::span<const ActionDef> actions = {});
 
     // [Values] Volumes are clamped to 0..kMaxVolume.
     int musicVolume() const { return musicVolume_; }
@@ -60,16 +61,23 @@ class Settings {
     static std::string_view graphicsName(Graphics g);         // "automatic", "low", "medium", "high"
     static Graphics graphicsFromName(std::string_view name);  // Count when none
 
+    // [Actions] Replaces the table (the names point at storage that outlives these settings) and
+    // puts every binding on its default; a capture in progress ends.
+    void setActions(std::span<const ActionDef> actions);
+    int actionCount() const { return static_cast<int>(actions_.size()); }
+    // The table's entry; an empty one (null names) for an index outside it.
+    const ActionDef& action(Action a) const;
+    std::string_view actionName(Action a) const;         // "" outside the table
+    Action actionFromName(std::string_view name) const;  // case-insensitive; kNoAction when none
+    Binding defaultBinding(Action a) const;
+
     // [Bindings]
-    static std::string_view actionName(Action a);         // "MoveUp" ... "Pause"; "" for Count
-    static Action actionFromName(std::string_view name);  // case-insensitive; Count when none
-    static Binding defaultBinding(Action a);
     const Binding& binding(Action a) const;
     // A key (or pad button) does one action: taking one from another action hands that action
     // this one's old key, so nothing is left unbound by a rebind. False for an unknown name.
     bool setKey(Action a, std::string_view keyName);
     bool setPadButton(Action a, std::string_view buttonName);
-    // The action the key or pad button does, or Count. Names compare without regard to case.
+    // The action the key or pad button does, or kNoAction. Names compare without regard to case.
     Action actionForKey(std::string_view keyName) const;
     Action actionForPadButton(std::string_view buttonName) const;
     void resetBindings();
@@ -78,7 +86,7 @@ class Settings {
     // capturing action's binding. offer* return true when the capture took the input.
     void beginCapture(Action a);
     void cancelCapture();
-    bool capturing() const { return capture_ != Action::Count; }
+    bool capturing() const { return capture_ != kNoAction; }
     Action captureAction() const { return capture_; }
     bool offerKey(std::string_view keyName);
     bool offerPadButton(std::string_view buttonName);
@@ -116,13 +124,15 @@ class Settings {
     void changed() { ++revision_; }
     bool loadFromBrowser();
     static int clampVolume(int v);
+    bool known(Action a) const { return a >= 0 && a < actionCount(); }
 
     int musicVolume_ = kDefaultMusicVolume;
     int effectsVolume_ = kDefaultEffectsVolume;
     bool fullscreen_ = false;
     Graphics graphics_ = Graphics::Automatic;
-    std::array<Binding, kActions> bindings_;
-    Action capture_ = Action::Count;
+    std::vector<ActionDef> actions_;
+    std::vector<Binding> bindings_;  // one per action, in the table's order
+    Action capture_ = kNoAction;
     std::string path_;
     std::uint32_t revision_ = 0;
 };

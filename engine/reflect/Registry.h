@@ -281,6 +281,7 @@ class TypeBuilder {
         f.name = std::move(name);
         f.isPublic = access == Access::Public;
         f.kind = C::kind;
+        f.readOnly = true;
         f.get = [getter](const Component& c) { return C::get((static_cast<const T&>(c).*getter)()); };
         f.set = [where = info_.name + "." + f.name](Component&, const Value&) {
             logf(LogLevel::Warning, "reflect", "%s is read-only", where.c_str());

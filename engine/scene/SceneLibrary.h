@@ -1,7 +1,7 @@
 // Scene files (content/scenes/*.json), templates (content/templates/*.json) and the build list
-// (content/build.json). Every file is read and checked against the component registry before any
-// object is made, so a bad file loads nothing half-way; each error names the file, the line, the
-// object path and the field.
+// (content/build.json). Every file is read once into a definition, checked against the component
+// registry, before any object is made, so a bad file loads nothing half-way; each error names the
+// file, the line, the object path and the field. Objects are built from the definition alone.
 #pragma once
 
 #include <map>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/SceneSource.h"
-#include "scene/Json.h"
+#include "scene/SceneDefinition.h"
 
 namespace engine {
 
@@ -34,19 +34,18 @@ class SceneLibrary : public SceneSource {
     bool validateFile(const std::string& path, bool isTemplate, std::vector<std::string>& errors);
     // Checks every scene and template in the content folder, and the build list.
     bool validateAll(std::vector<std::string>& errors);
+    // Makes a definition's objects in the world, not yet awake; returns its roots.
+    static std::vector<GameObject*> build(World& world, const SceneDefinition& definition);
 
   private:
     struct Asset {
-        std::string file;
-        JsonValue root;
-        bool checked = false;
+        SceneDefinition definition;
         std::string error;  // the first problem found, empty when the asset is good
     };
 
     const Asset* asset(std::string_view name, bool isTemplate, std::string& error);
-    bool readAsset(const std::string& path, Asset& out);
-    bool check(const Asset& a, bool isTemplate, std::vector<std::string>& errors);
-    std::vector<GameObject*> build(World& world, const Asset& a);
+    bool readDefinition(const std::string& path, bool isTemplate, SceneDefinition& out,
+                        std::vector<std::string>& errors);
 
     std::string contentDir_;
     std::vector<std::string> buildList_;

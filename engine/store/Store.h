@@ -17,9 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/IntStore.h"
+
 namespace engine {
 
-class Store {
+class Store : public IntStore {
   public:
     // Opens or creates the file (and its folder). Never throws, never returns null.
     static std::unique_ptr<Store> open(const std::string& path);
@@ -29,32 +31,32 @@ class Store {
     static std::string defaultPath();
 
     // Tries once more, patiently, to write what is still waiting.
-    ~Store();
+    ~Store() override;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
     // 0 when absent.
-    int32_t getInt(std::string_view key) const;
+    int32_t getInt(std::string_view key) const override;
     // Its own committed transaction: durable when it returns, unless the file refused it; then the
     // value is kept and written with the next write that succeeds (unsaved() says how many wait).
-    void setInt(std::string_view key, int32_t value);
+    void setInt(std::string_view key, int32_t value) override;
 
     // Tries to write the values still waiting; true when none is left.
     bool flush();
     // Values written but not (yet) on disk.
-    std::size_t unsaved() const { return pending_.size(); }
+    std::size_t unsaved() const override { return pending_.size(); }
 
     // The file being read; "" when nothing is read from a file (memory store, in-memory fallback).
     const std::string& path() const { return path_; }
     // False when writes are not meant to reach a file this session: memory store, fallback, an
     // unwritable file, a save that another running copy of the game holds. A write that failed
     // for a moment does not change it: that one is retried.
-    bool persistent() const { return persistent_; }
+    bool persistent() const override { return persistent_; }
 
     // What the player should be told about their progress, "" when there is nothing to say; it
     // changes with every event (noticeRevision() goes up). Front ends show it.
-    const std::string& notice() const { return notice_; }
-    std::uint32_t noticeRevision() const { return noticeRevision_; }
+    const std::string& notice() const override { return notice_; }
+    std::uint32_t noticeRevision() const override { return noticeRevision_; }
 
   private:
     struct Database;  // the SQLite connection, its prepared statements and the save's lock

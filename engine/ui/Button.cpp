@@ -44,7 +44,7 @@ void Button::pointerUp() {
     bool wasPressed = pressed_;
     pressed_ = false;
     held_ = 0;
-    // A button greyed out while held still lets go, so a held action (the shield) never sticks.
+    // A button greyed out while held still lets go, so an action held through it never sticks.
     if (isActiveAndEnabled() && (wasPressed || interactable)) onRelease.invoke();
 }
 

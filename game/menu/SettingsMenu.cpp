@@ -114,11 +114,11 @@ void SettingsMenu::ToggleConsent() {
 
 void SettingsMenu::Rebind(std::int32_t action) {
     Settings& s = Settings::get();
-    if (action < 0 || action >= Settings::kActions) {
+    if (action < 0 || action >= s.actionCount()) {
         engine::logf(engine::LogLevel::Warning, kLog, "rebind of unknown action %d ignored", action);
         return;
     }
-    const auto a = static_cast<Settings::Action>(action);
+    const Settings::Action a = action;
     if (s.capturing() && s.captureAction() == a) {
         s.cancelCapture();
     } else {
@@ -145,8 +145,7 @@ void SettingsMenu::Refresh() {
     }
     if (auto* b = ConsentButton.get())
         b->label = ProgressStore::get(SavedEntry::AdsConsent) == 1 ? "Yes" : "No";
-    for (std::size_t k = 0; k < BindingButtons.size() && k < static_cast<std::size_t>(Settings::kActions);
-         ++k) {
+    for (std::size_t k = 0; k < BindingButtons.size() && k < static_cast<std::size_t>(s.actionCount()); ++k) {
         auto* b = BindingButtons[k].get();
         if (!b) continue;
         const auto a = static_cast<Settings::Action>(k);

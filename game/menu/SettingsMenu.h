@@ -28,7 +28,7 @@ class SettingsMenu : public engine::Component {
     engine::Ref<engine::ui::Button> GraphicsButton;
     // The answer to the first-launch question on personalised ads; kept with the progress.
     engine::Ref<engine::ui::Button> ConsentButton;
-    // One per action, in the order of engine::Settings::Action.
+    // One per action, in the order of the settings' action table (game::FightAction).
     std::vector<engine::Ref<engine::ui::Button>> BindingButtons;
     engine::Ref<engine::ui::Text> Hint;
 
@@ -45,7 +45,7 @@ class SettingsMenu : public engine::Component {
     void ToggleFullscreen();
     void CycleGraphics();
     void ToggleConsent();
-    // `action` is an engine::Settings::Action as a number; the same one again cancels.
+    // `action` is an index into the settings' action table; the same one again cancels.
     void Rebind(std::int32_t action);
     void ResetControls();
     // Shows the settings as they are now.

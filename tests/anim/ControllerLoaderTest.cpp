@@ -62,6 +62,10 @@ TEST(ControllerLoader, RefusesBadFilesNamingFileLineAndField) {
         {"unknown limb",
          withReplaced(kGood, "{\"time\": 0}", "{\"time\": 0, \"limbs\": {\"Tail\": [0, 0, 0]}}"),
          "clips[0].keyframes[0].limbs.Tail: unknown limb 'Tail'"},
+        // The place is that of the value as read, whatever escapes its key is written with.
+        {"unknown limb with an escaped key",
+         withReplaced(kGood, "{\"time\": 0}", "{\"time\": 0, \"limbs\": {\n \"T\\u0061il\": [0, 0, 0]}}"),
+         "bad.json:5:15: clips[0].keyframes[0].limbs.Tail: unknown limb 'Tail'"},
         {"missing entry", withReplaced(kGood, "\"entry\": \"Idle\",", ""), "bad.json:1:1: entry: missing"},
         {"not an object", "[1, 2]", "bad.json:1:1: (top level): expected an object"},
         // Values too large to be meant, which would overflow once converted.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +28,22 @@ void PrintTo(const LifecycleCase& c, std::ostream* os) {
 }
 
 class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
+
+// Where most cases start: a live object past its first frame, the trace so far cleared.
+GameObject* settled(Stage& s, std::initializer_list<const char*> ids) {
+    GameObject* o = s.live("O", ids);
+    s.tick(1);
+    Probe::take();
+    return o;
+}
+
+// A new probe on a live object, which loads it at once; `prepare` runs before it is attached.
+void attachProbe(GameObject* o, const char* id, const std::function<void(Probe&)>& prepare = {}) {
+    auto p = std::make_unique<Probe>();
+    p->id = id;
+    if (prepare) prepare(*p);
+    o->attach(std::move(p), Probe::registerType(), engine::callbackMaskOf<Probe>());
+}
 
 TEST_P(Lifecycle, CallbackSequence) {
     Stage s;
@@ -99,9 +117,7 @@ const LifecycleCase kLifecycleCases[] = {
      "P:disable C:disable |"},
     {"ReactivateEnablesWithoutSecondLoadOrStart",
      [](Stage& s) {
-         GameObject* o = s.live("O", {"A"});
-         s.tick(1);
-         Probe::take();
+         GameObject* o = settled(s, {"A"});
          o->setActive(false);
          o->setActive(true);
          Probe::mark();
@@ -110,9 +126,7 @@ const LifecycleCase kLifecycleCases[] = {
      "A:disable A:enable | A:fixed A:update A:late"},
     {"DisabledComponentGetsNoFrames",
      [](Stage& s) {
-         GameObject* o = s.live("O", {"A", "B"});
-         s.tick(1);
-         Probe::take();
+         GameObject* o = settled(s, {"A", "B"});
          s.probe(o, 0)->setEnabled(false);
          Probe::mark();
          s.tick(1);
@@ -164,26 +178,15 @@ const LifecycleCase kLifecycleCases[] = {
      "B:late"},
     {"AddedComponentSwitchedOffByItsOwnLoadCallback",
      [](Stage& s) {
-         GameObject* o = s.live("O", {"A"});
-         s.tick(1);
-         Probe::take();
-         auto b = std::make_unique<Probe>();
-         b->id = "B";
-         Probe* raw = b.get();
-         raw->on(Cb::Loaded, [raw] { raw->setEnabled(false); });
-         o->attach(std::move(b), Probe::registerType(), engine::callbackMaskOf<Probe>());
+         attachProbe(settled(s, {"A"}), "B",
+                     [](Probe& b) { b.on(Cb::Loaded, [&b] { b.setEnabled(false); }); });
          Probe::mark();
          s.tick(1);
      },
      "B:loaded | A:fixed A:update A:late"},
     {"ComponentAddedToLiveObjectLoadsAtOnce",
      [](Stage& s) {
-         GameObject* o = s.live("O", {"A"});
-         s.tick(1);
-         Probe::take();
-         auto b = std::make_unique<Probe>();
-         b->id = "B";
-         o->attach(std::move(b), Probe::registerType(), engine::callbackMaskOf<Probe>());
+         attachProbe(settled(s, {"A"}), "B");
          Probe::mark();
          s.tick(1);
      },

@@ -2,7 +2,9 @@
 // and a full-screen ad keeping everything from the game.
 #include <gtest/gtest.h>
 
+#include "FightActions.h"
 #include "app/AdOverlay.h"
+#include "app/BindingRouter.h"
 #include "app/DesktopInput.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -42,6 +44,7 @@ class DesktopInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::ui::registerUiTypes();
+        engine::Settings::get().setActions(game::fightActions());
         Input::get().reset();
         Agent::get().reset();
         world.addSystem(&ui);
@@ -83,6 +86,13 @@ TEST_F(DesktopInputTest, KeysAndSticksMoveAndLook) {
     EXPECT_NEAR(axis("Vertical"), 0.7071f, 1e-3f);
     send(keyEvent(Key::W, false));
     send(keyEvent(Key::D, false));
+    send(keyEvent(Key::S, true));
+    send(keyEvent(Key::A, true));
+    input.updateAxes(1.f / 60.f);
+    EXPECT_NEAR(axis("Horizontal"), -0.7071f, 1e-3f) << "down and left push the axes the other way";
+    EXPECT_NEAR(axis("Vertical"), -0.7071f, 1e-3f);
+    send(keyEvent(Key::S, false));
+    send(keyEvent(Key::A, false));
 
     // Pads report down as positive; the game's vertical axis is up-positive.
     send(stickEvent(PadAxis::LeftY, 1.f));
@@ -123,6 +133,33 @@ TEST_F(DesktopInputTest, KeysPressTheButtonsWithThatHotkey) {
     send(keyEvent(Key::Space, true));
     input.releaseAll();
     EXPECT_FALSE(shield->pressed());
+}
+
+// A button that carries an action's name shows the key and pad button bound to the action now; one
+// that carries a key's name shows that key.
+TEST_F(DesktopInputTest, ButtonsShowTheKeyAndPadButtonThatPressThem) {
+    engine::Settings settings(game::fightActions());
+    app::BindingRouter router(ui, settings);
+    engine::GameObject* root = world.createObject("Canvas");
+    root->addComponent<engine::ui::Canvas>();
+    auto button = [&](const char* name, const char* hotkey, const char* pad) {
+        auto* b = world.createObject(name, root)->addComponent<engine::ui::Button>();
+        b->hotkey = hotkey;
+        b->padButton = pad;
+        return b;
+    };
+    auto* punch = button("Punch", "Punch1", "Punch1");
+    auto* pause = button("Pause", "Pause", "Pause");
+    auto* next = button("Next", "Enter", "A");
+    world.awaken(root);
+
+    router.labelButtons(world);
+    EXPECT_EQ(punch->keyHint, "J / X");
+    EXPECT_EQ(pause->keyHint, "Esc / Start");
+    EXPECT_EQ(next->keyHint, "Enter / A");
+    settings.setKey(game::actionOf(game::FightAction::Punch1), "U");
+    router.labelButtons(world);
+    EXPECT_EQ(punch->keyHint, "U / X") << "a rebind shows at once";
 }
 
 TEST_F(DesktopInputTest, AFullScreenAdKeepsInputFromTheGame) {

@@ -158,12 +158,14 @@ TEST(BodyDescription, RefusesWhatItCannotBuildNamingTheField) {
     const struct {
         std::string json, mentions;
     } cases[] = {
-        {good + R"(, "hair": {"style": "afro", "color": [0, 0, 0]}})", "hair.style"},
-        {good + R"(, "proportions": {"chest": 3}})", "proportions.chest"},
-        {good + R"(, "hair": {"style": "short"}})", "hair.color"},
-        {R"({"name": "x", "skin": [2, 0, 0]})", "skin"},
-        {R"({"skin": [1, 1, 1]})", "name"},
-        {good, "bad.json"},  // unterminated
+        // Each names the line of the value that is wrong, or of the object that lacks it.
+        {good + ",\n" + R"("hair": {"style": "afro", "color": [0, 0, 0]}})",
+         "bad.json:4: field 'hair.style'"},
+        {good + R"(, "proportions": {"chest": 3}})", "bad.json:3: field 'proportions.chest' is 3"},
+        {good + ",\n" + R"("hair": {"style": "short"}})", "bad.json:4: missing field 'hair.color'"},
+        {R"({"name": "x", "skin": [2, 0, 0]})", "bad.json:1: field 'skin' has a channel outside"},
+        {R"({"skin": [1, 1, 1]})", "bad.json:1: missing field 'name'"},
+        {good, "bad.json:3:"},  // unterminated
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(parseBodyDescription(c.json, "bad.json", shape, error)) << c.json;

@@ -22,21 +22,25 @@ TEST(ArenaLayout, RefusesBadLayoutsWithWhereAndWhy) {
     struct Case {
         std::string text, expected;
     };
+    // Each names the line and column of the value that is wrong (or of the object lacking a field).
     const Case cases[] = {
-        {"{\n  \"floor\": {\n    \"center\": [0,0,0],,\n", "t.json: parse error at line 3, column 23"},
-        {"[]", "t.json: top level: expected an object"},
-        {"{}", "t.json: top level: missing field \"floor\""},
+        {"{\n  \"floor\": {\n    \"center\": [0,0,0],,\n", "t.json:3:23: (syntax): expected a quoted key"},
+        {"[]", "t.json:1:1: top level: expected an object"},
+        {"{}", "t.json:1:1: top level: missing field \"floor\""},
         {R"({"floor": {"center": [0,0], "size": [1,1,1]}})",
-         "t.json: floor.center: expected an array of 3 numbers"},
+         "t.json:1:22: floor.center: expected an array of 3 numbers"},
         {R"({"floor": {"center": [0,"a",0], "size": [1,1,1]}})",
-         "t.json: floor.center: expected an array of 3"},
-        {"{" + floor + R"(, "boxes": {}})", "t.json: boxes: expected an array"},
-        {"{" + floor + R"(, "boxes": [{"center": [0,1,0], "size": [1,1,1]}, {"center": [0,1,0]}]})",
-         "t.json: boxes[1]: missing field \"size\""},
+         "t.json:1:25: floor.center: expected an array of 3"},
+        {"{" + floor + R"(, "boxes": {}})", "t.json:1:62: boxes: expected an array"},
+        {"{" + floor + R"(,
+ "boxes": [{"center": [0,1,0], "size": [1,1,1]},
+ {"center": [0,1,0]}]})",
+         "t.json:3:2: boxes[1]: missing field \"size\""},
         {"{" + floor + R"(, "boxes": [{"center": [0,1,0], "size": [1,0,1]}]})",
-         "t.json: boxes[0].size: every extent must be positive"},
-        {"{" + floor + R"(, "boxes": [{"center": [0,1,0], "size": [1,1,1], "walkable": "no"}]})",
-         "t.json: boxes[0].walkable: expected true or false"},
+         "t.json:1:91: boxes[0].size: every extent must be positive"},
+        {"{" + floor + R"(, "boxes": [{"center": [0,1,0], "size": [1,1,1],
+ "walkable": "no"}]})",
+         "t.json:2:14: boxes[0].walkable: expected true or false"},
     };
     for (const Case& c : cases) {
         ArenaLayout layout;

@@ -60,8 +60,8 @@ TEST(NavbakeTool, ExitsWithTwoAndNamesTheFile) {
     };
     const Case cases[] = {
         {{missing, out}, "navbake: " + missing + ": cannot read file"},
-        {{badJson, out}, "navbake: " + badJson + ": parse error at line 2, column"},
-        {{noSize, out}, "navbake: " + noSize + ": floor: missing field \"size\""},
+        {{badJson, out}, "navbake: " + badJson + ":2:10: (syntax): unexpected character '}'"},
+        {{noSize, out}, "navbake: " + noSize + ":1:11: floor: missing field \"size\""},
         {{SAMPLE_ARENA, "/nonexistent-dir/x.nav"}, "navbake: /nonexistent-dir/x.nav: cannot write file"},
         {{SAMPLE_ARENA}, "navbake: usage:"},
     };

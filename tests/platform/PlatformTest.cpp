@@ -29,7 +29,38 @@ class PlatformTest : public testing::Test {
     void TearDown() override {
         Platform::get().setUrlOpenerEnabled(false);
         engine::setLogStderrEnabled(true);
+        std::error_code ec;
+        if (!openerDir_.empty()) fs::remove_all(openerDir_, ec);
     }
+
+    // A folder of the test's own, for a stand-in opener and what it leaves behind.
+    const fs::path& openerDir() {
+        if (openerDir_.empty()) {
+            char tmpl[] = "/tmp/brawler-platform-XXXXXX";
+            if (mkdtemp(tmpl)) openerDir_ = tmpl;
+            EXPECT_FALSE(openerDir_.empty()) << "no temporary folder";
+        }
+        return openerDir_;
+    }
+    // An xdg-open there that runs `script` (shell).
+    void useOpener(const std::string& script) {
+        std::ofstream(openerDir() / "xdg-open") << "#!/bin/sh\n" << script;
+        chmod((openerDir() / "xdg-open").c_str(), 0755);
+    }
+    // Opens `url` with that opener first on the PATH while the opener starts.
+    bool openWithOpener(const std::string& url) {
+        const char* oldPath = std::getenv("PATH");
+        const std::string savedPath = oldPath ? oldPath : "";
+        setenv("PATH", (openerDir().string() + ":" + savedPath).c_str(), 1);
+        Platform& p = Platform::get();
+        p.setUrlOpenerEnabled(true);
+        const bool opened = p.openUrl(url);
+        setenv("PATH", savedPath.c_str(), 1);
+        return opened;
+    }
+
+  private:
+    fs::path openerDir_;
 };
 
 TEST_F(PlatformTest, OnlyWebAndStoreAddressesAreOpened) {
@@ -72,26 +103,15 @@ TEST_F(PlatformTest, OnlyWebAndStoreAddressesAreOpened) {
 
 // The opener gets the address as exactly one argument, shell characters and all.
 TEST_F(PlatformTest, OpenerReceivesTheAddressAsOneArgument) {
-    char tmpl[] = "/tmp/brawler-platform-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
+    const fs::path dir = openerDir();
+    ASSERT_FALSE(dir.empty());
     const fs::path out = dir / "args";
-    {
-        std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << ".part'\nmv '"
-               << out.string() << ".part' '" << out.string() << "'\n";
-    }
-    chmod((dir / "xdg-open").c_str(), 0755);
-    const char* oldPath = std::getenv("PATH");
-    const std::string savedPath = oldPath ? oldPath : "";
-    setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
-
+    useOpener("printf '%s\\n' \"$#\" \"$1\" > '" + out.string() + ".part'\nmv '" + out.string() + ".part' '" +
+              out.string() + "'\n");
     const std::string url =
         "https://example.com/?q=$(touch${IFS}" + (dir / "pwned").string() + ");`id`'\"&x=1";
     Platform& p = Platform::get();
-    p.setUrlOpenerEnabled(true);
-    p.openUrl(url);
-    setenv("PATH", savedPath.c_str(), 1);
+    openWithOpener(url);
 
     // Waits for the opener to finish; the bound only keeps a broken run from hanging.
     for (int i = 0; i < 500 && !fs::exists(out); ++i)
@@ -101,28 +121,15 @@ TEST_F(PlatformTest, OpenerReceivesTheAddressAsOneArgument) {
     EXPECT_EQ(got, "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     EXPECT_EQ(p.lastOpenedUrl(), url);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // An opener that starts but finds nothing to open the address with is reported afterwards, once.
 TEST_F(PlatformTest, AnOpenerThatGivesUpIsReportedOnce) {
-    char tmpl[] = "/tmp/brawler-platform-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
-    {
-        std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nexit 3\n";
-    }
-    chmod((dir / "xdg-open").c_str(), 0755);
-    const char* oldPath = std::getenv("PATH");
-    const std::string savedPath = oldPath ? oldPath : "";
-    setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+    ASSERT_FALSE(openerDir().empty());
+    useOpener("exit 3\n");
     Platform& p = Platform::get();
-    p.setUrlOpenerEnabled(true);
     const std::string url = "market://details?id=com.brawler.game";
-    EXPECT_TRUE(p.openUrl(url));
-    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_TRUE(openWithOpener(url));
 
     std::string failed;
     // Waits for the opener to exit; the bound only keeps a broken run from hanging.
@@ -131,8 +138,6 @@ TEST_F(PlatformTest, AnOpenerThatGivesUpIsReportedOnce) {
     EXPECT_EQ(failed, url);
     EXPECT_NE(engine::takeLogLines().find("platform: could not open url " + url), std::string::npos);
     EXPECT_FALSE(p.takeOpenFailure(failed));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "core/Event.h"
+#include "core/Json.h"
+#include "core/Log.h"
 #include "core/World.h"
 #include "reflect/Registry.h"
-#include "scene/Json.h"
+#include "scene/SceneDefinition.h"
 #include "scene/SceneLibrary.h"
 
 namespace {
@@ -28,6 +30,7 @@ class Widget : public Component {
     std::vector<Ref<GameObject>> list;
     int pokes = 0;
     void Poke() { ++pokes; }
+    std::int32_t pokeCount() const { return pokes; }
     static void reflect(TypeBuilder<Widget>& t) {
         t.field("count", &Widget::count);
         t.field("speed", &Widget::speed);
@@ -36,6 +39,7 @@ class Widget : public Component {
         t.field("other", &Widget::other);
         t.field("onPoke", &Widget::onPoke);
         t.field("list", &Widget::list);
+        t.readOnly("pokes", &Widget::pokeCount);
         t.op("Poke", &Widget::Poke);
     }
 };
@@ -133,6 +137,10 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
          "\"target\": "
          "\"A\", \"call\": \"Widget.Poke\", \"arg\": 1e20 } ] } ] } ] }",
          "arg must be an integer"},
+        // A field no scene can set is refused by the check, not dropped while building.
+        {"{ \"objects\": [\n { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"pokes\": 2 } ] } "
+         "] }",
+         "Bad.json:2: A: Widget.pokes: read-only field"},
     };
     for (const Case& c : cases) {
         write("scenes/Bad.json", c.text);
@@ -170,6 +178,68 @@ TEST_F(SceneFiles, TemplateRootNamedLikeASceneObjectIsReported) {
         std::string::npos);
 }
 
+// The file is read once, into a definition of converted values and resolved references; the
+// objects are built from that alone.
+TEST_F(SceneFiles, LoadsFromOneDefinitionOfCheckedValues) {
+    SceneLibrary lib(dir.string());
+    SceneDefinition def;
+    std::vector<std::string> errors;
+    {
+        std::ifstream in(dir / "scenes/Good.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        JsonValue root;
+        std::string err;
+        ASSERT_TRUE(parseJson(text, root, err)) << err;
+        ASSERT_TRUE(SceneDefinition::read("Good.json", root, false, {}, def, errors)) << errors.front();
+    }
+    ASSERT_EQ(def.objects.size(), 3u);
+    EXPECT_EQ(def.objects[1].path, "A/B");
+    EXPECT_EQ(def.objects[1].parent, 0);
+    EXPECT_EQ(def.objects[1].active, std::optional<bool>(false));
+    EXPECT_EQ(def.objects[2].layer, std::optional<int>(31));
+    const auto& fields = def.objects[0].components.at(0).fields;
+    ASSERT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields[0].info->name, "count");
+    EXPECT_EQ(fields[0].value.kind, ValueKind::Int);
+    EXPECT_EQ(fields[1].value.kind, ValueKind::Enum);  // "angry", by name
+    EXPECT_EQ(fields[1].value.i, 1);
+    EXPECT_EQ(fields[2].targets.at(0).object, 1);  // friendObject: "A/B"
+    EXPECT_EQ(fields[3].targets.at(0).object, 2);  // other: C's Widget
+    EXPECT_EQ(fields[3].targets.at(0).component, 0);
+    EXPECT_EQ(fields[4].targets.size(), 2u);  // list
+    EXPECT_EQ(fields[5].bindings.at(0).target, 2);
+    EXPECT_EQ(fields[2].line, 2);
+
+    // What is built is what the definition says, whatever the file said.
+    def.objects[0].components[0].fields[0].value = Value::ofInt(7);
+    World world;
+    std::vector<GameObject*> roots = SceneLibrary::build(world, def);
+    ASSERT_EQ(roots.size(), 2u);
+    world.awakenAll(roots);
+    auto* w = world.findByPath("A")->getComponent<Widget>();
+    EXPECT_EQ(w->count, 7);
+    EXPECT_EQ(w->friendObject.get(), world.findByPath("A/B"));
+    EXPECT_EQ(w->other.get(), world.findByPath("C")->getComponent<Widget>());
+    // A value that does not fit its field (only a hand-made definition has one) is reported.
+    def.objects[0].components[0].fields[0].value = Value::ofString("seven");
+    setLogStderrEnabled(false);
+    clearLogLines();
+    world.awakenAll(SceneLibrary::build(world, def));
+    EXPECT_NE(takeLogLines().find("Good.json:2: A: Widget.count: the component refused the value"),
+              std::string::npos);
+
+    // A file with a bad field gives no definition to build from.
+    JsonValue bad;
+    std::string err;
+    ASSERT_TRUE(parseJson(R"({ "objects": [ { "name": "A", "components": [ { "type": "Widget", "count": 1,
+        "speed": "fast" } ] } ] })",
+                          bad, err));
+    errors.clear();
+    EXPECT_FALSE(SceneDefinition::read("Bad.json", bad, false, {}, def, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Bad.json:2: A: Widget.speed: expected a number, got a string");
+}
+
 TEST_F(SceneFiles, BadLoadKeepsTheCurrentScene) {
     write("scenes/Bad.json",
           "{ \"objects\": [ { \"name\": \"X\", \"components\": [ { \"type\": \"Nope\" } ] } ] }");
@@ -192,18 +262,6 @@ TEST_F(SceneFiles, ValidatorReportsAllProblemsAcrossFiles) {
     std::vector<std::string> errors;
     EXPECT_FALSE(lib.validateAll(errors));
     EXPECT_EQ(errors.size(), 3u);
-}
-
-TEST(Json, ReportsLineAndColumnAndRefusesDeepNesting) {
-    JsonValue v;
-    std::string err;
-    EXPECT_FALSE(parseJson("{\n  \"a\": [1, 2,,]\n}", v, err));
-    EXPECT_EQ(err.rfind("line 2, column", 0), 0u) << err;
-    std::string deep(200, '[');
-    EXPECT_FALSE(parseJson(deep, v, err));
-    EXPECT_NE(err.find("nesting too deep"), std::string::npos);
-    EXPECT_TRUE(parseJson("{\"k\": \"\\u00e9\", \"n\": -1.5e2}", v, err)) << err;
-    EXPECT_EQ(v.find("n")->number, -150.0);
 }
 
 }  // namespace

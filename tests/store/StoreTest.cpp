@@ -4,9 +4,7 @@
 #include <sqlite3.h>
 
 #include <grp.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,6 +19,7 @@
 
 #include "StoreFixture.h"
 #include "core/Log.h"
+#include "core/MemoryStore.h"
 
 namespace fs = std::filesystem;
 using engine::Store;
@@ -67,6 +66,38 @@ TEST_F(StoreTest, MemoryStoreKeepsValuesWithoutFile) {
     EXPECT_EQ(s->getInt("a"), 0);
     s->setInt("a", INT32_MIN);
     EXPECT_EQ(s->getInt("a"), INT32_MIN);
+}
+
+// The game sees its store only through IntStore; the save notice and the console's `save` read
+// how the writes fare there, whatever store it is.
+TEST_F(StoreTest, TheGamesViewOfAStoreSaysHowItsWritesFare) {
+    writeBytes(path_, std::string(5000, 'x'));
+    engine::clearLogLines();
+    std::unique_ptr<engine::IntStore> damaged = Store::open(path_);
+    std::unique_ptr<engine::IntStore> memory = Store::openInMemory();
+    engine::MemoryStore map;
+    struct Case {
+        const char* name;
+        const engine::IntStore& store;
+        bool persistent;
+        const char* notice;  // a part of it; "" for none
+    } cases[] = {
+        {"a save file set aside as damaged", *damaged, true, "damaged"},
+        {"a store in memory", *memory, false, ""},
+        {"a map", map, false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.store.persistent(), c.persistent) << c.name;
+        EXPECT_EQ(c.store.unsaved(), 0u) << c.name;
+        if (*c.notice) {
+            EXPECT_NE(c.store.notice().find(c.notice), std::string::npos)
+                << c.name << ": " << c.store.notice();
+            EXPECT_GT(c.store.noticeRevision(), 0u) << c.name;
+        } else {
+            EXPECT_EQ(c.store.notice(), "") << c.name;
+        }
+    }
+    engine::takeLogLines();
 }
 
 TEST_F(StoreTest, DamagedFilesAreSetAsideAndPlayStartsEmpty) {
@@ -202,20 +233,12 @@ TEST_F(StoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
 }
 
 TEST_F(StoreTest, WriteSurvivesTheProcessBeingKilled) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        auto s = Store::open(path_);
+    // No destructor, no close, no checkpoint: the writes live only in the WAL.
+    runKilledChild([&] {
+        Store* s = Store::open(path_).release();
         s->setInt("coins", 77);
         s->setInt("level", -4);
-        // No destructor, no close, no checkpoint: the writes live only in the WAL.
-        raise(SIGKILL);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    });
     EXPECT_TRUE(fs::exists(path_ + "-wal"));
 
     sqlite3* db = nullptr;

@@ -2,21 +2,35 @@
 
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
 #include "anim/Rig.h"
+#include "core/Json.h"
 
 namespace meshgen {
 namespace {
 
+using engine::JsonValue;
 using engine::anim::Limb;
-using nlohmann::json;
 
+// Thrown only inside this file and turned into the caller's error: the line of the value that is
+// wrong (or of the object that lacks it) and what is wrong.
 struct DescriptionError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    DescriptionError(const JsonValue& at, const std::string& what)
+        : std::runtime_error(what), line(at.line) {}
+    int line;
 };
+
+// What a silhouette item left out reads as: an object with nothing in it.
+const JsonValue& emptyObject() {
+    static const JsonValue empty = [] {
+        JsonValue v;
+        v.type = JsonValue::Type::Object;
+        return v;
+    }();
+    return empty;
+}
 
 // Where each bone lies in the bind pose.
 struct Skeleton {
@@ -34,7 +48,7 @@ struct Skeleton {
 
 class Builder {
   public:
-    Builder(const json& doc, BodyShape& out) : doc_(doc), out_(out) {}
+    Builder(const JsonValue& doc, BodyShape& out) : doc_(doc), out_(out) {}
 
     void build() {
         out_.name = string(doc_, "name", "name");
@@ -53,61 +67,72 @@ class Builder {
 
   private:
     // ------------------------------------------------------------ reading
-    static const json& member(const json& o, const char* key, const std::string& where) {
-        if (!o.is_object() || !o.contains(key)) throw DescriptionError("missing field '" + where + "'");
-        return o.at(key);
+    // `o` stands where the item is (the document for an item left out), for the line of a miss.
+    const JsonValue& placeOf(const JsonValue& o) const { return o.line > 0 ? o : doc_; }
+    const JsonValue& member(const JsonValue& o, const char* key, const std::string& where) const {
+        const JsonValue* v = o.isObject() ? o.find(key) : nullptr;
+        if (!v) throw DescriptionError(placeOf(o), "missing field '" + where + "'");
+        return *v;
     }
-    static std::string string(const json& o, const char* key, const std::string& where) {
-        const json& v = member(o, key, where);
-        if (!v.is_string()) throw DescriptionError("field '" + where + "' must be a string");
-        return v.get<std::string>();
+    std::string string(const JsonValue& o, const char* key, const std::string& where) const {
+        const JsonValue& v = member(o, key, where);
+        if (!v.isString()) throw DescriptionError(v, "field '" + where + "' must be a string");
+        return v.string;
     }
-    static float number(const json& o, const char* key, const std::string& where, float fallback, float lo,
-                        float hi) {
-        if (!o.is_object() || !o.contains(key)) return fallback;
-        const json& v = o.at(key);
-        if (!v.is_number()) throw DescriptionError("field '" + where + "' must be a number");
-        const float f = v.get<float>();
-        if (f < lo || f > hi) {
+    static float number(const JsonValue& o, const char* key, const std::string& where, float fallback,
+                        float lo, float hi) {
+        const JsonValue* v = o.isObject() ? o.find(key) : nullptr;
+        if (!v) return fallback;
+        if (!v->isNumber()) throw DescriptionError(*v, "field '" + where + "' must be a number");
+        const double f = v->number;
+        if (!(f >= lo && f <= hi)) {
             std::ostringstream s;
             s << "field '" << where << "' is " << f << ", outside " << lo << ".." << hi;
-            throw DescriptionError(s.str());
+            throw DescriptionError(*v, s.str());
         }
-        return f;
+        return static_cast<float>(f);
     }
-    int colour(const json& o, const char* key, const std::string& where) {
-        const json& v = member(o, key, where);
-        if (!v.is_array() || v.size() != 3) throw DescriptionError("field '" + where + "' must be [r, g, b]");
+    int colour(const JsonValue& o, const char* key, const std::string& where) {
+        const JsonValue& v = member(o, key, where);
+        if (!v.isArray() || v.items.size() != 3)
+            throw DescriptionError(v, "field '" + where + "' must be [r, g, b]");
         Vec3 c;
         for (int k = 0; k < 3; ++k) {
-            if (!v[static_cast<std::size_t>(k)].is_number())
-                throw DescriptionError("field '" + where + "' must be [r, g, b]");
-            c[k] = v[static_cast<std::size_t>(k)].get<float>();
-            if (c[k] < 0.f || c[k] > 1.f)
-                throw DescriptionError("field '" + where + "' has a channel outside 0..1");
+            const JsonValue& channel = v.items[static_cast<std::size_t>(k)];
+            if (!channel.isNumber())
+                throw DescriptionError(channel, "field '" + where + "' must be [r, g, b]");
+            if (!(channel.number >= 0.0 && channel.number <= 1.0))
+                throw DescriptionError(channel, "field '" + where + "' has a channel outside 0..1");
+            c[k] = static_cast<float>(channel.number);
         }
         out_.palette.push_back(c);
         return static_cast<int>(out_.palette.size()) - 1;
     }
     // The item's style, one of `styles`; an item left out is the first style.
     std::string style(const char* item, std::initializer_list<const char*> styles) {
-        item_ = doc_.contains(item) ? doc_.at(item) : json::object();
+        item_ = itemOf(item);
         itemName_ = item;
         std::string s = *styles.begin();
-        if (item_.contains("style")) s = string(item_, "style", std::string(item) + ".style");
+        if (item_->find("style")) s = string(*item_, "style", std::string(item) + ".style");
         for (const char* known : styles)
             if (s == known) return s;
         std::string list;
         for (const char* known : styles) list += std::string(list.empty() ? "" : ", ") + known;
-        throw DescriptionError("field '" + std::string(item) + ".style' is '" + s + "', not one of " + list);
+        const JsonValue* given = item_->find("style");
+        throw DescriptionError(given ? *given : placeOf(*item_),
+                               "field '" + std::string(item) + ".style' is '" + s + "', not one of " + list);
     }
-    int itemColour(const char* key = "color") { return colour(item_, key, itemName_ + "." + key); }
+    const JsonValue* itemOf(const char* item) const {
+        const JsonValue* v = doc_.find(item);
+        return v ? v : &emptyObject();
+    }
+    int itemColour(const char* key = "color") { return colour(*item_, key, itemName_ + "." + key); }
     float itemNumber(const char* key, float fallback, float lo, float hi) {
-        return number(item_, key, itemName_ + "." + key, fallback, lo, hi);
+        return number(*item_, key, itemName_ + "." + key, fallback, lo, hi);
     }
 
     void readProportions() {
-        const json p = doc_.contains("proportions") ? doc_.at("proportions") : json::object();
+        const JsonValue& p = *itemOf("proportions");
         auto get = [&](const char* k, float lo, float hi) {
             return number(p, k, std::string("proportions.") + k, k == std::string("belly") ? 0.f : 1.f, lo,
                           hi);
@@ -133,13 +158,18 @@ class Builder {
         out_.parts.push_back(p);
         return out_.parts.back();
     }
-    static Shape ellipsoid(Vec3 c, Vec3 r, glm::mat3 toLocal = glm::mat3(1.f)) {
+    // A shape about a centre: an ellipsoid's radii, a box's half extents, a cylinder's radius, half
+    // height and depth radius.
+    static Shape solid(ShapeKind kind, Vec3 c, Vec3 r, glm::mat3 toLocal) {
         Shape s;
-        s.kind = ShapeKind::Ellipsoid;
+        s.kind = kind;
         s.centre = c;
         s.radii = r;
         s.toLocal = toLocal;
         return s;
+    }
+    static Shape ellipsoid(Vec3 c, Vec3 r, glm::mat3 toLocal = glm::mat3(1.f)) {
+        return solid(ShapeKind::Ellipsoid, c, r, toLocal);
     }
     static Shape capsule(Vec3 a, Vec3 b, float ra, float rb) {
         Shape s;
@@ -151,21 +181,12 @@ class Builder {
         return s;
     }
     static Shape box(Vec3 c, Vec3 half, float rounding, glm::mat3 toLocal = glm::mat3(1.f)) {
-        Shape s;
-        s.kind = ShapeKind::Box;
-        s.centre = c;
-        s.radii = half;
+        Shape s = solid(ShapeKind::Box, c, half, toLocal);
         s.rounding = rounding;
-        s.toLocal = toLocal;
         return s;
     }
     static Shape cylinder(Vec3 c, Vec3 r, glm::mat3 toLocal = glm::mat3(1.f)) {
-        Shape s;
-        s.kind = ShapeKind::Cylinder;
-        s.centre = c;
-        s.radii = r;
-        s.toLocal = toLocal;
-        return s;
+        return solid(ShapeKind::Cylinder, c, r, toLocal);
     }
     void paint(Shape region, std::uint32_t groups, int material) {
         out_.paints.push_back({region, groups, material});
@@ -409,7 +430,7 @@ class Builder {
                             0.05f * legs_ + loose),
                     lower, Gear, c, 0.015f);
         }
-        if (item_.contains("trim")) {
+        if (item_->find("trim")) {
             // A waistband and, on boxing and Thai shorts, a stripe down each side.
             const int trim = itemColour("trim");
             paint(box(hips + Vec3(0, top - 0.02f, 0), Vec3(0.3f, 0.025f, 0.3f), 0.f), Gear, trim);
@@ -453,7 +474,7 @@ class Builder {
             const float r = s == "high" ? 0.08f : 0.066f;
             add(capsule(sk_.at(lower, shaft), sk_.at(lower, 0.96f), r * legs_, 0.058f * legs_), lower, Foot,
                 c, 0.015f);
-            if (item_.contains("trim")) {
+            if (item_->find("trim")) {
                 const int trim = itemColour("trim");
                 paint(cylinder(sk_.at(lower, shaft + 0.03f), Vec3(0.12f, 0.018f, 0.12f), sk_.toLocal(lower)),
                       Foot, trim);
@@ -463,18 +484,18 @@ class Builder {
 
     // Eyes, pupils, brows and a mouth, placed on the head's front surface.
     void face() {
-        item_ = doc_.contains("face") ? doc_.at("face") : json::object();
+        item_ = itemOf("face");
         itemName_ = "face";
         const int white = static_cast<int>(out_.palette.size());
         out_.palette.push_back(Vec3(0.95f, 0.95f, 0.92f));
         const int iris =
-            item_.contains("eyes") ? itemColour("eyes") : (out_.palette.push_back(Vec3(0.08f)), white + 1);
+            item_->find("eyes") ? itemColour("eyes") : (out_.palette.push_back(Vec3(0.08f)), white + 1);
         const int brow = itemColour("brows");
         const int mouth = static_cast<int>(out_.palette.size());
         out_.palette.push_back(out_.palette[static_cast<std::size_t>(skin_)] * 0.45f);
         const float tiltDeg = itemNumber("browTilt", 10.f, -30.f, 40.f);
         const float browSize = itemNumber("browSize", 1.f, 0.6f, 1.8f);
-        if (item_.contains("beard")) {
+        if (item_->find("beard")) {
             const int beard = itemColour("beard");
             const Vec3 h = headCentre();
             Part& p =
@@ -509,10 +530,10 @@ class Builder {
         return p;
     }
 
-    const json& doc_;
+    const JsonValue& doc_;
     BodyShape& out_;
     Skeleton sk_;
-    json item_;
+    const JsonValue* item_ = &emptyObject();
     std::string itemName_;
     int skin_ = 0;
     float shoulders_ = 1, chest_ = 1, waist_ = 1, belly_ = 0, arms_ = 1, legs_ = 1, neck_ = 1, head_ = 1;
@@ -522,18 +543,17 @@ class Builder {
 
 bool parseBodyDescription(const std::string& jsonText, const std::string& sourceName, BodyShape& out,
                           std::string& error) {
-    json doc;
-    try {
-        doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        error = sourceName + ": " + e.what();
+    JsonValue doc;
+    engine::JsonError syntax;
+    if (!engine::parseJson(jsonText, doc, syntax)) {
+        error = syntax.describe(sourceName);
         return false;
     }
     out = BodyShape{};
     try {
         Builder(doc, out).build();
     } catch (const DescriptionError& e) {
-        error = sourceName + ": " + e.what();
+        error = sourceName + ":" + std::to_string(e.line) + ": " + e.what();
         return false;
     }
     return true;

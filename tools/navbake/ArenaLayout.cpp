@@ -1,59 +1,78 @@
 #include "ArenaLayout.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
+
+#include "core/Json.h"
 
 namespace navbake {
 namespace {
 
-using nlohmann::json;
+using engine::JsonValue;
 
-// Thrown only inside this file and turned into the caller's error string.
-struct LayoutError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// Reads one layout, stopping at the first problem; every problem names the line and column of the
+// value that is wrong (or of the object that lacks a field) and the field, as "L:C: field: what".
+class Reader {
+  public:
+    bool fail(const JsonValue& at, const std::string& field, const std::string& what) {
+        error_ = std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + field + ": " + what;
+        return false;
+    }
+    const std::string& error() const { return error_; }
+
+    const JsonValue* field(const JsonValue& object, const char* name, const std::string& where) {
+        const JsonValue* v = object.find(name);
+        if (!v) fail(object, where, std::string("missing field \"") + name + "\"");
+        return v;
+    }
+
+    bool readVec3(const JsonValue& value, const std::string& where, std::array<float, 3>& out) {
+        if (!value.isArray() || value.items.size() != 3)
+            return fail(value, where, "expected an array of 3 numbers");
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!value.items[i].isNumber())
+                return fail(value.items[i], where, "expected an array of 3 numbers");
+            out[i] = static_cast<float>(value.items[i].number);
+        }
+        return true;
+    }
+
+    bool readBox(const JsonValue& value, const std::string& where, ArenaBox& box) {
+        if (!value.isObject()) return fail(value, where, "expected an object");
+        const JsonValue* center = field(value, "center", where);
+        if (!center || !readVec3(*center, where + ".center", box.center)) return false;
+        const JsonValue* size = field(value, "size", where);
+        if (!size || !readVec3(*size, where + ".size", box.size)) return false;
+        for (float s : box.size) {
+            if (!(s > 0.f)) return fail(*size, where + ".size", "every extent must be positive");
+        }
+        if (const JsonValue* walkable = value.find("walkable")) {
+            if (walkable->type != JsonValue::Type::Bool)
+                return fail(*walkable, where + ".walkable", "expected true or false");
+            box.walkable = walkable->boolean;
+        }
+        return true;
+    }
+
+    bool readLayout(const JsonValue& root, ArenaLayout& layout) {
+        if (!root.isObject()) return fail(root, "top level", "expected an object");
+        const JsonValue* floor = field(root, "floor", "top level");
+        if (!floor || !readBox(*floor, "floor", layout.floor)) return false;
+        // An open arena with nothing standing in it is fine.
+        if (const JsonValue* boxes = root.find("boxes")) {
+            if (!boxes->isArray()) return fail(*boxes, "boxes", "expected an array");
+            for (std::size_t i = 0; i < boxes->items.size(); ++i) {
+                ArenaBox box;
+                if (!readBox(boxes->items[i], "boxes[" + std::to_string(i) + "]", box)) return false;
+                layout.boxes.push_back(box);
+            }
+        }
+        return true;
+    }
+
+  private:
+    std::string error_;
 };
-
-const json& field(const json& object, const char* name, const std::string& where) {
-    auto it = object.find(name);
-    if (it == object.end()) throw LayoutError(where + ": missing field \"" + name + "\"");
-    return *it;
-}
-
-std::array<float, 3> readVec3(const json& value, const std::string& where) {
-    if (!value.is_array() || value.size() != 3) throw LayoutError(where + ": expected an array of 3 numbers");
-    std::array<float, 3> out{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!value[i].is_number()) throw LayoutError(where + ": expected an array of 3 numbers");
-        out[i] = value[i].get<float>();
-    }
-    return out;
-}
-
-ArenaBox readBox(const json& value, const std::string& where) {
-    if (!value.is_object()) throw LayoutError(where + ": expected an object");
-    ArenaBox box;
-    box.center = readVec3(field(value, "center", where), where + ".center");
-    box.size = readVec3(field(value, "size", where), where + ".size");
-    for (float s : box.size) {
-        if (!(s > 0.f)) throw LayoutError(where + ".size: every extent must be positive");
-    }
-    if (auto it = value.find("walkable"); it != value.end()) {
-        if (!it->is_boolean()) throw LayoutError(where + ".walkable: expected true or false");
-        box.walkable = it->get<bool>();
-    }
-    return box;
-}
-
-// nlohmann prefixes its messages with an exception id that means nothing to a level designer.
-std::string withoutExceptionId(const std::string& what) {
-    if (!what.empty() && what.front() == '[') {
-        auto close = what.find("] ");
-        if (close != std::string::npos) return what.substr(close + 2);
-    }
-    return what;
-}
 
 }  // namespace
 
@@ -70,30 +89,20 @@ bool ArenaLayout::load(const std::string& path, ArenaLayout& out, std::string& e
 
 bool ArenaLayout::parse(const std::string& text, const std::string& sourceName, ArenaLayout& out,
                         std::string& error) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = sourceName + ": " + withoutExceptionId(e.what());
+    JsonValue root;
+    engine::JsonError syntax;
+    if (!engine::parseJson(text, root, syntax)) {
+        error = syntax.describe(sourceName);
         return false;
     }
-    try {
-        if (!root.is_object()) throw LayoutError("top level: expected an object");
-        ArenaLayout layout;
-        layout.floor = readBox(field(root, "floor", "top level"), "floor");
-        // An open arena with nothing standing in it is fine.
-        if (auto it = root.find("boxes"); it != root.end()) {
-            if (!it->is_array()) throw LayoutError("boxes: expected an array");
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                layout.boxes.push_back(readBox((*it)[i], "boxes[" + std::to_string(i) + "]"));
-            }
-        }
-        out = std::move(layout);
-        return true;
-    } catch (const LayoutError& e) {
-        error = sourceName + ": " + e.what();
+    Reader reader;
+    ArenaLayout layout;
+    if (!reader.readLayout(root, layout)) {
+        error = sourceName + ":" + reader.error();
         return false;
     }
+    out = std::move(layout);
+    return true;
 }
 
 }  // namespace navbake

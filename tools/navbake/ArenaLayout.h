@@ -19,8 +19,8 @@ struct ArenaLayout {
     ArenaBox floor;
     std::vector<ArenaBox> boxes;
 
-    // Errors read "SOURCE: where: what" (JSON syntax errors carry line and column); `out` is left
-    // untouched on failure.
+    // Errors read "SOURCE:LINE:COLUMN: field: what", the place of the value that is wrong (or of
+    // the object that lacks it); `out` is left untouched on failure.
     static bool load(const std::string& path, ArenaLayout& out, std::string& error);
     static bool parse(const std::string& text, const std::string& sourceName, ArenaLayout& out,
                       std::string& error);

@@ -1,5 +1,6 @@
-// A small JSON reader that remembers the line of every value, so that a scene-file error can name
-// the exact line of the field that is wrong.
+// The one JSON reader for content (scenes, templates, animation controllers, arena layouts, body
+// descriptions): it remembers the line and column of every value, so that an error can name the
+// exact place of the field that is wrong. It never throws; a bad text gives the place and reason.
 #pragma once
 
 #include <string>
@@ -21,7 +22,8 @@ struct JsonValue {
 
     enum class Type { Null, Bool, Number, String, Array, Object };
     Type type = Type::Null;
-    int line = 0;
+    int line = 0;    // where the value starts, from 1
+    int column = 0;  // in bytes, from 1
     bool boolean = false;
     double number = 0.0;
     bool integral = false;  // written without fraction or exponent
@@ -48,7 +50,18 @@ inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
 inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
 inline JsonValue::~JsonValue() = default;
 
-// Parses `text`. On failure returns false and sets `error` to "line L, column C: what".
+struct JsonError {
+    int line = 0;
+    int column = 0;
+    std::string message;  // what is wrong there ("expected ',' or '}' in object")
+
+    // "SOURCE:LINE:COLUMN: (syntax): message", as a loader that names places that way reports it.
+    std::string describe(std::string_view source) const;
+};
+
+// Parses `text`. On failure returns false and sets `error` to where and what.
+bool parseJson(std::string_view text, JsonValue& out, JsonError& error);
+// As above, with the error as "line L, column C: what".
 bool parseJson(std::string_view text, JsonValue& out, std::string& error);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "scene/Json.h"
+#include "core/Json.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,7 +13,7 @@ class Parser {
   public:
     explicit Parser(std::string_view t) : text_(t) {}
 
-    bool run(JsonValue& out, std::string& error) {
+    bool run(JsonValue& out, JsonError& error) {
         skipSpace();
         if (!value(out, 0)) {
             error = error_;
@@ -30,7 +30,7 @@ class Parser {
 
   private:
     bool fail(const std::string& what) {
-        if (error_.empty()) {
+        if (error_.message.empty()) {
             int line = 1, col = 1;
             for (std::size_t k = 0; k < pos_ && k < text_.size(); ++k) {
                 if (text_[k] == '\n') {
@@ -40,7 +40,7 @@ class Parser {
                     ++col;
                 }
             }
-            error_ = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
+            error_ = JsonError{line, col, what};
         }
         return false;
     }
@@ -51,6 +51,7 @@ class Parser {
             if (c == '\n') {
                 ++line_;
                 ++pos_;
+                lineStart_ = pos_;
             } else if (c == ' ' || c == '\t' || c == '\r') {
                 ++pos_;
             } else {
@@ -69,6 +70,7 @@ class Parser {
         if (depth > kMaxDepth) return fail("nesting too deep");
         if (pos_ >= text_.size()) return fail("unexpected end of file");
         out.line = line_;
+        out.column = static_cast<int>(pos_ - lineStart_) + 1;
         char c = text_[pos_];
         switch (c) {
             case '{':
@@ -222,10 +224,14 @@ class Parser {
         while (true) {
             skipSpace();
             if (pos_ >= text_.size() || text_[pos_] != '"') return fail("expected a quoted key");
+            const std::size_t keyStart = pos_;
             std::string key;
             if (!string(key)) return false;
             for (const auto& m : out.members)
-                if (m.first == key) return fail("duplicate key '" + key + "'");
+                if (m.first == key) {
+                    pos_ = keyStart;  // named where the second one starts
+                    return fail("duplicate key '" + key + "'");
+                }
             skipSpace();
             if (pos_ >= text_.size() || text_[pos_] != ':') return fail("expected ':' after key");
             ++pos_;
@@ -246,7 +252,8 @@ class Parser {
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
-    std::string error_;
+    std::size_t lineStart_ = 0;  // where line_ begins, for columns
+    JsonError error_;
 };
 
 }  // namespace
@@ -269,10 +276,22 @@ const char* JsonValue::typeName() const {
     return "?";
 }
 
-bool parseJson(std::string_view text, JsonValue& out, std::string& error) {
+std::string JsonError::describe(std::string_view source) const {
+    return std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+           ": (syntax): " + message;
+}
+
+bool parseJson(std::string_view text, JsonValue& out, JsonError& error) {
     out = JsonValue{};
     Parser p(text);
     return p.run(out, error);
+}
+
+bool parseJson(std::string_view text, JsonValue& out, std::string& error) {
+    JsonError e;
+    if (parseJson(text, out, e)) return true;
+    error = "line " + std::to_string(e.line) + ", column " + std::to_string(e.column) + ": " + e.message;
+    return false;
 }
 
 }  // namespace engine

@@ -1,0 +1,320 @@
+// The player's settings file and bindings over an action table of the test's own (the engine knows
+// no game's actions): a round trip through the file, every way a file can be unusable falling back
+// to the defaults, keys and pad buttons to actions, rebinds, and the table itself.
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Log.h"
+
+namespace {
+
+using engine::Settings;
+using Action = Settings::Action;
+
+constexpr Action kJump = 0, kWave = 1, kDuck = 2;
+constexpr Settings::ActionDef kActions[] = {
+    {"Jump", "Space", "A"},
+    {"Wave", "E", "B"},
+    {"Duck", "C", "X", "Vertical", -1.f},
+};
+
+// Every action's key and pad button differ from every other's.
+void expectNoSharedBinding(const Settings& s, const std::string& context) {
+    for (int a = 0; a < s.actionCount(); ++a)
+        for (int b = a + 1; b < s.actionCount(); ++b) {
+            EXPECT_NE(s.binding(a).key, s.binding(b).key) << context;
+            EXPECT_NE(s.binding(a).padButton, s.binding(b).padButton) << context;
+        }
+}
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("settings-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        path = (dir / "game" / "settings.json").string();
+        engine::clearLogLines();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& text) {
+        std::filesystem::create_directories(dir / "game");
+        std::ofstream(path) << text;
+    }
+    int filesInFolder() const {
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "game")) ++files;
+        return files;
+    }
+    static void expectDefaults(const Settings& s) {
+        EXPECT_EQ(s.musicVolume(), Settings::kDefaultMusicVolume);
+        EXPECT_EQ(s.effectsVolume(), Settings::kDefaultEffectsVolume);
+        EXPECT_FALSE(s.fullscreen());
+        EXPECT_EQ(s.graphics(), Settings::Graphics::Automatic);
+        EXPECT_EQ(s.binding(kJump).key, "Space");
+        EXPECT_EQ(s.binding(kDuck).padButton, "X");
+    }
+
+    std::filesystem::path dir;
+    std::string path;
+};
+
+TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
+    Settings s(kActions);
+    EXPECT_FALSE(s.load(path)) << "no file yet";
+    s.setMusicVolume(3);
+    s.setEffectsVolume(0);
+    s.setFullscreen(true);
+    s.setGraphics(Settings::Graphics::Medium);
+    s.setKey(kJump, "U");
+    s.setPadButton(kWave, "RightShoulder");
+    ASSERT_TRUE(s.save()) << "the config folder is made on the first save";
+
+    Settings back(kActions);
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.musicVolume(), 3);
+    EXPECT_EQ(back.effectsVolume(), 0);
+    EXPECT_TRUE(back.fullscreen());
+    EXPECT_EQ(back.graphics(), Settings::Graphics::Medium);
+    EXPECT_EQ(back.binding(kJump).key, "U");
+    EXPECT_EQ(back.binding(kWave).padButton, "RightShoulder");
+    EXPECT_EQ(back.toJson(), s.toJson());
+    EXPECT_EQ(filesInFolder(), 1);
+}
+
+TEST_F(SettingsFileTest, AnUnusableFileLeavesTheDefaultsWithAWarning) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"{ \"musicVolume\": 3, ", "not valid JSON"},
+        {"[1, 2]", "does not hold a JSON object"},
+        {"{\"musicVolume\": \"loud\"}", "'musicVolume' is not a whole number"},
+        {"{\"effectsVolume\": 2.5}", "'effectsVolume' is not a whole number"},
+        {"{\"fullscreen\": 1}", "'fullscreen' is not true or false"},
+        {"{\"graphics\": \"ultra\"}", "'graphics' is not automatic, low, medium or high"},
+        {"{\"graphics\": 2}", "'graphics' is not automatic, low, medium or high"},
+        {"{\"bindings\": []}", "'bindings' is not an object"},
+        {"{\"bindings\": {\"Fly\": {\"key\": \"F\"}}}", "unknown action 'Fly'"},
+        {"{\"bindings\": {\"Jump\": \"J\"}}", "the binding of Jump is not an object"},
+        {"{\"musicVolume\": 2, \"bindings\": {\"Jump\": {\"key\": 7}}}", "'key' of Jump is not a name"},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        Settings s(kActions);
+        s.setMusicVolume(1);
+        EXPECT_FALSE(s.load(path)) << c.text;
+        expectDefaults(s);
+        const std::string log = engine::takeLogLines();
+        EXPECT_NE(log.find("is damaged"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_NE(log.find(path), std::string::npos) << log;
+    }
+}
+
+TEST_F(SettingsFileTest, AnOlderFileKeepsDefaultsForWhatItLacksAndVolumesAreHeldInRange) {
+    write(
+        "{\"musicVolume\": 40, \"effectsVolume\": -3, \"bindings\": {\"Wave\": {\"pad\": "
+        "\"LeftShoulder\"}}}");
+    Settings s(kActions);
+    ASSERT_TRUE(s.load(path));
+    EXPECT_EQ(s.musicVolume(), Settings::kMaxVolume);
+    EXPECT_EQ(s.effectsVolume(), 0);
+    EXPECT_EQ(s.binding(kWave).padButton, "LeftShoulder");
+    EXPECT_EQ(s.binding(kWave).key, "E");
+}
+
+TEST_F(SettingsFileTest, AnUnusableBindingOrNumberIsReportedAndTheRestIsKept) {
+    Settings::setNameChecks([](std::string_view n) { return n.size() == 1 || n == "Space" || n == "Escape"; },
+                            [](std::string_view n) { return n != "Pedal"; });
+    struct Case {
+        const char* text;
+        Action action;
+        const char* key;  // what the action's key (or pad button) is after the load
+        const char* pad;
+        const char* logged;
+    } cases[] = {
+        {"{\"bindings\": {\"Jump\": {\"key\": \"Banana\"}}}", kJump, "Space", "A",
+         "Jump names an unknown key 'Banana'; it uses its default Space"},
+        {"{\"bindings\": {\"Jump\": {\"key\": \"\"}}}", kJump, "Space", "A",
+         "Jump has no key; it uses its default Space"},
+        {"{\"bindings\": {\"Wave\": {\"pad\": \"Pedal\"}}}", kWave, "E", "B",
+         "Wave names an unknown pad button 'Pedal'; it uses its default B"},
+        {"{\"bindings\": {\"Duck\": {\"key\": \"e\"}}}", kDuck, "C", "X",
+         "key E is bound to both Wave and Duck; Duck uses its default C"},
+        {"{\"bindings\": {\"Jump\": {\"pad\": \"B\"}, \"Wave\": {\"pad\": \"B\"}}}", kJump, "Space", "A",
+         "pad button B is bound to both Jump and Wave; Jump uses its default A"},
+        {"{\"musicVolume\": 1e30}", kDuck, "C", "X", "'musicVolume' 1e+30 is too large; using 10"},
+        {"{\"musicVolume\": 18446744073709551615}", kDuck, "C", "X",
+         "'musicVolume' 18446744073709551615 is too large; using 10"},
+        {"{\"effectsVolume\": -99999999999999999999}", kDuck, "C", "X",
+         "'effectsVolume' -1e+20 is too small; using 0"},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        engine::clearLogLines();
+        Settings s(kActions);
+        EXPECT_TRUE(s.load(path)) << c.text;
+        EXPECT_EQ(s.binding(c.action).key, c.key) << c.text;
+        EXPECT_EQ(s.binding(c.action).padButton, c.pad) << c.text;
+        const std::string log = engine::takeLogLines();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find(path), std::string::npos) << log;
+        expectNoSharedBinding(s, c.text);
+    }
+    Settings::setNameChecks(nullptr, nullptr);
+}
+
+TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsNamedSo) {
+    std::filesystem::create_directories(path);
+    Settings s(kActions);
+    EXPECT_FALSE(s.load(path));
+    expectDefaults(s);
+    EXPECT_NE(engine::takeLogLines().find("the settings path " + path + " is a folder, not a file"),
+              std::string::npos);
+}
+
+TEST_F(SettingsFileTest, ASaveThatCannotReplaceTheFileFailsWithALogLineAndLeavesNoTemporaryFile) {
+    // A folder where the file should be: the rename is refused whatever the rights.
+    std::filesystem::create_directories(std::filesystem::path(path) / "in-the-way");
+    Settings s(kActions);
+    s.load(path);
+    s.setMusicVolume(2);
+    EXPECT_FALSE(s.save());
+    EXPECT_NE(engine::takeLogLines().find("cannot write the settings file"), std::string::npos);
+    EXPECT_EQ(filesInFolder(), 1) << "only the folder in the way";
+}
+
+// The file names each binding by its action, so a table that lists the same actions in another
+// order reads every binding back onto its own action.
+TEST_F(SettingsFileTest, BindingsGoByNameNotByPlaceInTheTable) {
+    Settings s(kActions);
+    s.load(path);  // no file yet: the path for save()
+    s.setKey(kJump, "U");
+    s.setPadButton(kDuck, "Y");
+    ASSERT_TRUE(s.save());
+    const Settings::ActionDef reordered[] = {kActions[1], kActions[2], kActions[0]};
+    Settings back(reordered);
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.binding(back.actionFromName("Jump")).key, "U");
+    EXPECT_EQ(back.binding(back.actionFromName("Duck")).padButton, "Y");
+    EXPECT_EQ(back.binding(back.actionFromName("Wave")).key, "E");
+}
+
+TEST(SettingsPath, ARelativeConfigFolderIsIgnored) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldXdg ? oldXdg : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : ".";
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ(Settings::defaultPath(), home + "/.config/brawler/settings.json");
+    setenv("XDG_CONFIG_HOME", "/abs/config", 1);
+    EXPECT_EQ(Settings::defaultPath(), "/abs/config/brawler/settings.json");
+    oldXdg ? setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SettingsActions, TheTableGivesNamesDefaultsAndAxes) {
+    Settings s(kActions);
+    ASSERT_EQ(s.actionCount(), 3);
+    struct Case {
+        const char* key;
+        const char* pad;
+        Action action;
+    } cases[] = {
+        {"space", "a", kJump},
+        {"E", "B", kWave},
+        {"c", "X", kDuck},
+        {"Enter", "Back", Settings::kNoAction},
+        {"", "", Settings::kNoAction},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.actionForKey(c.key), c.action) << c.key;
+        EXPECT_EQ(s.actionForPadButton(c.pad), c.action) << c.pad;
+    }
+    for (int k = 0; k < s.actionCount(); ++k) EXPECT_EQ(s.actionFromName(s.actionName(k)), k);
+    EXPECT_EQ(s.actionFromName("jump"), kJump) << "names compare without regard to case";
+    EXPECT_EQ(s.actionFromName("Fly"), Settings::kNoAction);
+    EXPECT_EQ(s.action(kDuck).axis, std::string_view("Vertical"));
+    EXPECT_EQ(s.action(kDuck).direction, -1.f);
+    EXPECT_EQ(s.action(kJump).axis, nullptr);
+    for (Action outside : {Settings::kNoAction, 3}) {
+        EXPECT_EQ(s.actionName(outside), "");
+        EXPECT_EQ(s.action(outside).name, nullptr);
+        EXPECT_EQ(s.binding(outside).key, "");
+        EXPECT_FALSE(s.setKey(outside, "Q"));
+        s.beginCapture(outside);
+        EXPECT_FALSE(s.capturing());
+    }
+}
+
+TEST(SettingsActions, ANewTableReplacesTheOldOneWithItsDefaults) {
+    Settings s(kActions);
+    s.setKey(kJump, "U");
+    s.beginCapture(kWave);
+    const auto before = s.revision();
+    constexpr Settings::ActionDef kOther[] = {{"Fire", "F", "RightShoulder"}, {"Reload", "R", "Y"}};
+    s.setActions(kOther);
+    EXPECT_GT(s.revision(), before);
+    EXPECT_FALSE(s.capturing());
+    ASSERT_EQ(s.actionCount(), 2);
+    EXPECT_EQ(s.actionFromName("Jump"), Settings::kNoAction);
+    EXPECT_EQ(s.binding(0).key, "F");
+    EXPECT_EQ(s.binding(1).padButton, "Y");
+    EXPECT_EQ(s.actionForKey("U"), Settings::kNoAction);
+    EXPECT_NE(s.toJson().find("\"Reload\""), std::string::npos);
+    EXPECT_EQ(s.toJson().find("\"Jump\""), std::string::npos);
+
+    // Without a table there is nothing to bind, and the file has no bindings for it to read.
+    Settings none;
+    EXPECT_EQ(none.actionCount(), 0);
+    EXPECT_EQ(none.actionForKey("F"), Settings::kNoAction);
+    std::string error;
+    EXPECT_FALSE(none.parse("{\"bindings\": {\"Fire\": {\"key\": \"G\"}}}", error));
+    EXPECT_EQ(error, "'bindings' names an unknown action 'Fire'");
+}
+
+TEST(SettingsBindings, ARebindTakesTheKeyAndHandsBackTheOldOne) {
+    Settings s(kActions);
+    ASSERT_TRUE(s.setKey(kJump, "E"));
+    EXPECT_EQ(s.actionForKey("E"), kJump);
+    EXPECT_EQ(s.binding(kWave).key, "Space") << "Wave gets Jump's old key";
+    ASSERT_TRUE(s.setPadButton(kDuck, "A"));
+    EXPECT_EQ(s.binding(kJump).padButton, "X");
+    EXPECT_FALSE(s.setKey(kWave, "")) << "nothing is left unbound";
+    expectNoSharedBinding(s, "after the rebinds");
+    s.resetBindings();
+    EXPECT_EQ(s.binding(kJump).key, "Space");
+    EXPECT_EQ(s.binding(kDuck).padButton, "X");
+}
+
+TEST(SettingsBindings, TheNextInputOfACaptureBecomesTheBindingAndEscapeCancels) {
+    Settings s(kActions);
+    EXPECT_FALSE(s.offerKey("Q")) << "nothing is captured without a rebind";
+    const auto before = s.revision();
+    s.beginCapture(kWave);
+    EXPECT_GT(s.revision(), before);
+    EXPECT_EQ(s.captureAction(), kWave);
+    EXPECT_TRUE(s.offerKey("Q"));
+    EXPECT_FALSE(s.capturing());
+    EXPECT_EQ(s.actionForKey("Q"), kWave);
+
+    s.beginCapture(kWave);
+    EXPECT_TRUE(s.offerKey("Escape"));
+    EXPECT_FALSE(s.capturing());
+    EXPECT_EQ(s.binding(kWave).key, "Q") << "Escape leaves the binding as it was";
+
+    s.beginCapture(kDuck);
+    EXPECT_TRUE(s.offerPadButton("RightShoulder"));
+    EXPECT_EQ(s.actionForPadButton("RightShoulder"), kDuck);
+    EXPECT_EQ(s.binding(kDuck).key, "C");
+}
+
+}  // namespace
