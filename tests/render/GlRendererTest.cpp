@@ -95,12 +95,12 @@ class GlRendererTest : public ::testing::Test {
 };
 
 // The box over the floor of the first test at each preset: drawn, kept for a screenshot, shadowed
-// by the map except at low, where no map is drawn (the game puts blobs under its fighters).
+// by the map except at low, where no map is drawn (the game puts blobs under its fighters). Each
+// preset follows a frame at another, so its targets and shadow map are made anew.
 class GlRendererPresetTest : public GlRendererTest, public ::testing::WithParamInterface<QualityPreset> {};
 
 TEST_P(GlRendererPresetTest, EveryPresetDrawsTheSceneAndKeepsAScreenshotWhenAsked) {
     const QualityPreset preset = GetParam();
-    renderer_->setQuality(RenderQuality::of(preset));
     const std::string path = ::testing::TempDir() + "render_preset_" + presetName(preset) + "_" +
                              std::to_string(::getpid()) + ".png";
     const Vec3 boxCentre(0, 1.5f, 0);
@@ -123,6 +123,10 @@ TEST_P(GlRendererPresetTest, EveryPresetDrawsTheSceneAndKeepsAScreenshotWhenAske
         renderer_->drawScene(frame);
         renderer_->endFrame();
     };
+    renderer_->setQuality(
+        RenderQuality::of(preset == QualityPreset::Medium ? QualityPreset::High : QualityPreset::Medium));
+    draw();
+    renderer_->setQuality(RenderQuality::of(preset));
     draw();
     setLogStderrEnabled(false);
     const bool direct = RenderQuality::of(preset).samples == 0;
