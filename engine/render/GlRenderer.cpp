@@ -70,12 +70,19 @@ struct PrimitiveBuffers {
     GlMesh mesh;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
-    std::array<std::array<std::vector<MeshInstance>, kPatternCount>, kBucketCount> buckets;
-    // Where each bucket's instances of each pattern start in the instance buffer.
-    std::array<std::array<std::size_t, kPatternCount>, kBucketCount> first{};
+    // The frame's instances as they come, each with its place in the order (bucket * kPatternCount +
+    // pattern), then in that order. One pair of lists a slot, so a new bucket or pattern in view
+    // grows nothing once the slot has held as many instances.
+    static constexpr std::size_t kKeys = kBucketCount * kPatternCount;
+    std::vector<MeshInstance> arrived, sorted;
+    std::vector<std::uint8_t> keys;
+    std::array<std::size_t, kKeys> first{}, counts{};
+    std::size_t count(Bucket b, int pattern) const { return counts[b * kPatternCount + pattern]; }
+    std::size_t start(Bucket b, int pattern) const { return first[b * kPatternCount + pattern]; }
+    // Every pattern's instances of a bucket lie together.
     std::size_t count(Bucket b) const {
         std::size_t n = 0;
-        for (const auto& instances : buckets[b]) n += instances.size();
+        for (int k = 0; k < kPatternCount; ++k) n += count(b, k);
         return n;
     }
 };
@@ -121,7 +128,7 @@ class GlRenderer final : public Renderer {
 
     Window& window_;
     // One lit program per way of lighting and pattern, [Lighting][Pattern]; those with a pattern
-    // are built when first drawn.
+    // are built when their lighting is first drawn.
     enum class Built : unsigned char { Not, Ok, Failed };
     std::array<std::array<GlProgram, kPatternCount>, kLightingCount> meshPrograms_;
     std::array<std::array<Built, kPatternCount>, kLightingCount> meshBuilt_{};
@@ -369,6 +376,9 @@ void GlRenderer::beginFrame() {
     }
     if (active_.shadow != ShadowQuality::Blob && active_.shadowMapSize != shadowMapSize_)
         sizeShadowMap(active_.shadowMapSize);
+    // Every pattern's program at once, when a way of lighting is first drawn: a pattern that comes
+    // into view later then costs no build (nor allocation) in the middle of play.
+    for (int k = 0; k < kPatternCount; ++k) meshProgram(k);
     direct_ = samples_ == 0 && !keepNext_;
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
@@ -398,8 +408,8 @@ int GlRenderer::detailFor(const MeshDraw& draw, const FrameData& frame) const {
 
 void GlRenderer::collect(const FrameData& frame) {
     for (PrimitiveBuffers& p : primitives_) {
-        for (auto& bucket : p.buckets)
-            for (auto& instances : bucket) instances.clear();
+        p.arrived.clear();
+        p.keys.clear();
     }
     patternsUsed_ = 0;
     for (const MeshDraw& draw : frame.meshes) {
@@ -416,26 +426,29 @@ void GlRenderer::collect(const FrameData& frame) {
                                                     : OpaqueOther;
         const int pattern = std::clamp(static_cast<int>(draw.pattern), 0, kPatternCount - 1);
         patternsUsed_ |= 1u << pattern;
-        primitives_[index].buckets[bucket][static_cast<std::size_t>(pattern)].push_back(
-            {draw.model, normal, draw.color, Vec4(draw.patternColor, static_cast<float>(pattern)),
-             std::max(draw.patternScale, 1e-3f)});
+        PrimitiveBuffers& p = primitives_[index];
+        p.arrived.push_back({draw.model, normal, draw.color,
+                             Vec4(draw.patternColor, static_cast<float>(pattern)),
+                             std::max(draw.patternScale, 1e-3f)});
+        p.keys.push_back(static_cast<std::uint8_t>(bucket * kPatternCount + pattern));
     }
     for (PrimitiveBuffers& p : primitives_) {
-        const std::size_t total = p.count(OpaqueCaster) + p.count(OpaqueOther) + p.count(Transparent);
+        // Sorted by counting, which keeps the order of arrival within a key (the blending order).
+        p.counts.fill(0);
+        for (std::uint8_t key : p.keys) ++p.counts[key];
+        const std::size_t total = p.arrived.size();
         if (total == 0) continue;
-        ensureCapacity(p.instanceBuffer, p.instanceCapacity, total, sizeof(MeshInstance));
         std::size_t offset = 0;
-        for (std::size_t b = 0; b < kBucketCount; ++b) {
-            for (std::size_t k = 0; k < kPatternCount; ++k) {
-                const auto& instances = p.buckets[b][k];
-                p.first[b][k] = offset;
-                if (instances.empty()) continue;
-                glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
-                                static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                                instances.data());
-                offset += instances.size();
-            }
+        for (std::size_t key = 0; key < PrimitiveBuffers::kKeys; ++key) {
+            p.first[key] = offset;
+            offset += p.counts[key];
         }
+        p.sorted.resize(total);
+        std::array<std::size_t, PrimitiveBuffers::kKeys> next = p.first;
+        for (std::size_t i = 0; i < total; ++i) p.sorted[next[p.keys[i]]++] = p.arrived[i];
+        ensureCapacity(p.instanceBuffer, p.instanceCapacity, total, sizeof(MeshInstance));
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * sizeof(MeshInstance)),
+                        p.sorted.data());
     }
 }
 
@@ -503,8 +516,8 @@ void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& fra
     GlProgram::set(program.uniform("uShadowMap"), 0);
 }
 
-// The lit program of a pattern at this frame's lighting, built on first use; null when it
-// does not build (logged once; what it would draw is left out).
+// The lit program of a pattern at this frame's lighting, built on first use; null when it does
+// not build (logged once; what it would draw is left out).
 GlProgram* GlRenderer::meshProgram(int pattern) {
     const Lighting lighting = shaders::lightingOf(active_);
     const auto q = static_cast<std::size_t>(lighting);
@@ -551,7 +564,7 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
             bool bound = false;
             for (int k = 0; k < kPatternCount; ++k) {
                 for (const Bucket b : {OpaqueCaster, OpaqueOther, Transparent}) {
-                    const std::size_t count = p.buckets[b][static_cast<std::size_t>(k)].size();
+                    const std::size_t count = p.count(b, k);
                     if ((b == Transparent) != blended || count == 0) continue;
                     const GlProgram* program = meshProgram(k);
                     if (!program) continue;
@@ -563,7 +576,7 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
                         glBindVertexArray(p.mesh.vao);
                         bound = true;
                     }
-                    pointInstanceAttributes(p, p.first[b][static_cast<std::size_t>(k)]);
+                    pointInstanceAttributes(p, p.start(b, k));
                     glDrawElementsInstanced(GL_TRIANGLES, p.mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                             static_cast<GLsizei>(count));
                 }
