@@ -12,6 +12,7 @@
 #include "console/Console.h"
 #include "core/Random.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "mediation/Agent.h"
 #include "platform/Settings.h"
 #include "render/InputCodes.h"
@@ -99,13 +100,27 @@ void GameApp::registerCommands() {
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
         return "saved";
     });
-    console.addCommand("key", deviceCommand<engine::render::Key>(
+    // Headless has no keyboard layer to turn the held move keys into the move axes each frame, so
+    // a key or pad button given here sets them at once (they hold until the next change).
+    auto heldMoveToAxes = [this](engine::Console::Handler routed) -> engine::Console::Handler {
+        return [this, routed](const engine::Console::Words& w) -> std::string {
+            std::string out = routed(w);
+            if (options_.headless && out == "ok") {
+                const engine::Vec2 move = bindings_->heldMove();
+                auto& input = engine::input::Input::get();
+                input.setHardwareAxis(engine::input::kMoveXAxis, move.x);
+                input.setHardwareAxis(engine::input::kMoveYAxis, move.y);
+            }
+            return out;
+        };
+    };
+    console.addCommand("key", heldMoveToAxes(deviceCommand<engine::render::Key>(
                                   *bindings_, &engine::render::keyFromName, engine::render::Key::Unknown,
-                                  &BindingRouter::keyDown, &BindingRouter::keyUp));
-    console.addCommand(
-        "pad", deviceCommand<engine::render::PadButton>(*bindings_, &engine::render::padButtonFromName,
-                                                        engine::render::PadButton::Count,
-                                                        &BindingRouter::padDown, &BindingRouter::padUp));
+                                  &BindingRouter::keyDown, &BindingRouter::keyUp)));
+    console.addCommand("pad",
+                       heldMoveToAxes(deviceCommand<engine::render::PadButton>(
+                           *bindings_, &engine::render::padButtonFromName, engine::render::PadButton::Count,
+                           &BindingRouter::padDown, &BindingRouter::padUp)));
     // The random choices from here on as after --seed N: a recorded session starts with this.
     console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
         std::uint64_t n = 0;
