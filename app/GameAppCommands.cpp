@@ -100,12 +100,13 @@ void GameApp::registerCommands() {
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
         return "saved";
     });
-    // Headless has no keyboard layer to turn the held move keys into the move axes each frame, so
-    // a key or pad button given here sets them at once (they hold until the next change).
+    // Script frames (headless or in the window) read no keyboard, so nothing turns the held move
+    // keys into the move axes each frame: a key or pad button given here sets them at once, and they
+    // hold until the next change (the window's own frames set them again from the same bindings).
     auto heldMoveToAxes = [this](engine::Console::Handler routed) -> engine::Console::Handler {
         return [this, routed](const engine::Console::Words& w) -> std::string {
             std::string out = routed(w);
-            if (options_.headless && out == "ok") {
+            if (out == "ok") {
                 const engine::Vec2 move = bindings_->heldMove();
                 auto& input = engine::input::Input::get();
                 input.setHardwareAxis(engine::input::kMoveXAxis, move.x);
