@@ -2,6 +2,9 @@
 // enemy. Reports the median and the 99th percentile of the frame time and the heap allocations per
 // frame at the C library's level (allocs_per_frame), which must be 0 once the fight has warmed up;
 // the `max` aggregate is the worst repetition.
+//
+// `fight_bench --trace=FILE` plays the same fight once and writes what physics and navigation asked
+// of their libraries to FILE, for floor_bench (see core/LibraryTrace.h), instead of measuring.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,17 +13,21 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "AllocationCounter.h"
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
+#include "core/LibraryTrace.h"
 #include "core/World.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kWarmUpFrames = 1200;
+constexpr int kMeasuredFrames = 3000;
 
 double percentile(std::vector<double>& v, double p) {
     const auto at = v.begin() + static_cast<std::ptrdiff_t>(p * static_cast<double>(v.size() - 1) + 0.5);
@@ -28,17 +35,18 @@ double percentile(std::vector<double>& v, double p) {
     return *at;
 }
 
-void BM_FightFrame(benchmark::State& state) {
+app::Options fightOptions() {
     app::Options options;
     options.headless = true;
     options.store = "/tmp/brawler_fight_bench.db";
     std::remove(options.store.c_str());
-    app::GameApp game(options);
-    std::string error, out;
-    if (!game.init(engine::audio::createSilentAudio(), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    return options;
+}
+
+// The bot against the enemy in the first level, warmed up; false with error set.
+bool startFight(app::GameApp& game, std::string& error) {
+    std::string out;
+    if (!game.init(engine::audio::createSilentAudio(), error)) return false;
     // Both fighters get hit points enough for the fight to outlast the measurement: after the
     // first frame, where the level's own tuning sets the enemy's.
     for (const char* line :
@@ -50,7 +58,56 @@ void BM_FightFrame(benchmark::State& state) {
     // Warm-up: twenty seconds of fighting (the bot and the enemy trading blows, the player knocked
     // about the arena), so every pool, list, contact cache, sequence slot and the physics
     // library's work arrays are at the size of the busiest moment of a fight.
-    for (int k = 0; k < kWarmUpFrames; ++k) game.frame(kFrame);
+    for (int k = 0; k < kWarmUpFrames; ++k) {
+        if (engine::trace::sink) engine::trace::record(engine::trace::Op::FrameBegin);
+        game.frame(kFrame);
+        if (engine::trace::sink) engine::trace::record(engine::trace::Op::FrameEnd);
+    }
+    return true;
+}
+
+// The fight of BM_FightFrame, once, with every call physics and navigation make on their libraries
+// written to `path`.
+int writeTrace(const char* path) {
+    std::vector<engine::trace::Record> records;
+    records.reserve(1u << 20);
+    engine::trace::sink = &records;
+    {
+        app::GameApp game(fightOptions());
+        std::string error;
+        if (!startFight(game, error)) {
+            std::fprintf(stderr, "fight_bench: %s\n", error.c_str());
+            return 1;
+        }
+        engine::trace::record(engine::trace::Op::Measure);
+        for (int k = 0; k < kMeasuredFrames; ++k) {
+            engine::trace::record(engine::trace::Op::FrameBegin);
+            game.frame(kFrame);
+            engine::trace::record(engine::trace::Op::FrameEnd);
+        }
+        engine::trace::sink = nullptr;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    const std::uint32_t head[3] = {engine::trace::kMagic, engine::trace::kVersion,
+                                   static_cast<std::uint32_t>(records.size())};
+    file.write(reinterpret_cast<const char*>(head), sizeof head);
+    file.write(reinterpret_cast<const char*>(records.data()),
+               static_cast<std::streamsize>(records.size() * sizeof(engine::trace::Record)));
+    if (!file.flush()) {
+        std::fprintf(stderr, "fight_bench: cannot write %s\n", path);
+        return 1;
+    }
+    std::printf("%zu library calls written to %s\n", records.size(), path);
+    return 0;
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    app::GameApp game(fightOptions());
+    std::string error, out;
+    if (!startFight(game, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
 
     // Every frame's own time, for the median (reserved up front: the loop allocates nothing).
     std::vector<double> micros;
@@ -77,7 +134,7 @@ void BM_FightFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FightFrame)
-    ->Iterations(3000)
+    ->Iterations(kMeasuredFrames)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("max",
@@ -86,4 +143,12 @@ BENCHMARK(BM_FightFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k)
+        if (std::strncmp(argv[k], "--trace=", 8) == 0) return writeTrace(argv[k] + 8);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,8 @@ if ! built >"${TMPDIR:-/tmp}/brawler-bench-build.log" 2>&1; then
 fi
 bench="$build/bench"
 over=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # figure AGGREGATE COLUMN UNIT EXE [ARGS...]: COLUMN (a time in UNIT, or a counter) of the
 # AGGREGATE row (median, mean, or max where the benchmark computes it) of a Google Benchmark run;
@@ -69,17 +71,36 @@ missing() { printf '%-44s %-16s %-18s %s\n' "$1" "not built" "" "-"; }
 
 if [ -x "$bench/fight_bench" ]; then
   # fight_bench takes the median and the 99th percentile over its own frames; the median of its
-  # five runs is shown. The budgets are 1.5 times the frame of the physics and navigation
-  # libraries alone doing the same work (about 23 us on a quiet machine).
+  # five runs is shown.
   fight=$("$bench/fight_bench" --benchmark_format=csv 2>/dev/null || true)
   pick() { printf '%s\n' "$fight" | column_of "$@"; }
-  row "gameplay frame (headless, bot fight), median" "$(pick median median_frame_us "")" us 35
+  fightMedian=$(pick median median_frame_us "")
+  row "gameplay frame (headless, bot fight), median" "$fightMedian" us 35
   row "gameplay frame (headless, bot fight), p99" "$(pick median p99_frame_us "")" us 100
   row "allocations per fight frame (worst run)" "$(pick max allocs_per_frame "")" "" 0
 else
   missing "gameplay frame (headless, bot fight), median"
   missing "gameplay frame (headless, bot fight), p99"
   missing "allocations per fight frame (worst run)"
+fi
+
+# The floor of that frame: the same fight's physics and navigation calls replayed on the libraries
+# alone (floor_bench, from a trace fight_bench writes). The game may cost half as much again.
+if [ -x "$bench/floor_bench" ] && [ -x "$bench/fight_bench" ] &&
+  "$bench/fight_bench" --trace="$work/fight.trace" >/dev/null 2>&1; then
+  floor=$("$bench/floor_bench" --trace="$work/fight.trace" --benchmark_format=csv 2>/dev/null || true)
+  pickfloor() { printf '%s\n' "$floor" | column_of "$@"; }
+  floorMedian=$(pickfloor median median_frame_us "")
+  row "  its floor (the libraries alone), median" "$floorMedian" us -
+  row "  its floor, p99" "$(pickfloor median p99_frame_us "")" us -
+  row "  floor answers unlike the game's (worst run)" "$(pickfloor max diverged "")" "" 0
+  ratio=""
+  if [ -n "$fightMedian" ] && [ -n "$floorMedian" ]; then
+    ratio=$(awk -v f="$fightMedian" -v l="$floorMedian" 'BEGIN { if (l > 0) printf "%.3f", f / l }')
+  fi
+  row "  fight frame / its floor, medians" "$ratio" "" 1.5
+else
+  missing "  its floor (the libraries alone)"
 fi
 
 load=$("$bench/scene_load_bench" --benchmark_format=csv --benchmark_report_aggregates_only=true 2>/dev/null || true)
@@ -91,8 +112,6 @@ row "process start to first menu frame, median" "$(figure median real_time ms "$
 
 # Peak resident set of one whole session: launch, both first-launch screens, a fight won with
 # the bot, the next level and home, then the game's own `mem` reading.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 peak=$({ cat tests/scripts/session_win_and_home.script; echo mem; } |
   "$build/brawler" --headless --script - --store "$work/progress.db" 2>/dev/null | tail -n 1) || true
 case "$peak" in *[!0-9.]* | "") peak="" ;; esac

@@ -85,16 +85,20 @@ const TypeInfo*& typeInfoSlot() {
     return info;
 }
 
-// What dynamic_cast<T*> answers for components of one registered type, remembered: per-frame
-// lookups (a collider's rigid body, the UI's elements) would otherwise walk the run-time type
-// information, with its string compares, every time. A component's type is fixed for its life.
+// What dynamic_cast<T*> answers for components of one registered type, remembered in the type's
+// own table under a number each asked-for T gets once: per-frame lookups (a collider's rigid body,
+// the UI's elements) would otherwise walk the run-time type information, with its string compares,
+// every time. A component's type is fixed for its life.
+inline int& castSlotCount() {
+    static int count = 0;
+    return count;
+}
+
 template <class T>
-struct CastMemo {
-    static constexpr int kSize = 32;
-    const TypeInfo* types[kSize] = {};
-    bool is[kSize] = {};
-    int count = 0;
-};
+int castSlotOf() {
+    static const int slot = castSlotCount()++;
+    return slot;
+}
 
 template <class T>
 T* componentAs(Component* c) {
@@ -103,17 +107,11 @@ T* componentAs(Component* c) {
         return dynamic_cast<T*>(c);
     } else {
         const TypeInfo* type = c->type();
-        if (type == nullptr) return dynamic_cast<T*>(c);
-        static CastMemo<T> memo;
-        for (int k = 0; k < memo.count; ++k)
-            if (memo.types[k] == type) return memo.is[k] ? static_cast<T*>(c) : nullptr;
-        T* t = dynamic_cast<T*>(c);
-        if (memo.count < CastMemo<T>::kSize) {
-            memo.types[memo.count] = type;
-            memo.is[memo.count] = t != nullptr;
-            ++memo.count;
-        }
-        return t;
+        const int slot = castSlotOf<T>();
+        if (type == nullptr || slot >= TypeInfo::kCastSlots) return dynamic_cast<T*>(c);
+        std::int8_t& is = type->casts[slot];
+        if (is == 0) is = dynamic_cast<T*>(c) != nullptr ? 1 : -1;
+        return is > 0 ? static_cast<T*>(c) : nullptr;
     }
 }
 

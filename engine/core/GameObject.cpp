@@ -1,6 +1,7 @@
 #include "core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/Log.h"
 #include "core/World.h"
@@ -92,26 +93,62 @@ GameObject* GameObject::findChild(std::string_view name) const {
     return nullptr;
 }
 
-Mat4 GameObject::localToWorld() const {
+namespace {
+std::uint64_t gPoseStamps = 0;
+
+// Bit for bit, so that a value written again unchanged keeps the pose and any other write (a
+// negative zero, a NaN) makes it anew.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const GameObject::WorldPose& GameObject::worldPose() const {
+    const WorldPose* up = parent_ ? &parent_->worldPose() : nullptr;
+    const WorldPose& p = pose_;
+    if (p.stamp != 0 && p.parent == parent_ && (!up || p.parentStamp == up->stamp) &&
+        sameBits(p.position, localPosition) && sameBits(p.rotation, localRotation) &&
+        sameBits(p.scale, localScale))
+        return p;
+    return makePose(up);
+}
+
+// Apart from worldPose, so that the usual case stays a few compares.
+const GameObject::WorldPose& GameObject::makePose(const WorldPose* up) const {
+    WorldPose& p = pose_;
     Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
                  glm::scale(Mat4(1.f), localScale);
-    return parent_ ? parent_->localToWorld() * local : local;
+    p.matrix = up ? up->matrix * local : local;
+    p.worldRotation = up ? up->worldRotation * localRotation : localRotation;
+    p.position = localPosition;
+    p.rotation = localRotation;
+    p.scale = localScale;
+    p.parent = parent_;
+    p.parentStamp = up ? up->stamp : 0;
+    p.stamp = ++gPoseStamps;
+    return p;
+}
+
+Mat4 GameObject::localToWorld() const {
+    return worldPose().matrix;
 }
 
 Vec3 GameObject::position() const {
-    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition, 1.f)) : localPosition;
+    return parent_ ? Vec3(parent_->worldPose().matrix * Vec4(localPosition, 1.f)) : localPosition;
 }
 
 void GameObject::setPosition(Vec3 p) {
-    localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(p, 1.f)) : p;
+    localPosition = parent_ ? Vec3(glm::inverse(parent_->worldPose().matrix) * Vec4(p, 1.f)) : p;
 }
 
 Quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->worldPose().worldRotation * localRotation : localRotation;
 }
 
 void GameObject::setRotation(Quat q) {
-    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    localRotation =
+        parent_ ? glm::normalize(glm::inverse(parent_->worldPose().worldRotation) * q) : glm::normalize(q);
 }
 
 Component* GameObject::getComponent(const TypeInfo* type) const {

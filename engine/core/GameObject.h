@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, hierarchy, transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +42,8 @@ class GameObject {
     std::string path() const;
     GameObject* findChild(std::string_view name) const;
 
-    // Transform: local values relative to the parent; world values computed on demand.
+    // Transform: local values relative to the parent; world values computed on demand and
+    // remembered until a local value on the way up to the root changes.
     Vec3 localPosition{0.f};
     Quat localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale{1.f};
@@ -50,6 +52,9 @@ class GameObject {
     Quat rotation() const;
     void setRotation(Quat worldRotation);
     Mat4 localToWorld() const;
+    // Changes whenever the world pose (position, rotation, scale) may have: while it reads the same,
+    // so do they. Never 0.
+    std::uint64_t poseStamp() const { return worldPose().stamp; }
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
@@ -87,6 +92,21 @@ class GameObject {
     friend class World;
     friend class Component;
     void setParentInternal(GameObject* parent);
+    // The world matrix and rotation, made again only when this object's local values or its
+    // parent's world pose differ from the ones they were made from. Checked on every read: the
+    // local values are plain fields that anything may write.
+    struct WorldPose {
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+        const GameObject* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: not made yet; every making gets a new one
+        Mat4 matrix{1.f};
+        Quat worldRotation{1.f, 0.f, 0.f, 0.f};
+    };
+    const WorldPose& worldPose() const;
+    [[gnu::noinline]] const WorldPose& makePose(const WorldPose* up) const;
     void activateTree();    // became active in hierarchy
     void deactivateTree();  // became inactive in hierarchy
 
@@ -102,6 +122,7 @@ class GameObject {
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Handle handle_;
+    mutable WorldPose pose_;
 };
 
 }  // namespace engine

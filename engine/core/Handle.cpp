@@ -1,26 +1,6 @@
 #include "core/Handle.h"
 
-#include <vector>
-
 namespace engine {
-namespace {
-
-struct Slot {
-    void* target = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots{1};  // slot 0 stays unused so that a zero handle is null
-    std::vector<std::uint32_t> freeList;
-};
-
-Table& table() {
-    static Table t;
-    return t;
-}
-
-}  // namespace
 
 Handle HandleTable::create(void* target) {
     Table& t = table();
@@ -34,13 +14,6 @@ Handle HandleTable::create(void* target) {
     }
     t.slots[index].target = target;
     return Handle{index, t.slots[index].generation};
-}
-
-void* HandleTable::resolve(Handle h) {
-    Table& t = table();
-    if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.index];
-    return s.generation == h.generation ? s.target : nullptr;
 }
 
 void HandleTable::release(Handle h) {

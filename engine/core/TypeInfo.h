@@ -84,6 +84,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // What componentAs<T> answers for this type, by T's cast slot: 0 not asked yet, 1 a T, -1 not.
+    static constexpr int kCastSlots = 64;
+    mutable std::int8_t casts[kCastSlots] = {};
 
     const OpInfo* findOp(std::string_view n) const {
         for (const TypeInfo* t = this; t; t = t->base)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NavMeshImpl.h"
+#include "core/LibraryTrace.h"
 #include "core/Log.h"
 
 namespace engine::nav {
@@ -18,9 +19,18 @@ constexpr float kMaxAgentRadius = 2.f;
 constexpr float kArrivalEpsilon = 0.05f;
 // Corners kept for measuring the path left; longer paths add the straight line from the last one.
 constexpr int kMaxStraightPath = 64;
+std::uint32_t traceCrowds = 0;
 
 Vec3 toVec3(const float* v) {
     return Vec3(v[0], v[1], v[2]);
+}
+
+void putParams(float* v, const AgentParams& p) {
+    v[trace::kParamsRadius] = p.radius;
+    v[trace::kParamsHeight] = p.height;
+    v[trace::kParamsSpeed] = p.speed;
+    v[trace::kParamsAcceleration] = p.acceleration;
+    v[trace::kParamsStopping] = p.stoppingDistance;
 }
 
 dtCrowdAgentParams toDetour(const AgentParams& p) {
@@ -53,11 +63,25 @@ struct NavCrowd::Impl {
     const NavMesh::Impl& mesh;
     dtCrowd* crowd = nullptr;
     std::vector<Slot> slots;
+    std::uint32_t traceId = 0;
     // Scratch for remainingDistance, sized once so measuring a path never allocates.
     mutable std::vector<float> straightPath = std::vector<float>(kMaxStraightPath * 3);
 
     explicit Impl(const NavMesh::Impl& m) : mesh(m) {}
-    ~Impl() { dtFreeCrowd(crowd); }
+    ~Impl() {
+        if (trace::sink && traceId) [[unlikely]]
+            trace::record(trace::Op::CrowdDestroy)->b = traceId;
+        dtFreeCrowd(crowd);
+    }
+
+    // A call on agent `id`, for the library trace.
+    void traceAgent(trace::Op op, int id, Vec3 v = Vec3(0.f)) const {
+        if (trace::sink) [[unlikely]] {
+            trace::Record* r = trace::record(op, id);
+            r->b = traceId;
+            trace::put(r->v, v.x, v.y, v.z);
+        }
+    }
 
     const Slot* slot(int id) const {
         if (id < 0 || id >= static_cast<int>(slots.size()) || !slots[id].used) return nullptr;
@@ -121,6 +145,14 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents) : impl_(std::make_unique<
         logError("nav", "cannot create the agent crowd; agents will not be placed");
         dtFreeCrowd(impl_->crowd);
         impl_->crowd = nullptr;
+        return;
+    }
+    if (trace::sink) [[unlikely]] {
+        impl_->traceId = ++traceCrowds;
+        trace::Record* r = trace::record(trace::Op::CrowdCreate);
+        r->a = std::uint32_t(maxAgents);
+        r->b = impl_->traceId;
+        r->c = mesh.impl_->traceId;
     }
 }
 
@@ -128,6 +160,17 @@ NavCrowd::~NavCrowd() = default;
 
 int NavCrowd::addAgent(Vec3 position, const AgentParams& params) {
     if (!impl_->crowd) return -1;
+    const int added = addAgentNow(position, params);
+    if (trace::sink) [[unlikely]] {
+        trace::Record* r = trace::record(trace::Op::AgentAdd, added);
+        r->b = impl_->traceId;
+        trace::put(r->v, position.x, position.y, position.z);
+        putParams(r->v, params);
+    }
+    return added;
+}
+
+int NavCrowd::addAgentNow(Vec3 position, const AgentParams& params) {
     int id = 0;
     while (id < static_cast<int>(impl_->slots.size()) && impl_->slots[id].used) ++id;
     if (id == static_cast<int>(impl_->slots.size())) {
@@ -163,6 +206,7 @@ int NavCrowd::addAgent(Vec3 position, const AgentParams& params) {
 void NavCrowd::removeAgent(int id) {
     Impl::Slot* s = impl_->slotOrWarn(id, "removeAgent");
     if (!s) return;
+    impl_->traceAgent(trace::Op::AgentRemove, id);
     impl_->crowd->removeAgent(s->crowdIndex);
     *s = Impl::Slot{};
 }
@@ -174,6 +218,7 @@ bool NavCrowd::isValid(int id) const {
 void NavCrowd::setDestination(int id, Vec3 target) {
     Impl::Slot* s = impl_->slotOrWarn(id, "setDestination");
     if (!s) return;
+    impl_->traceAgent(trace::Op::AgentDestination, id, target);
     dtPolyRef ref = 0;
     float snapped[3];
     if (!impl_->snap(target, ref, snapped)) {
@@ -192,12 +237,16 @@ void NavCrowd::setDestination(int id, Vec3 target) {
 }
 
 void NavCrowd::stop(int id) {
-    if (Impl::Slot* s = impl_->slotOrWarn(id, "stop")) impl_->halt(*s);
+    if (Impl::Slot* s = impl_->slotOrWarn(id, "stop")) {
+        impl_->traceAgent(trace::Op::AgentStop, id);
+        impl_->halt(*s);
+    }
 }
 
 void NavCrowd::teleport(int id, Vec3 position) {
     Impl::Slot* s = impl_->slotOrWarn(id, "teleport");
     if (!s) return;
+    impl_->traceAgent(trace::Op::AgentTeleport, id, position);
     dtPolyRef ref = 0;
     float snapped[3];
     if (!impl_->snap(position, ref, snapped)) {
@@ -222,6 +271,10 @@ void NavCrowd::teleport(int id, Vec3 position) {
 void NavCrowd::setParams(int id, const AgentParams& params) {
     Impl::Slot* s = impl_->slotOrWarn(id, "setParams");
     if (!s) return;
+    if (trace::sink) [[unlikely]] {
+        impl_->traceAgent(trace::Op::AgentParams, id);
+        putParams(trace::sink->back().v, params);
+    }
     s->params = params;
     const dtCrowdAgentParams dp = toDetour(params);
     impl_->crowd->updateAgentParameters(s->crowdIndex, &dp);
@@ -235,7 +288,9 @@ const AgentParams& NavCrowd::params(int id) const {
 
 Vec3 NavCrowd::position(int id) const {
     const Impl::Slot* s = impl_->slot(id);
-    return s ? toVec3(impl_->agent(*s)->npos) : Vec3(0.f);
+    const Vec3 at = s ? toVec3(impl_->agent(*s)->npos) : Vec3(0.f);
+    if (s) impl_->traceAgent(trace::Op::AgentPosition, id, at);
+    return at;
 }
 
 Vec3 NavCrowd::velocity(int id) const {
@@ -258,11 +313,16 @@ bool NavCrowd::hasPath(int id) const {
 
 float NavCrowd::remainingDistance(int id) const {
     const Impl::Slot* s = impl_->slot(id);
-    return s && s->moving ? impl_->pathLength(*s) : 0.f;
+    if (!s || !s->moving) return 0.f;
+    const float left = impl_->pathLength(*s);
+    if (trace::sink) [[unlikely]]
+        impl_->traceAgent(trace::Op::AgentRemaining, id, Vec3(left, 0.f, 0.f));
+    return left;
 }
 
 void NavCrowd::update(float dt) {
     if (!(dt > 0.f) || !impl_->crowd) return;
+    impl_->traceAgent(trace::Op::CrowdUpdate, 0, Vec3(dt, 0.f, 0.f));
     impl_->crowd->update(dt, nullptr);
     for (std::size_t id = 0; id < impl_->slots.size(); ++id) {
         Impl::Slot& s = impl_->slots[id];

@@ -46,6 +46,7 @@ class NavCrowd {
     void update(float dt);
 
   private:
+    int addAgentNow(Vec3 position, const AgentParams& params);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -10,11 +10,13 @@
 
 #include "NavFileHeader.h"
 #include "NavMeshImpl.h"
+#include "core/LibraryTrace.h"
 
 namespace engine::nav {
 namespace {
 // Search nodes for point queries; the arenas are one small tile, so this is plenty.
 constexpr int kQueryNodes = 2048;
+std::uint32_t traceMeshes = 0;
 }  // namespace
 
 NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -73,6 +75,13 @@ std::unique_ptr<NavMesh> NavMesh::load(const std::string& path, std::string& err
         error = path + ": cannot create navmesh query";
         return nullptr;
     }
+    if (trace::sink) [[unlikely]] {
+        impl->traceId = ++traceMeshes;
+        trace::Record* r = trace::record(trace::Op::NavMeshLoad);
+        r->b = impl->traceId;
+        const std::string file = path.substr(path.find_last_of('/') + 1);
+        file.copy(r->text, sizeof r->text - 1);
+    }
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
 
@@ -82,7 +91,15 @@ bool NavMesh::nearestPoint(Vec3 p, Vec3& out) const {
     dtPolyRef ref = 0;
     const dtStatus status =
         impl_->query->findNearestPoly(center, kSnapHalfExtents, &impl_->filter, &ref, nearest);
-    if (dtStatusFailed(status) || ref == 0) return false;
+    const bool found = !dtStatusFailed(status) && ref != 0;
+    if (trace::sink) [[unlikely]] {
+        trace::Record* r = trace::record(trace::Op::NavNearest);
+        r->b = impl_->traceId;
+        trace::put(r->v, p.x, p.y, p.z);
+        r->a = found ? 1u : 0u;
+        if (found) trace::put(r->v + 3, nearest[0], nearest[1], nearest[2]);
+    }
+    if (!found) return false;
     out = Vec3(nearest[0], nearest[1], nearest[2]);
     return true;
 }

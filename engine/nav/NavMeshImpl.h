@@ -1,6 +1,8 @@
 // Private: the Detour objects behind a NavMesh, shared with NavCrowd. Never included by a public header.
 #pragma once
 
+#include <cstdint>
+
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -16,6 +18,8 @@ struct NavMesh::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
+    // Its number in a library trace (core/LibraryTrace.h).
+    std::uint32_t traceId = 0;
 
     Impl() = default;
     Impl(const Impl&) = delete;

@@ -1,6 +1,7 @@
 // Map: [helpers] [lifecycle of collider bodies] [fixed step] [trigger entries] [queries]
 #include "physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -53,6 +54,7 @@ Collider* resolveCollider(Handle h) {
 PhysicsSystem::PhysicsSystem() {
     records_.reserve(kExpectedColliders);
     freeRecords_.reserve(kExpectedColliders);
+    enabledRecords_.reserve(kExpectedColliders);
     entries_.reserve(kExpectedColliders);
 }
 
@@ -63,17 +65,27 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 // [lifecycle of collider bodies]
-BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record, Vec3& offset) const {
+Rigidbody* PhysicsSystem::rigidbodyOf(Record& record, const Collider& collider) {
+    const GameObject& object = collider.gameObject();
+    if (record.componentsSeen != object.components().size()) {
+        record.componentsSeen = object.components().size();
+        record.rigidbody = object.getComponent<Rigidbody>();
+    }
+    return record.rigidbody;
+}
+
+BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record, const Rigidbody* rb,
+                                 Vec3 scale, Vec3& offset) const {
     const GameObject& object = collider.gameObject();
     BodyDesc d;
-    d.shape = collider.shape(worldScale(object));
+    d.shape = collider.shape(scale);
     offset = d.shape.center;
     d.shape.center = Vec3(0.f);
     d.trigger = collider.isTrigger;
     d.raysOnly = collider.raysOnly && !collider.isTrigger;
     d.layer = object.layer();
     d.user = userOf(collider.handle());
-    if (const Rigidbody* rb = object.getComponent<Rigidbody>()) {
+    if (rb) {
         d.kinematic = rb->isKinematic;
         d.dynamic = !rb->isKinematic;
         d.mass = rb->mass;
@@ -105,6 +117,7 @@ void PhysicsSystem::build(Record& record, const Collider& collider, const BodyDe
     record.offset = offset;
     record.position = object.position();
     record.rotation = object.rotation();
+    record.poseSeen = 0;
     record.body =
         world_.create(desc, bodyPosition(record, record.position, record.rotation), record.rotation);
     if (!record.body) return;
@@ -126,16 +139,25 @@ PhysicsSystem::Record* PhysicsSystem::recordOf(const Collider& collider) {
     return const_cast<Record*>(std::as_const(*this).recordOf(collider));
 }
 
+void PhysicsSystem::listEnabled(int k, bool on) {
+    auto at = std::lower_bound(enabledRecords_.begin(), enabledRecords_.end(), k);
+    const bool listed = at != enabledRecords_.end() && *at == k;
+    if (on && !listed) enabledRecords_.insert(at, k);
+    if (!on && listed) enabledRecords_.erase(at);
+}
+
 void PhysicsSystem::colliderEnabled(Collider& collider) {
     if (Record* r = recordOf(collider)) {
         r->enabled = true;
+        listEnabled(collider.record_, true);
         if (!r->body) return;
         // A push given while the body was off belongs to a moment that has passed.
-        if (Rigidbody* rb = collider.gameObject().getComponent<Rigidbody>()) rb->takeForce();
+        if (Rigidbody* rb = rigidbodyOf(*r, collider)) rb->takeForce();
         world_.setEnabled(r->body, true);
         // It may have been moved while it was off; it comes back where its object is now.
         r->position = collider.gameObject().position();
         r->rotation = collider.gameObject().rotation();
+        r->poseSeen = 0;
         world_.setTransform(r->body, bodyPosition(*r, r->position, r->rotation), r->rotation);
         return;
     }
@@ -151,9 +173,11 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
     r = Record{};
     r.collider = collider.handle();
     r.enabled = true;
+    listEnabled(k, true);
     collider.record_ = k;
     Vec3 offset;
-    BodyDesc desc = describe(collider, r, offset);
+    BodyDesc desc =
+        describe(collider, r, rigidbodyOf(r, collider), worldScale(collider.gameObject()), offset);
     build(r, collider, desc, offset);
 }
 
@@ -161,6 +185,7 @@ void PhysicsSystem::colliderDisabled(Collider& collider) {
     Record* r = recordOf(collider);
     if (!r || !r->enabled) return;
     r->enabled = false;
+    listEnabled(collider.record_, false);
     if (r->body) world_.setEnabled(r->body, false);
 }
 
@@ -169,19 +194,23 @@ void PhysicsSystem::colliderDestroyed(Collider& collider) {
     if (!r) return;
     if (r->body) world_.destroy(r->body);
     *r = Record{};
+    listEnabled(collider.record_, false);
     freeRecords_.push_back(collider.record_);
     collider.record_ = -1;
 }
 
 // [fixed step]
 void PhysicsSystem::fixedStep(float dt) {
-    for (Record& r : records_) {
-        if (!r.enabled) continue;
+    // In record order, as if every record were visited: the order bodies are moved in is the
+    // order the physics library sees them.
+    for (int k : enabledRecords_) {
+        Record& r = records_[std::size_t(k)];
         if (Collider* c = resolveCollider(r.collider)) followObject(r, *c);
     }
     world_.step(dt);
-    for (Record& r : records_) {
-        if (!r.enabled || !r.body || !isDynamic(r.desc)) continue;
+    for (int k : enabledRecords_) {
+        Record& r = records_[std::size_t(k)];
+        if (!r.body || !isDynamic(r.desc)) continue;
         if (Collider* c = resolveCollider(r.collider)) writeBack(r, *c);
     }
     dispatchTriggerEntries();
@@ -191,15 +220,25 @@ void PhysicsSystem::fixedStep(float dt) {
 // force game code gave since the last step.
 void PhysicsSystem::followObject(Record& r, Collider& collider) {
     GameObject& object = collider.gameObject();
-    Vec3 position = object.position();
-    Quat rotation = object.rotation();
-    bool moved = glm::length(position - r.position) > kPositionTolerance ||
-                 1.f - std::abs(glm::dot(rotation, r.rotation)) > kRotationTolerance;
+    // Most colliders (walls, floors, crates) never move: their pose is only read again once
+    // something on their way up to the root changed.
+    Vec3 position = r.position;
+    Quat rotation = r.rotation;
+    bool moved = false;
+    const std::uint64_t stamp = object.poseStamp();
+    if (stamp != r.poseSeen) {
+        r.poseSeen = stamp;
+        r.scaleSeen = worldScale(object);
+        position = object.position();
+        rotation = object.rotation();
+        moved = glm::length(position - r.position) > kPositionTolerance ||
+                1.f - std::abs(glm::dot(rotation, r.rotation)) > kRotationTolerance;
+    }
     if (moved && !r.desc.dynamic && !r.desc.kinematic) r.moves = true;
 
-    Rigidbody* rb = object.getComponent<Rigidbody>();
+    Rigidbody* rb = rigidbodyOf(r, collider);
     Vec3 offset;
-    BodyDesc desc = describe(collider, r, offset);
+    BodyDesc desc = describe(collider, r, rb, r.scaleSeen, offset);
     if (!r.body || !sameDesc(desc, r.desc) || offset != r.offset) {
         build(r, collider, desc, offset);
     } else if (moved) {
@@ -227,6 +266,7 @@ void PhysicsSystem::writeBack(Record& r, Collider& collider) {
     // What the object reads back, not what was written: a parent's matrices round it.
     r.position = object.position();
     r.rotation = object.rotation();
+    r.poseSeen = 0;
 }
 
 void PhysicsSystem::objectTeleported(GameObject& object) {
@@ -238,6 +278,7 @@ void PhysicsSystem::objectTeleported(GameObject& object) {
         if (!inside) continue;
         r.position = c->gameObject().position();
         r.rotation = c->gameObject().rotation();
+        r.poseSeen = 0;
         // A teleport, not a sweep: a kinematic body pushes nothing on the way.
         world_.setTransform(r.body, bodyPosition(r, r.position, r.rotation), r.rotation);
     }

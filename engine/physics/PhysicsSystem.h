@@ -19,6 +19,7 @@
 namespace engine::physics {
 
 class Collider;
+class Rigidbody;
 
 class PhysicsSystem : public System {
   public:
@@ -66,9 +67,20 @@ class PhysicsSystem : public System {
         // The object's pose as physics last placed it or wrote it: anything else is an outside move.
         Vec3 position{0.f};
         Quat rotation{1.f, 0.f, 0.f, 0.f};
+        // The object's pose stamp when the step last compared its pose with the one above (0: not
+        // since that was set): an object whose stamp is unchanged has not moved since.
+        std::uint64_t poseSeen = 0;
+        Vec3 scaleSeen{1.f};  // the object's world scale at that stamp
+        // The object's rigid body as last looked up, and how many components the object had then:
+        // components are only ever added, so the answer holds until that number changes.
+        Rigidbody* rigidbody = nullptr;
+        std::size_t componentsSeen = 0;
     };
 
-    BodyDesc describe(const Collider& collider, const Record& record, Vec3& offset) const;
+    // The first Rigidbody on the collider's object, looked up again only when it gained components.
+    static Rigidbody* rigidbodyOf(Record& record, const Collider& collider);
+    BodyDesc describe(const Collider& collider, const Record& record, const Rigidbody* rb, Vec3 worldScale,
+                      Vec3& offset) const;
     void build(Record& record, const Collider& collider, const BodyDesc& desc, Vec3 offset);
     // Where the body of `record` goes for an object at this pose.
     static Vec3 bodyPosition(const Record& record, Vec3 objectPosition, Quat objectRotation) {
@@ -79,10 +91,13 @@ class PhysicsSystem : public System {
     void dispatchTriggerEntries();
     const Record* recordOf(const Collider& collider) const;
     Record* recordOf(const Collider& collider);
+    void listEnabled(int record, bool on);
 
     PhysicsWorld world_;
     std::vector<Record> records_;
     std::vector<int> freeRecords_;
+    // The enabled records' indices, ascending: a step visits only these, in record order.
+    std::vector<int> enabledRecords_;
     // Entries copied out of the world, so callbacks that add or remove bodies cannot disturb them.
     std::vector<TriggerEntry> entries_;
 };

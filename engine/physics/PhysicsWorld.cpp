@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "core/LibraryTrace.h"
 #include "core/Log.h"
 #include "physics/BulletShape.h"
 #include "physics/TriggerTracker.h"
@@ -37,9 +38,28 @@ Quat toQuat(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
 
+Quat unitOf(Quat rotation) {
+    return glm::length(rotation) > 0.f ? glm::normalize(rotation) : Quat(1.f, 0.f, 0.f, 0.f);
+}
+
 btTransform toTransform(Vec3 position, Quat rotation) {
-    Quat unit = glm::length(rotation) > 0.f ? glm::normalize(rotation) : Quat(1.f, 0.f, 0.f, 0.f);
-    return btTransform(toBt(unit), toBt(position));
+    return btTransform(toBt(unitOf(rotation)), toBt(position));
+}
+
+std::int32_t slotOf(BodyId id) {
+    return std::int32_t(id & kIndexMask) - 1;
+}
+
+// A pose as the trace keeps it: position, then the quaternion the library was given (the matrix
+// it makes of one does not give the same one back exactly).
+void putPose(float* v, Vec3 position, Quat rotation) {
+    const Quat q = unitOf(rotation);
+    trace::put(v, position.x, position.y, position.z);
+    v[3] = q.x, v[4] = q.y, v[5] = q.z, v[6] = q.w;
+}
+
+void tracePose(trace::Op op, BodyId id, Vec3 position, Quat rotation) {
+    putPose(trace::record(op, slotOf(id))->v, position, rotation);
 }
 
 bool validLayer(int layer) {
@@ -71,15 +91,17 @@ struct Solver : btSequentialImpulseConstraintSolver {
 
 // [ids and bodies]
 struct PhysicsWorld::Impl {
-    struct Body {
+    // What the pair filter reads of a body (enabled, rigid, the trigger and kinematic flags) sits
+    // in its first cache line: the broad phase reaches bodies in no particular order.
+    struct alignas(64) Body {
         std::uint32_t generation = 1;
         bool live = false;
         bool enabled = true;
+        // The same object when it has a rigid body (dynamic or kinematic), else null.
+        btRigidBody* rigid = nullptr;
         BodyDesc desc;
         BulletShape shape;
         std::unique_ptr<btCollisionObject> object;
-        // The same object when it has a rigid body (dynamic or kinematic), else null.
-        btRigidBody* rigid = nullptr;
 
         bool isDynamic() const { return rigid != nullptr && !desc.kinematic; }
         // Neither pushed by anything nor reporting anything: a pair of these has nothing to do.
@@ -203,6 +225,8 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::Impl::Impl() {
     dispatcher.impl = this;
     world.setGravity(btVector3(0.f, -9.81f, 0.f));
+    if (trace::sink) [[unlikely]]
+        trace::put(trace::record(trace::Op::WorldCreate)->v, 0.f, -9.81f, 0.f);
     layerMasks.fill(~0u);
     bodies.reserve(kExpectedBodies);
     freeSlots.reserve(kExpectedBodies);
@@ -298,6 +322,27 @@ BodyId PhysicsWorld::create(const BodyDesc& descIn, Vec3 position, Quat rotation
         object->forceActivationState(ISLAND_SLEEPING);
 
     w.addToWorld(body);
+    if (trace::sink) [[unlikely]] {
+        trace::Record* r = trace::record(trace::Op::BodyCreate, std::int32_t(index));
+        r->a = std::uint32_t(desc.shape.kind == ShapeKind::Box       ? trace::kBox
+                             : desc.shape.kind == ShapeKind::Capsule ? trace::kCapsule
+                                                                     : trace::kSphere) |
+               (desc.trigger ? trace::kTrigger : 0u) | (desc.dynamic ? trace::kDynamic : 0u) |
+               (desc.kinematic ? trace::kKinematic : 0u) | (desc.freezeRotationX ? trace::kFreezeX : 0u) |
+               (desc.freezeRotationY ? trace::kFreezeY : 0u) | (desc.freezeRotationZ ? trace::kFreezeZ : 0u) |
+               (desc.useGravity ? trace::kGravity : 0u) | (desc.raysOnly ? trace::kRaysOnly : 0u);
+        r->b = std::uint32_t(object->getBroadphaseHandle()->m_collisionFilterGroup);
+        r->c = std::uint32_t(object->getBroadphaseHandle()->m_collisionFilterMask);
+        const ShapeDesc& s = desc.shape;
+        trace::put(r->v + trace::kCreateHalfExtents, s.halfExtents.x, s.halfExtents.y, s.halfExtents.z);
+        r->v[trace::kCreateRadius] = s.radius;
+        r->v[trace::kCreateHeight] = s.height;
+        trace::put(r->v + trace::kCreateCenter, s.center.x, s.center.y, s.center.z);
+        r->v[trace::kCreateMass] = desc.mass;
+        r->v[trace::kCreateDrag] = desc.drag;
+        r->v[trace::kCreateAngularDrag] = desc.angularDrag;
+        putPose(r->v + trace::kCreatePose, position, rotation);
+    }
     return Impl::idOf(body, index);
 }
 
@@ -305,6 +350,8 @@ void PhysicsWorld::destroy(BodyId id) {
     Impl& w = *m_impl;
     Impl::Body* body = w.get(id, "destroy");
     if (body == nullptr) return;
+    if (trace::sink) [[unlikely]]
+        trace::record(trace::Op::BodyDestroy, slotOf(id));
     if (body->inWorld()) w.world.removeCollisionObject(body->object.get());
     w.tracker.forget(id);
     body->object.reset();
@@ -327,6 +374,12 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     Impl::Body* body = w.get(id, "setEnabled");
     if (body == nullptr || body->enabled == enabled) return;
     body->enabled = enabled;
+    if (trace::sink) [[unlikely]] {
+        trace::Record* r = trace::record(trace::Op::BodyEnable, slotOf(id));
+        r->a = enabled ? 1u : 0u;
+        r->b = 1u << std::size_t(body->desc.layer);
+        r->c = body->desc.raysOnly ? 0u : w.layerMasks[std::size_t(body->desc.layer)];
+    }
     if (body->desc.trigger) {
         // Forgetting who was inside makes a body that still overlaps a fresh entry once enabled.
         // Its pairs skip the narrow phase while it is off, so their contact points go too: the
@@ -360,6 +413,8 @@ void PhysicsWorld::setTransform(BodyId id, Vec3 position, Quat rotation) {
     Impl::Body* body = w.get(id, "setTransform");
     if (body == nullptr) return;
     btTransform pose = toTransform(position, rotation);
+    if (trace::sink) [[unlikely]]
+        tracePose(trace::Op::BodySetPose, id, position, rotation);
     if (body->rigid != nullptr) {
         // Moves the interpolation pose too, so a kinematic body sees no motion to push with.
         body->rigid->setCenterOfMassTransform(pose);
@@ -381,6 +436,8 @@ void PhysicsWorld::moveKinematic(BodyId id, Vec3 position, Quat rotation) {
     }
     // Only the target pose: the next step derives the sweep velocity from the previous pose.
     body->object->setWorldTransform(toTransform(position, rotation));
+    if (trace::sink) [[unlikely]]
+        tracePose(trace::Op::BodyMoveKinematic, id, position, rotation);
     if (body->inWorld()) w.world.updateSingleAabb(body->object.get());
 }
 
@@ -394,12 +451,19 @@ void PhysicsWorld::getTransform(BodyId id, Vec3& position, Quat& rotation) const
     const btTransform& pose = body->object->getWorldTransform();
     position = toVec(pose.getOrigin());
     rotation = toQuat(pose.getRotation());
+    if (trace::sink) [[unlikely]] {
+        float* v = trace::record(trace::Op::BodyGetPose, slotOf(id))->v;
+        trace::put(v, position.x, position.y, position.z);
+        v[3] = rotation.x, v[4] = rotation.y, v[5] = rotation.z, v[6] = rotation.w;
+    }
 }
 
 void PhysicsWorld::addForce(BodyId id, Vec3 force) {
     Impl::Body* body = m_impl->get(id, "addForce");
     // A disabled body is outside the world, where the library would never clear the force.
     if (body == nullptr || !body->isDynamic() || !body->enabled) return;
+    if (trace::sink) [[unlikely]]
+        trace::put(trace::record(trace::Op::BodyAddForce, slotOf(id))->v, force.x, force.y, force.z);
     if (force != Vec3(0.f)) Impl::wake(*body);
     body->rigid->applyCentralForce(toBt(force));
 }
@@ -413,6 +477,8 @@ void PhysicsWorld::setVelocity(BodyId id, Vec3 velocity) {
     Impl::Body* body = m_impl->get(id, "setVelocity");
     if (body == nullptr || !body->isDynamic()) return;
     const btVector3 v = toBt(velocity);
+    if (trace::sink) [[unlikely]]
+        trace::put(trace::record(trace::Op::BodySetVelocity, slotOf(id))->v, v.x(), v.y(), v.z());
     if (v != body->rigid->getLinearVelocity()) Impl::wake(*body);
     body->rigid->setLinearVelocity(v);
 }
@@ -425,6 +491,9 @@ Vec3 PhysicsWorld::angularVelocity(BodyId id) const {
 void PhysicsWorld::setAngularVelocity(BodyId id, Vec3 velocity) {
     Impl::Body* body = m_impl->get(id, "setAngularVelocity");
     if (body != nullptr && body->isDynamic()) {
+        if (trace::sink) [[unlikely]]
+            trace::put(trace::record(trace::Op::BodySetSpin, slotOf(id))->v, velocity.x, velocity.y,
+                       velocity.z);
         const btVector3 v = toBt(velocity) * body->rigid->getAngularFactor();
         if (v != body->rigid->getAngularVelocity()) Impl::wake(*body);
         body->rigid->setAngularVelocity(v);
@@ -438,6 +507,8 @@ bool PhysicsWorld::isAwake(BodyId id) const {
 
 void PhysicsWorld::setGravity(Vec3 gravity) {
     m_impl->world.setGravity(toBt(gravity));
+    if (trace::sink) [[unlikely]]
+        trace::put(trace::record(trace::Op::SetGravity)->v, gravity.x, gravity.y, gravity.z);
     for (Impl::Body& body : m_impl->bodies)
         if (body.live && body.enabled) Impl::wake(body);
 }
@@ -454,10 +525,17 @@ void PhysicsWorld::step(float dt) {
         return;
     }
     w.dispatcher.tested = 0;
+    std::size_t traced = 0;
+    if (trace::sink) [[unlikely]] {
+        traced = trace::sink->size();
+        trace::record(trace::Op::Step)->v[0] = dt;
+    }
     // maxSubSteps 0: exactly one step of dt, the engine already runs a fixed-step clock.
     w.world.stepSimulation(dt, 0);
     w.applyDrag(dt);
     w.collectTriggerEntries();
+    if (trace::sink) [[unlikely]]
+        (*trace::sink)[traced].a = std::uint32_t(w.entries.size());
 }
 
 void PhysicsWorld::Impl::applyDrag(float dt) {
@@ -546,6 +624,20 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::
     btVector3 to = toBt(origin + direction * (maxDistance / length));
     LayerRayCallback<Impl> callback(w, from, to, layerMask, hitTriggers);
     w.world.rayTest(from, to, callback);
+    if (trace::sink) [[unlikely]] {
+        trace::Record* r = trace::record(trace::Op::Raycast);
+        trace::put(r->v, from.x(), from.y(), from.z());
+        trace::put(r->v + 3, to.x(), to.y(), to.z());
+        r->a = layerMask;
+        r->b = hitTriggers ? 1u : 0u;
+        r->c = callback.hasHit() ? 1u : 0u;
+        if (callback.hasHit()) {
+            r->id = callback.m_collisionObject->getUserIndex();
+            r->v[6] = callback.m_closestHitFraction;
+            trace::put(r->v + 7, callback.m_hitPointWorld.x(), callback.m_hitPointWorld.y(),
+                       callback.m_hitPointWorld.z());
+        }
+    }
     if (!callback.hasHit()) return false;
     hit.body = w.idOf(callback.m_collisionObject);
     hit.user = w.bodyOf(callback.m_collisionObject)->desc.user;
@@ -575,6 +667,9 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
         if (!body.live || !body.inWorld() || (body.desc.layer != a && body.desc.layer != b)) continue;
         body.object->getBroadphaseHandle()->m_collisionFilterMask =
             body.desc.raysOnly ? 0 : int(w.layerMasks[std::size_t(body.desc.layer)]);
+        if (trace::sink) [[unlikely]]
+            trace::record(trace::Op::SetFilterMask, body.object->getUserIndex())->c =
+                std::uint32_t(body.object->getBroadphaseHandle()->m_collisionFilterMask);
         w.world.refreshBroadphaseProxy(body.object.get());
     }
 }

@@ -78,6 +78,25 @@ TEST_F(BodyComponents, DynamicBodiesMoveTheirObjects) {
     EXPECT_LT(ball->position().x, 3.1f);
 }
 
+// A collider's rigid body is found again when one is added to a live object, and its fields are
+// read on every step: the static ball starts falling, and stops once it is made kinematic.
+TEST_F(BodyComponents, RigidBodiesAddedOrChangedLaterTakeEffect) {
+    GameObject* ball = spawn("Ball", Vec3(0.f, 3.f, 0.f));
+    ball->addComponent<SphereCollider>()->radius = 0.25f;
+    world.awaken(ball);
+    frames(10);
+    EXPECT_EQ(ball->position().y, 3.f);
+
+    auto* rb = ball->addComponent<Rigidbody>();
+    frames(10);
+    const float falling = ball->position().y;
+    EXPECT_LT(falling, 3.f);
+
+    rb->isKinematic = true;
+    frames(10);
+    EXPECT_EQ(ball->position().y, falling);
+}
+
 TEST_F(BodyComponents, RaycastFindsTheNearestColliderInTheMask) {
     struct Placed {
         const char* name;
