@@ -13,6 +13,7 @@
 #include <imgui_impl_opengl3.h>
 #include <stb_image_write.h>
 #include "render/GlApi.h"
+#include "render/GlMesh.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +31,6 @@
 namespace engine::render {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
 // Half the width of the square the shadow map covers around what the camera looks at.
 constexpr float kShadowRadius = 22.f;
 constexpr float kShadowLightDistance = 60.f;
@@ -41,13 +41,9 @@ constexpr int kSlotCount = kPrimitiveCount * kDetailLevels;
 constexpr float kFullDetailPixels = 160.f;
 constexpr float kMiddleDetailPixels = 48.f;
 
-// The lit pass's fragment shader, with its shadow lookup chosen by the preset.
-std::string meshFragment(ShadowQuality shadow) {
-    std::string source = shaders::kMeshFragment;
-    const char* taps = shadow == ShadowQuality::Soft ? "9" : shadow == ShadowQuality::Hard ? "1" : "0";
-    source.insert(source.find('\n') + 1, std::string("#define SHADOW_TAPS ") + taps + "\n");
-    return source;
-}
+constexpr int kPatternCount = static_cast<int>(Pattern::Noise) + 1;
+using shaders::kLightingCount;
+using shaders::Lighting;
 
 bool isRound(Primitive p) {
     return p == Primitive::Sphere || p == Primitive::Capsule || p == Primitive::Cylinder;
@@ -67,14 +63,28 @@ struct ParticleInstance {
     Vec4 color;
 };
 
-// Draw order inside one primitive's instance buffer.
+// Draw order inside one primitive's instance buffer: by bucket, then by pattern (a lit program each).
 enum Bucket { OpaqueCaster, OpaqueOther, Transparent, kBucketCount };
 
 struct PrimitiveBuffers {
-    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
-    GLsizei indexCount = 0;
+    GlMesh mesh;
+    GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
-    std::array<std::vector<MeshInstance>, kBucketCount> buckets;
+    // The frame's instances as they come, each with its place in the order (bucket * kPatternCount +
+    // pattern), then in that order. One pair of lists a slot, so a new bucket or pattern in view
+    // grows nothing once the slot has held as many instances.
+    static constexpr std::size_t kKeys = kBucketCount * kPatternCount;
+    std::vector<MeshInstance> arrived, sorted;
+    std::vector<std::uint8_t> keys;
+    std::array<std::size_t, kKeys> first{}, counts{};
+    std::size_t count(Bucket b, int pattern) const { return counts[b * kPatternCount + pattern]; }
+    std::size_t start(Bucket b, int pattern) const { return first[b * kPatternCount + pattern]; }
+    // Every pattern's instances of a bucket lie together.
+    std::size_t count(Bucket b) const {
+        std::size_t n = 0;
+        for (int k = 0; k < kPatternCount; ++k) n += count(b, k);
+        return n;
+    }
 };
 
 // Grows a stream buffer only when the frame needs more room than any frame before.
@@ -103,9 +113,10 @@ class GlRenderer final : public Renderer {
   private:
     bool createTargets(int width, int height);
     void destroyTargets();
+    void sizeShadowMap(int size);
     void createPrimitive(Primitive primitive, int detail);
     int detailFor(const MeshDraw& draw, const FrameData& frame) const;
-    GlProgram& meshProgram() { return meshPrograms_[static_cast<std::size_t>(active_.shadow)]; }
+    GlProgram* meshProgram(int pattern);
     void pointInstanceAttributes(PrimitiveBuffers& p, std::size_t first);
     void collect(const FrameData& frame);
     Mat4 shadowMatrix(const FrameData& frame) const;
@@ -116,8 +127,13 @@ class GlRenderer final : public Renderer {
     void particlePass(const FrameData& frame, const Mat4& viewProj);
 
     Window& window_;
-    // One lit program per shadow quality (soft, hard, none), indexed by ShadowQuality.
-    std::array<GlProgram, 3> meshPrograms_;
+    // One lit program per way of lighting and pattern, [Lighting][Pattern]; those with a pattern
+    // are built when their lighting is first drawn.
+    enum class Built : unsigned char { Not, Ok, Failed };
+    std::array<std::array<GlProgram, kPatternCount>, kLightingCount> meshPrograms_;
+    std::array<std::array<Built, kPatternCount>, kLightingCount> meshBuilt_{};
+    // The patterns this frame draws, a bit each.
+    unsigned patternsUsed_ = 0;
     GlProgram shadowProgram_, particleProgram_;
     // Slot primitive * kDetailLevels + detail.
     std::array<PrimitiveBuffers, kSlotCount> primitives_;
@@ -131,6 +147,7 @@ class GlRenderer final : public Renderer {
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint resolvedFbo_ = 0, resolvedColor_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowMapSize_ = 0;
 
     ImGuiContext* imgui_ = nullptr;
     bool imguiBackend_ = false;
@@ -156,9 +173,8 @@ GlRenderer::~GlRenderer() {
         ImGui::DestroyContext(imgui_);
     }
     for (PrimitiveBuffers& p : primitives_) {
-        glDeleteVertexArrays(1, &p.vao);
-        const GLuint buffers[] = {p.vertexBuffer, p.indexBuffer, p.instanceBuffer};
-        glDeleteBuffers(3, buffers);
+        p.mesh.destroy();
+        glDeleteBuffers(1, &p.instanceBuffer);
     }
     glDeleteVertexArrays(1, &particleVao_);
     const GLuint particleBuffers[] = {particleCorners_, particleInstances_};
@@ -183,12 +199,14 @@ bool GlRenderer::init() {
     std::string error;
     bool built = shadowProgram_.build(shaders::kShadowVertex, shaders::kShadowFragment, error) &&
                  particleProgram_.build(shaders::kParticleVertex, shaders::kParticleFragment, error);
-    for (ShadowQuality q : {ShadowQuality::Soft, ShadowQuality::Hard, ShadowQuality::Blob})
-        built = built && meshPrograms_[static_cast<std::size_t>(q)].build(shaders::kMeshVertex,
-                                                                          meshFragment(q).c_str(), error);
-    built = built && skinned_.init({meshFragment(ShadowQuality::Soft), meshFragment(ShadowQuality::Hard),
-                                    meshFragment(ShadowQuality::Blob)},
-                                   error);
+    for (int l = 0; l < kLightingCount; ++l) {
+        const auto lighting = static_cast<Lighting>(l);
+        built =
+            built && meshPrograms_[l][0].build(shaders::meshVertex(lighting).c_str(),
+                                               shaders::litFragment(lighting, Pattern::None).c_str(), error);
+        meshBuilt_[l][0] = built ? Built::Ok : Built::Failed;
+    }
+    built = built && skinned_.init(error);
     if (!built) {
         logf(LogLevel::Error, "render", "shader: %s", error.c_str());
         return false;
@@ -216,9 +234,7 @@ bool GlRenderer::init() {
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    sizeShadowMap(active_.shadowMapSize);  // leaves the map bound for its parameters
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -302,28 +318,25 @@ void GlRenderer::destroyTargets() {
     sceneFbo_ = resolvedFbo_ = sceneColor_ = sceneDepth_ = resolvedColor_ = 0;
 }
 
+// A smaller map costs less to draw and to clear; its edges are coarser. Leaves the map bound.
+void GlRenderer::sizeShadowMap(int size) {
+    shadowMapSize_ = std::max(size, 16);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+}
+
 void GlRenderer::createPrimitive(Primitive primitive, int detail) {
     PrimitiveBuffers& p =
         primitives_[static_cast<std::size_t>(primitive) * kDetailLevels + static_cast<std::size_t>(detail)];
     const PrimitiveMesh mesh = PrimitiveMesh::build(primitive, detail);
-    p.indexCount = static_cast<GLsizei>(mesh.indices.size());
-    glGenVertexArrays(1, &p.vao);
-    glGenBuffers(1, &p.vertexBuffer);
-    glGenBuffers(1, &p.indexBuffer);
-    glGenBuffers(1, &p.instanceBuffer);
-    glBindVertexArray(p.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, p.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    p.mesh = GlMesh::upload(mesh.vertices, mesh.indices);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glGenBuffers(1, &p.instanceBuffer);
     for (GLuint a = 2; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -361,6 +374,11 @@ void GlRenderer::beginFrame() {
     if (samplesChanged || static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
         createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     }
+    if (active_.shadow != ShadowQuality::Blob && active_.shadowMapSize != shadowMapSize_)
+        sizeShadowMap(active_.shadowMapSize);
+    // Every pattern's program at once, when a way of lighting is first drawn: a pattern that comes
+    // into view later then costs no build (nor allocation) in the middle of play.
+    for (int k = 0; k < kPatternCount; ++k) meshProgram(k);
     direct_ = samples_ == 0 && !keepNext_;
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
@@ -390,8 +408,10 @@ int GlRenderer::detailFor(const MeshDraw& draw, const FrameData& frame) const {
 
 void GlRenderer::collect(const FrameData& frame) {
     for (PrimitiveBuffers& p : primitives_) {
-        for (auto& bucket : p.buckets) bucket.clear();
+        p.arrived.clear();
+        p.keys.clear();
     }
+    patternsUsed_ = 0;
     for (const MeshDraw& draw : frame.meshes) {
         const auto primitive = static_cast<std::size_t>(draw.primitive);
         if (primitive >= static_cast<std::size_t>(kPrimitiveCount)) continue;
@@ -404,22 +424,31 @@ void GlRenderer::collect(const FrameData& frame) {
         const Bucket bucket = draw.color.a < 0.999f ? Transparent
                               : draw.castsShadow    ? OpaqueCaster
                                                     : OpaqueOther;
-        primitives_[index].buckets[bucket].push_back(
-            {draw.model, normal, draw.color, Vec4(draw.patternColor, static_cast<float>(draw.pattern)),
-             std::max(draw.patternScale, 1e-3f)});
+        const int pattern = std::clamp(static_cast<int>(draw.pattern), 0, kPatternCount - 1);
+        patternsUsed_ |= 1u << pattern;
+        PrimitiveBuffers& p = primitives_[index];
+        p.arrived.push_back({draw.model, normal, draw.color,
+                             Vec4(draw.patternColor, static_cast<float>(pattern)),
+                             std::max(draw.patternScale, 1e-3f)});
+        p.keys.push_back(static_cast<std::uint8_t>(bucket * kPatternCount + pattern));
     }
     for (PrimitiveBuffers& p : primitives_) {
-        std::size_t total = 0;
-        for (const auto& bucket : p.buckets) total += bucket.size();
+        // Sorted by counting, which keeps the order of arrival within a key (the blending order).
+        p.counts.fill(0);
+        for (std::uint8_t key : p.keys) ++p.counts[key];
+        const std::size_t total = p.arrived.size();
         if (total == 0) continue;
-        ensureCapacity(p.instanceBuffer, p.instanceCapacity, total, sizeof(MeshInstance));
         std::size_t offset = 0;
-        for (const auto& bucket : p.buckets) {
-            if (bucket.empty()) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(MeshInstance)),
-                            static_cast<GLsizeiptr>(bucket.size() * sizeof(MeshInstance)), bucket.data());
-            offset += bucket.size();
+        for (std::size_t key = 0; key < PrimitiveBuffers::kKeys; ++key) {
+            p.first[key] = offset;
+            offset += p.counts[key];
         }
+        p.sorted.resize(total);
+        std::array<std::size_t, PrimitiveBuffers::kKeys> next = p.first;
+        for (std::size_t i = 0; i < total; ++i) p.sorted[next[p.keys[i]]++] = p.arrived[i];
+        ensureCapacity(p.instanceBuffer, p.instanceCapacity, total, sizeof(MeshInstance));
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * sizeof(MeshInstance)),
+                        p.sorted.data());
     }
 }
 
@@ -436,16 +465,17 @@ Mat4 GlRenderer::shadowMatrix(const FrameData& frame) const {
     Mat4 proj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 0.1f,
                            kShadowLightDistance * 2.f);
     // Snap to whole shadow-map texels so shadow edges do not crawl as the camera moves.
-    const Vec4 origin = proj * view * Vec4(0, 0, 0, 1) * (kShadowMapSize * 0.5f);
+    const auto texels = static_cast<float>(shadowMapSize_);
+    const Vec4 origin = proj * view * Vec4(0, 0, 0, 1) * (texels * 0.5f);
     const Vec2 snapped = glm::round(Vec2(origin)) - Vec2(origin);
-    proj[3][0] += snapped.x * 2.f / kShadowMapSize;
-    proj[3][1] += snapped.y * 2.f / kShadowMapSize;
+    proj[3][0] += snapped.x * 2.f / texels;
+    proj[3][1] += snapped.y * 2.f / texels;
     return proj * view;
 }
 
 void GlRenderer::shadowPass(const FrameData& frame, const Mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -457,12 +487,13 @@ void GlRenderer::shadowPass(const FrameData& frame, const Mat4& lightViewProj) {
     shadowProgram_.use();
     GlProgram::set(shadowProgram_.uniform("uLightViewProj"), lightViewProj);
     for (PrimitiveBuffers& p : primitives_) {
-        const auto& casters = p.buckets[OpaqueCaster];
-        if (casters.empty()) continue;
-        glBindVertexArray(p.vao);
+        // The casters of every pattern lie together at the start of the buffer.
+        const std::size_t casters = p.count(OpaqueCaster);
+        if (casters == 0) continue;
+        glBindVertexArray(p.mesh.vao);
         pointInstanceAttributes(p, 0);
-        glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(casters.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, p.mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(casters));
     }
     skinned_.drawShadows(frame.skinned, lightViewProj);
 }
@@ -481,15 +512,35 @@ void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& fra
     GlProgram::set(program.uniform("uAmbient"), frame.light.ambient);
     GlProgram::set(program.uniform("uFogColor"), Vec3(frame.light.clearColor));
     GlProgram::set(program.uniform("uFogRange"), Vec2(frame.light.fogStart, frame.light.fogEnd));
-    GlProgram::set(program.uniform("uShadowTexel"), 1.f / kShadowMapSize);
+    GlProgram::set(program.uniform("uShadowTexel"), 1.f / static_cast<float>(shadowMapSize_));
     GlProgram::set(program.uniform("uShadowMap"), 0);
 }
 
+// The lit program of a pattern at this frame's lighting, built on first use; null when it does
+// not build (logged once; what it would draw is left out).
+GlProgram* GlRenderer::meshProgram(int pattern) {
+    const Lighting lighting = shaders::lightingOf(active_);
+    const auto q = static_cast<std::size_t>(lighting);
+    const auto k = static_cast<std::size_t>(pattern);
+    if (meshBuilt_[q][k] == Built::Not) {
+        std::string error;
+        const bool ok = meshPrograms_[q][k].build(
+            shaders::meshVertex(lighting).c_str(),
+            shaders::litFragment(lighting, static_cast<Pattern>(pattern)).c_str(), error);
+        if (!ok) logf(LogLevel::Error, "render", "shader: %s", error.c_str());
+        meshBuilt_[q][k] = ok ? Built::Ok : Built::Failed;
+    }
+    return meshBuilt_[q][k] == Built::Ok ? &meshPrograms_[q][k] : nullptr;
+}
+
 void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Mat4& lightViewProj) {
-    GlProgram& program = meshProgram();
     if (!frame.skinned.empty())
-        setSceneUniforms(skinned_.litProgram(active_.shadow), frame, viewProj, lightViewProj);
-    setSceneUniforms(program, frame, viewProj, lightViewProj);
+        setSceneUniforms(skinned_.litProgram(shaders::lightingOf(active_)), frame, viewProj, lightViewProj);
+    for (int k = 0; k < kPatternCount; ++k) {
+        if (patternsUsed_ & (1u << k))
+            if (GlProgram* program = meshProgram(k))
+                setSceneUniforms(*program, frame, viewProj, lightViewProj);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
 
@@ -508,22 +559,34 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
+        const GlProgram* current = nullptr;
         for (PrimitiveBuffers& p : primitives_) {
-            const std::size_t opaque = p.buckets[OpaqueCaster].size() + p.buckets[OpaqueOther].size();
-            const std::size_t first = blended ? opaque : 0;
-            const std::size_t count = blended ? p.buckets[Transparent].size() : opaque;
-            if (count == 0) continue;
-            glBindVertexArray(p.vao);
-            pointInstanceAttributes(p, first);
-            glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(count));
+            bool bound = false;
+            for (int k = 0; k < kPatternCount; ++k) {
+                for (const Bucket b : {OpaqueCaster, OpaqueOther, Transparent}) {
+                    const std::size_t count = p.count(b, k);
+                    if ((b == Transparent) != blended || count == 0) continue;
+                    const GlProgram* program = meshProgram(k);
+                    if (!program) continue;
+                    if (program != current) {
+                        program->use();
+                        current = program;
+                    }
+                    if (!bound) {
+                        glBindVertexArray(p.mesh.vao);
+                        bound = true;
+                    }
+                    pointInstanceAttributes(p, p.start(b, k));
+                    glDrawElementsInstanced(GL_TRIANGLES, p.mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                            static_cast<GLsizei>(count));
+                }
+            }
         }
         // Fighters draw with either pass: opaque ones before anything blends over them, faded ones
         // after the opaque scene.
         if (!frame.skinned.empty()) {
-            skinned_.litProgram(active_.shadow).use();
-            skinned_.drawLit(frame.skinned, active_.shadow, blended);
-            program.use();
+            skinned_.litProgram(shaders::lightingOf(active_)).use();
+            skinned_.drawLit(frame.skinned, shaders::lightingOf(active_), blended);
         }
     }
     glDepthMask(GL_TRUE);

@@ -8,30 +8,22 @@
 namespace engine::render {
 
 GlSkinnedMeshes::~GlSkinnedMeshes() {
-    for (auto& [lod, b] : uploaded_) {
-        glDeleteVertexArrays(1, &b.vao);
-        const GLuint names[] = {b.vertexBuffer, b.indexBuffer};
-        glDeleteBuffers(2, names);
+    for (auto& [lod, mesh] : uploaded_) mesh.destroy();
+}
+
+bool GlSkinnedMeshes::init(std::string& error) {
+    for (std::size_t l = 0; l < lit_.size(); ++l) {
+        const auto lighting = static_cast<shaders::Lighting>(l);
+        if (!lit_[l].build(shaders::skinnedVertex(lighting).c_str(),
+                           shaders::litFragment(lighting, Pattern::None).c_str(), error))
+            return false;
     }
+    return shadow_.build(shaders::skinnedShadowVertex().c_str(), shaders::kShadowFragment, error);
 }
 
-bool GlSkinnedMeshes::init(const std::array<std::string, 3>& litFragments, std::string& error) {
-    for (std::size_t q = 0; q < lit_.size(); ++q)
-        if (!lit_[q].build(shaders::kSkinnedVertex, litFragments[q].c_str(), error)) return false;
-    return shadow_.build(shaders::kSkinnedShadowVertex, shaders::kShadowFragment, error);
-}
-
-const GlSkinnedMeshes::Buffers& GlSkinnedMeshes::buffers(const SkinnedMeshLod& lod) {
+const GlMesh& GlSkinnedMeshes::mesh(const SkinnedMeshLod& lod) {
     if (auto it = uploaded_.find(&lod); it != uploaded_.end()) return it->second;
-    Buffers b;
-    b.indexCount = static_cast<GLsizei>(lod.indices.size());
-    glGenVertexArrays(1, &b.vao);
-    glGenBuffers(1, &b.vertexBuffer);
-    glGenBuffers(1, &b.indexBuffer);
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lod.vertices.size() * sizeof(SkinnedVertex)),
-                 lod.vertices.data(), GL_STATIC_DRAW);
+    const GlMesh m = GlMesh::upload(lod.vertices, lod.indices);
     const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
     constexpr auto stride = static_cast<GLsizei>(sizeof(SkinnedVertex));
     glEnableVertexAttribArray(0);
@@ -44,11 +36,8 @@ const GlSkinnedMeshes::Buffers& GlSkinnedMeshes::buffers(const SkinnedMeshLod& l
     glVertexAttribIPointer(3, 4, GL_UNSIGNED_BYTE, stride, at(offsetof(SkinnedVertex, joints)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SkinnedVertex, weights)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(lod.indices.size() * sizeof(std::uint16_t)),
-                 lod.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    return uploaded_.emplace(&lod, b).first->second;
+    return uploaded_.emplace(&lod, m).first->second;
 }
 
 void GlSkinnedMeshes::chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera,
@@ -67,7 +56,7 @@ void GlSkinnedMeshes::draw(std::span<const SkinnedDraw> draws, const GlProgram& 
         const SkinnedDraw& d = draws[i];
         if ((d.alpha < 0.999f) != seeThrough) continue;
         if (tint >= 0) GlProgram::set(tint, Vec2(d.flash, d.alpha));
-        const Buffers& b = buffers(d.mesh->lods[lods_[i]]);
+        const GlMesh& b = mesh(d.mesh->lods[lods_[i]]);
         glUniformMatrix4fv(bones, static_cast<GLsizei>(kSkinBones), GL_FALSE, glm::value_ptr(d.bones[0]));
         GlProgram::set(model, d.model);
         glBindVertexArray(b.vao);
@@ -82,9 +71,10 @@ void GlSkinnedMeshes::drawShadows(std::span<const SkinnedDraw> draws, const Mat4
     draw(draws, shadow_, false);
 }
 
-void GlSkinnedMeshes::drawLit(std::span<const SkinnedDraw> draws, ShadowQuality quality, bool seeThrough) {
+void GlSkinnedMeshes::drawLit(std::span<const SkinnedDraw> draws, shaders::Lighting lighting,
+                              bool seeThrough) {
     if (draws.empty()) return;
-    draw(draws, litProgram(quality), seeThrough);
+    draw(draws, litProgram(lighting), seeThrough);
 }
 
 }  // namespace engine::render

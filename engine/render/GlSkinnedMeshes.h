@@ -10,8 +10,9 @@
 #include <unordered_map>
 
 #include "render/FrameData.h"
+#include "render/GlMesh.h"
 #include "render/GlProgram.h"
-#include "render/RenderQuality.h"
+#include "render/GlShaders.h"
 
 namespace engine::render {
 
@@ -24,10 +25,10 @@ class GlSkinnedMeshes {
     GlSkinnedMeshes(const GlSkinnedMeshes&) = delete;
     GlSkinnedMeshes& operator=(const GlSkinnedMeshes&) = delete;
 
-    // One lit program per shadow quality, each with that quality's fragment shader (the primitives').
-    bool init(const std::array<std::string, 3>& litFragments, std::string& error);
+    // One lit program per way of lighting, each with the primitives' fragment shader (no pattern).
+    bool init(std::string& error);
     // The lit program; the renderer sets its lighting uniforms as for the primitives.
-    GlProgram& litProgram(ShadowQuality quality) { return lit_[static_cast<std::size_t>(quality)]; }
+    GlProgram& litProgram(shaders::Lighting lighting) { return lit_[static_cast<std::size_t>(lighting)]; }
     // The level of each draw, chosen once a frame so the shadow and the body agree.
     void chooseLods(std::span<const SkinnedDraw> draws, const CameraView& camera, float viewportHeight,
                     float finePixels);
@@ -35,19 +36,15 @@ class GlSkinnedMeshes {
     void drawShadows(std::span<const SkinnedDraw> draws, const Mat4& lightViewProj);
     // The opaque draws, or the see-through ones (blending set up by the caller). Expects the lit
     // program in use with its uniforms set.
-    void drawLit(std::span<const SkinnedDraw> draws, ShadowQuality quality, bool seeThrough);
+    void drawLit(std::span<const SkinnedDraw> draws, shaders::Lighting lighting, bool seeThrough);
 
   private:
-    struct Buffers {
-        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
-        GLsizei indexCount = 0;
-    };
-    const Buffers& buffers(const SkinnedMeshLod& lod);
+    const GlMesh& mesh(const SkinnedMeshLod& lod);
     void draw(std::span<const SkinnedDraw> draws, const GlProgram& program, bool seeThrough);
 
-    std::array<GlProgram, 3> lit_;
+    std::array<GlProgram, shaders::kLightingCount> lit_;
     GlProgram shadow_;
-    std::unordered_map<const SkinnedMeshLod*, Buffers> uploaded_;
+    std::unordered_map<const SkinnedMeshLod*, GlMesh> uploaded_;
     std::array<std::size_t, 8> lods_{};  // a frame draws at most this many fighters
 };
 

@@ -1,8 +1,12 @@
 // How much the renderer spends on a frame: the graphics quality presets of the settings.
-//   high:   4x multisampling, soft (9-tap) shadows, every mesh at full detail: the game's own look
-//   medium: 2x multisampling, hard (one-tap) shadows, round meshes with fewer segments when small
-//   low:    no multisampling, a soft blob under each fighter instead of a shadow map, small round
-//           meshes coarser still, drawn straight into the window
+//   high:   4x multisampling, soft (9-tap) shadows from a 2048-texel map, every mesh at full detail:
+//           the game's own look
+//   medium: no multisampling, hard (one-tap) shadows from a 1024-texel map, round meshes with fewer
+//           segments when small, drawn straight into the window
+//   low:    as medium, but a soft blob under each fighter instead of a shadow map, the light worked
+//           out per vertex, small round meshes and fighters coarser still
+// On a software rasterizer multisampling and the shadow map's texels are what the frame costs most
+// (filling pixels, and each sample of them), so the two lower presets keep neither.
 #pragma once
 
 #include <string_view>
@@ -20,13 +24,23 @@ struct RenderQuality {
     // A fighter keeps its finest mesh while it stands at least this many pixels tall (see
     // SkinnedMesh.h); low keeps it for the menu's close-ups only.
     float fighterFinePixels = 150.f;
+    // The light worked out per vertex and blended across each triangle, not per pixel (patterns stay
+    // per pixel); only without a shadow map.
+    bool vertexLighting = false;
+    // Texels along each side of the shadow map (which covers the same ground at any size).
+    int shadowMapSize = 2048;
 
     static RenderQuality of(QualityPreset preset) {
         switch (preset) {
             case QualityPreset::Low:
-                return {0, ShadowQuality::Blob, true, 300.f};
+                return {.samples = 0,
+                        .shadow = ShadowQuality::Blob,
+                        .detailBySize = true,
+                        .fighterFinePixels = 300.f,
+                        .vertexLighting = true};
             case QualityPreset::Medium:
-                return {2, ShadowQuality::Hard, true, 150.f};
+                return {
+                    .samples = 0, .shadow = ShadowQuality::Hard, .detailBySize = true, .shadowMapSize = 1024};
             case QualityPreset::High:
                 break;
         }

@@ -95,12 +95,12 @@ class GlRendererTest : public ::testing::Test {
 };
 
 // The box over the floor of the first test at each preset: drawn, kept for a screenshot, shadowed
-// by the map except at low, where no map is drawn (the game puts blobs under its fighters).
+// by the map except at low, where no map is drawn (the game puts blobs under its fighters). Each
+// preset follows a frame at another, so its targets and shadow map are made anew.
 class GlRendererPresetTest : public GlRendererTest, public ::testing::WithParamInterface<QualityPreset> {};
 
 TEST_P(GlRendererPresetTest, EveryPresetDrawsTheSceneAndKeepsAScreenshotWhenAsked) {
     const QualityPreset preset = GetParam();
-    renderer_->setQuality(RenderQuality::of(preset));
     const std::string path = ::testing::TempDir() + "render_preset_" + presetName(preset) + "_" +
                              std::to_string(::getpid()) + ".png";
     const Vec3 boxCentre(0, 1.5f, 0);
@@ -123,9 +123,13 @@ TEST_P(GlRendererPresetTest, EveryPresetDrawsTheSceneAndKeepsAScreenshotWhenAske
         renderer_->drawScene(frame);
         renderer_->endFrame();
     };
+    renderer_->setQuality(
+        RenderQuality::of(preset == QualityPreset::Medium ? QualityPreset::High : QualityPreset::Medium));
+    draw();
+    renderer_->setQuality(RenderQuality::of(preset));
     draw();
     setLogStderrEnabled(false);
-    const bool direct = preset == QualityPreset::Low;
+    const bool direct = RenderQuality::of(preset).samples == 0;
     EXPECT_EQ(renderer_->screenshot(path), !direct) << "a frame drawn into the window is not kept";
     setLogStderrEnabled(true);
     renderer_->keepNextFrame();
@@ -155,6 +159,116 @@ INSTANTIATE_TEST_SUITE_P(Presets, GlRendererPresetTest,
                          [](const ::testing::TestParamInfo<QualityPreset>& info) {
                              return std::string(presetName(info.param));
                          });
+
+// Each pattern has a lit program of its own: a row of boxes, one per pattern (shadow casters and
+// others mixed, as a frame sorts them), each shows its second colour, and the plain one none of it.
+TEST_F(GlRendererTest, EveryPatternDrawsOnItsOwnBoxInOneFrame) {
+    constexpr int kPatterns = static_cast<int>(Pattern::Noise) + 1;
+    const Vec4 base(0.9f, 0.1f, 0.1f, 1);
+    const Vec3 second(0.1f, 0.1f, 0.9f);
+    std::vector<MeshDraw> meshes;
+    for (int k = 0; k < kPatterns; ++k) {
+        // The plain box last, so that a pattern drawn with the wrong program cannot hide behind it.
+        const int pattern = (k + 1) % kPatterns;
+        MeshDraw box{
+            Primitive::Box,
+            glm::scale(glm::translate(Mat4(1.f), Vec3(static_cast<float>(k - 3) * 1.1f, 0, 0)), Vec3(0.9f)),
+            base, k % 2 == 0};
+        box.pattern = static_cast<Pattern>(pattern);
+        box.patternColor = second;
+        box.patternScale = 0.3f;
+        meshes.push_back(box);
+    }
+    FrameData frame;
+    frame.camera.position = Vec3(0, 0, -7);
+    frame.light.direction = Vec3(0.2f, -0.3f, 1);
+    frame.meshes = meshes;
+    renderer_->keepNextFrame();
+    renderer_->beginFrame();
+    renderer_->drawScene(frame);
+    renderer_->endFrame();
+    const std::string path = ::testing::TempDir() + "render_patterns_" + std::to_string(::getpid()) + ".png";
+    ASSERT_TRUE(renderer_->screenshot(path));
+    const Image image = loadPng(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(image.width, kWidth);
+    const Vec2 viewport = renderer_->viewportSize();
+    for (int k = 0; k < kPatterns; ++k) {
+        const float x = static_cast<float>(k - 3) * 1.1f;
+        Vec2 low, high;  // the front face's corners, a margin inside
+        ASSERT_TRUE(worldToScreen(frame.camera, viewport, {x - 0.35f, -0.35f, -0.45f}, low));
+        ASSERT_TRUE(worldToScreen(frame.camera, viewport, {x + 0.35f, 0.35f, -0.45f}, high));
+        int firstColour = 0, secondColour = 0, pixels = 0;
+        for (float py = std::min(low.y, high.y); py < std::max(low.y, high.y); ++py) {
+            for (float px = std::min(low.x, high.x); px < std::max(low.x, high.x); ++px) {
+                const glm::ivec3 c = image.at({px, py});
+                firstColour += c.r > c.b + 40;
+                secondColour += c.b > c.r + 40;
+                ++pixels;
+            }
+        }
+        const int pattern = (k + 1) % kPatterns;
+        ASSERT_GT(pixels, 100);
+        EXPECT_GT(firstColour * 5, pixels) << "pattern " << pattern;
+        if (pattern == 0)
+            EXPECT_EQ(secondColour, 0);
+        else
+            EXPECT_GT(secondColour * 50, pixels)
+                << "pattern " << pattern << ": " << secondColour << " of " << pixels;
+    }
+}
+
+// The light worked out per vertex (low) shows flat faces as the light per pixel does: the sun, sky
+// and fog are the same across a face, the pattern is laid per pixel either way.
+TEST_F(GlRendererTest, LightPerVertexMatchesLightPerPixelOnFlatFaces) {
+    MeshDraw floor{Primitive::Box,
+                   glm::scale(glm::translate(Mat4(1.f), Vec3(0, -0.5f, 4)), Vec3(8, 1, 8)),
+                   {0.7f, 0.6f, 0.4f, 1},
+                   false};
+    floor.pattern = Pattern::Checker;
+    floor.patternColor = Vec3(0.3f, 0.4f, 0.6f);
+    const std::vector<MeshDraw> meshes = {
+        floor, {Primitive::Box, glm::translate(Mat4(1.f), Vec3(0, 0.5f, 2)), {0.2f, 0.7f, 0.3f, 1}, true}};
+    FrameData frame;
+    frame.camera.position = Vec3(1, 2.5f, -3);
+    frame.camera.rotation =
+        glm::quatLookAtLH(glm::normalize(Vec3(0, 0.3f, 3) - frame.camera.position), Vec3(0, 1, 0));
+    frame.light.fogStart = 2.f;  // fog across the floor, too
+    frame.light.fogEnd = 20.f;
+    frame.meshes = meshes;
+    const auto shot = [&](bool perVertex) {
+        RenderQuality quality = RenderQuality::of(QualityPreset::Low);
+        quality.vertexLighting = perVertex;
+        renderer_->setQuality(quality);
+        renderer_->keepNextFrame();
+        renderer_->beginFrame();
+        renderer_->drawScene(frame);
+        renderer_->endFrame();
+        const std::string path =
+            ::testing::TempDir() + "render_lighting_" + std::to_string(::getpid()) + ".png";
+        EXPECT_TRUE(renderer_->screenshot(path));
+        Image image = loadPng(path);
+        std::remove(path.c_str());
+        return image;
+    };
+    const Image perVertex = shot(true), perPixel = shot(false);
+    ASSERT_EQ(perVertex.width, kWidth);
+    ASSERT_EQ(perPixel.width, kWidth);
+    // Blended across a face, the highlight, rim and fog stray a little from their values per pixel.
+    int compared = 0, worst = 0;
+    for (int y = kHeight / 3; y < kHeight; y += 7) {
+        for (int x = 3; x < kWidth; x += 7) {
+            const glm::ivec3 a = perVertex.at({x, y}), b = perPixel.at({x, y});
+            // Pattern edges may fall a pixel apart.
+            if (std::abs(brightness(a) - brightness(b)) > 60) continue;
+            ++compared;
+            const glm::ivec3 d = glm::abs(a - b);
+            worst = std::max({worst, d.r, d.g, d.b});
+        }
+    }
+    EXPECT_GT(compared, 1500);
+    EXPECT_LE(worst, 16);
+}
 
 // A program linked once is read back from the cache folder by the next build of the same sources;
 // a damaged cache file is compiled over.
