@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "ui/Button.h"
 #include "ui/UiSystem.h"
 
@@ -14,6 +15,21 @@ using engine::render::PadButton;
 BindingRouter::BindingRouter(engine::ui::UiSystem& ui, Settings& settings) : ui_(ui), settings_(settings) {
     keyAction_.fill(Settings::kNoAction);
     padAction_.fill(Settings::kNoAction);
+}
+
+engine::Vec2 BindingRouter::heldMove() const {
+    engine::Vec2 move(0.f);
+    auto add = [&](Action a) {
+        if (a == Settings::kNoAction || !settings_.action(a).axis) return;
+        const std::string_view axis = settings_.action(a).axis;
+        if (axis == engine::input::kMoveXAxis) move.x += settings_.action(a).direction;
+        if (axis == engine::input::kMoveYAxis) move.y += settings_.action(a).direction;
+    };
+    for (Action a : keyAction_) add(a);
+    for (Action a : padAction_) add(a);
+    move = glm::clamp(move, engine::Vec2(-1.f), engine::Vec2(1.f));
+    const float length = glm::length(move);
+    return length > 1.f ? move / length : move;
 }
 
 bool BindingRouter::keyDown(Key key) {

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/Math.h"
 #include "platform/Settings.h"
 #include "render/InputCodes.h"
 
@@ -29,6 +30,10 @@ class BindingRouter {
     void padUp(engine::render::PadButton button);
 
     engine::Settings& settings() { return settings_; }
+
+    // The move that the held keys and pad buttons of the move actions make (length at most 1): what
+    // the console's `key W down` holds, as a held W on the keyboard does.
+    engine::Vec2 heldMove() const;
 
     // Writes on every button with a hotkey the key and pad button that press it now (the keyHint
     // line), when the bindings changed or another scene was loaded since the last call; otherwise

@@ -180,7 +180,17 @@ void DesktopFrontEnd::frame(float dt) {
 void DesktopFrontEnd::draw(bool withConsole) {
     // A scene just loaded, before its first frame set it up, is not shown: the window keeps the
     // last picture for that frame (a restarted fight would show no arena and no fighter).
-    if (!game_->world().sceneStarted()) return;
+    if (!game_->world().sceneStarted()) {
+        // The world waits behind a full-screen ad, so a scene loaded as the ad opened (the loading
+        // screen after the intro) does not start until it closes: the ad is drawn on its own then,
+        // or the player would never see it nor its Close button.
+        if (!engine::mediation::Agent::get().covering()) return;
+        syncViewport();
+        renderer_->beginFrame();
+        ads_.paint(renderer_->ui(), viewport_);
+        renderer_->endFrame();
+        return;
+    }
     // The time from one picture to the next is what the automatic quality measures.
     const Clock::time_point now = Clock::now();
     syncQuality(lastDraw_ == Clock::time_point{}

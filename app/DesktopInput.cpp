@@ -271,6 +271,9 @@ void DesktopInput::updateAxes(float dt) {
     for (const MovePush& push : movePushes_)
         if (held(push)) move[push.axis] += push.direction;
     move = clampToUnit(move);
+    // A key held by the console (`key W down`) is held only in the bindings, not on the keyboard.
+    const Vec2 routed = router_.heldMove();
+    if (glm::length(routed) > glm::length(move)) move = routed;
     const Vec2 leftStick = stick(PadAxis::LeftX, PadAxis::LeftY);
     if (glm::length(leftStick) > glm::length(move)) move = leftStick;
     input.setHardwareAxis(kMoveXAxis, move.x);

@@ -12,6 +12,7 @@
 #include "console/Console.h"
 #include "core/Random.h"
 #include "core/World.h"
+#include "input/Input.h"
 #include "mediation/Agent.h"
 #include "platform/Settings.h"
 #include "render/InputCodes.h"
@@ -99,13 +100,28 @@ void GameApp::registerCommands() {
         if (s.unsaved() > 0) return std::to_string(s.unsaved()) + " unsaved: " + s.notice();
         return "saved";
     });
-    console.addCommand("key", deviceCommand<engine::render::Key>(
+    // Script frames (headless or in the window) read no keyboard, so nothing turns the held move
+    // keys into the move axes each frame: a key or pad button given here sets them at once, and they
+    // hold until the next change (the window's own frames set them again from the same bindings).
+    auto heldMoveToAxes = [this](engine::Console::Handler routed) -> engine::Console::Handler {
+        return [this, routed](const engine::Console::Words& w) -> std::string {
+            std::string out = routed(w);
+            if (out == "ok") {
+                const engine::Vec2 move = bindings_->heldMove();
+                auto& input = engine::input::Input::get();
+                input.setHardwareAxis(engine::input::kMoveXAxis, move.x);
+                input.setHardwareAxis(engine::input::kMoveYAxis, move.y);
+            }
+            return out;
+        };
+    };
+    console.addCommand("key", heldMoveToAxes(deviceCommand<engine::render::Key>(
                                   *bindings_, &engine::render::keyFromName, engine::render::Key::Unknown,
-                                  &BindingRouter::keyDown, &BindingRouter::keyUp));
-    console.addCommand(
-        "pad", deviceCommand<engine::render::PadButton>(*bindings_, &engine::render::padButtonFromName,
-                                                        engine::render::PadButton::Count,
-                                                        &BindingRouter::padDown, &BindingRouter::padUp));
+                                  &BindingRouter::keyDown, &BindingRouter::keyUp)));
+    console.addCommand("pad",
+                       heldMoveToAxes(deviceCommand<engine::render::PadButton>(
+                           *bindings_, &engine::render::padButtonFromName, engine::render::PadButton::Count,
+                           &BindingRouter::padDown, &BindingRouter::padUp)));
     // The random choices from here on as after --seed N: a recorded session starts with this.
     console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
         std::uint64_t n = 0;

@@ -113,6 +113,26 @@ TEST_F(DesktopInputTest, KeysAndSticksMoveAndLook) {
     for (const char* name : {"Horizontal", "Vertical", "LookX", "LookY"}) EXPECT_EQ(axis(name), 0.f) << name;
 }
 
+// The console's `key W down` goes through the bindings only, never the keyboard: it still walks,
+// and a real key held with it is no faster.
+TEST_F(DesktopInputTest, AKeyHeldThroughTheBindingsMoves) {
+    app::BindingRouter router{ui, engine::Settings::get()};
+    app::DesktopInput routed{ui, ads, &router};
+    router.keyDown(Key::W);
+    router.keyDown(Key::A);
+    routed.updateAxes(1.f / 60.f);
+    EXPECT_NEAR(axis("Vertical"), 0.7071f, 1e-3f);
+    EXPECT_NEAR(axis("Horizontal"), -0.7071f, 1e-3f);
+    routed.handle(keyEvent(Key::W, true), viewport);
+    router.keyUp(Key::A);
+    routed.updateAxes(1.f / 60.f);
+    EXPECT_FLOAT_EQ(axis("Vertical"), 1.f);
+    EXPECT_FLOAT_EQ(axis("Horizontal"), 0.f);
+    routed.handle(keyEvent(Key::W, false), viewport);
+    routed.updateAxes(1.f / 60.f);
+    EXPECT_FLOAT_EQ(axis("Vertical"), 0.f);
+}
+
 TEST_F(DesktopInputTest, KeysPressTheButtonsWithThatHotkey) {
     engine::GameObject* root = world.createObject("Canvas");
     root->addComponent<engine::ui::Canvas>();

@@ -691,8 +691,9 @@ def screens():
         blocker(),
         text("Title", "Victory!", rect([0, 0], [1, 0], [0, 20], [0, 90]), size=52, color=[1, 0.8, 0.2]),
         text("Reward", "+100 coins", rect([0, 0], [1, 0], [0, 95], [0, 135]), size=30),
-        # The first win of the last level: a banner over the screen, once.
-        dict(panel("Champion", rect([0, 0], [1, 0], [-20, -116], [20, -10]), [
+        # The first win of the last level: a banner under the screen, once (above it, the ad banner
+        # at the top centre and the enemy's health bar would lie over it).
+        dict(panel("Champion", rect([0, 1], [1, 1], [-20, 10], [20, 116]), [
             text("Title", "CHAMPION!", rect([0, 0], [1, 0], [0, 4], [0, 60]), size=48, color=[1, 0.82, 0.2]),
             text("Line", "All ten arenas beaten", rect([0, 0], [1, 0], [0, 60], [0, 96]), size=24),
         ], color=[0.45, 0.12, 0.5], alpha=0.95), active=False),
