@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset (clang, libFuzzer, ASan + UBSan) and runs each fuzzer for a bounded time
+# Builds the fuzzers of the asan preset (clang, libFuzzer, ASan + UBSan) and runs each fuzzer for a bounded time
 # over its seed corpus and every input that once broke the game.
 # Usage: scripts/fuzz.sh [SECONDS]   (per fuzzer, default 20)
-# A crash leaves its input in build-fuzz/fuzz/findings/<target>/; once fixed, keep it in
+# A crash leaves its input in build-asan/fuzz/findings/<target>/; once fixed, keep it in
 # fuzz/regressions/<target>/ so the normal build's robust tests replay it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target fuzz_scene fuzz_console fuzz_store brawler
-out=build-fuzz/fuzz
-export BRAWLER_GENERATED="$PWD/build-fuzz/generated"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)" --target fuzz_scene fuzz_console fuzz_store brawler
+out=build-asan/fuzz
+export BRAWLER_GENERATED="$PWD/build-asan/generated"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 status=0
 for t in scene console store; do

@@ -2,8 +2,8 @@
 # Builds and runs the whole test suite: the release build, a check that the generated fight scene
 # and arenas are what tools/scenegen/gameplay.py makes and that every C++ file is formatted, the
 # release build's tests, the browser build's (the console scripts under node, the page in chromium),
-# bounded fuzzing of the scene loader, the console and the save file (clang, libFuzzer), then the
-# ASan+UBSan build's tests (clang, with float-cast-overflow).
+# then the ASan+UBSan build (clang, with float-cast-overflow), which also makes the fuzzers: bounded
+# fuzzing of the scene loader, the console and the save file, then the sanitizer build's tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh release
@@ -11,6 +11,6 @@ python3 tools/scenegen/gameplay.py --check
 scripts/format-check.sh
 ctest --preset release -j "$(nproc)"
 scripts/web-test.sh
-scripts/fuzz.sh 15
 scripts/setup.sh asan
+scripts/fuzz.sh 15
 ctest --preset asan -j "$(nproc)" -LE "desktop|slow"
