@@ -93,17 +93,25 @@ BrowserStore::BrowserStore(TextItems& items, std::string name) : items_(items), 
              "only this session",
              name_.c_str(), why.c_str());
         writeFailureLogged_ = true;
+        persistent_ = false;
+        setNotice("The saved progress is damaged: progress is not saved this session");
         return;
     }
     logf(LogLevel::Warning, "store",
          "browser storage '%s' is damaged (%s); set aside as '%s', starting with empty progress",
          name_.c_str(), why.c_str(), aside.c_str());
+    setNotice("The saved progress was damaged and set aside: progress starts over");
     if (!items_.write(name_, format(entries_))) {
         logf(LogLevel::Error, "store",
              "cannot write browser storage '%s'; progress is kept in memory only this session",
              name_.c_str());
         writeFailureLogged_ = true;
     }
+}
+
+void BrowserStore::setNotice(std::string text) {
+    notice_ = std::move(text);
+    ++noticeRevision_;
 }
 
 std::int32_t BrowserStore::getInt(std::string_view key) const {
@@ -121,10 +129,21 @@ void BrowserStore::setInt(std::string_view key, std::int32_t value) {
         return;
     }
     entries_[std::string(key)] = value;
-    if (items_.write(name_, format(entries_))) return;
+    if (!persistent_) return;
+    if (items_.write(name_, format(entries_))) {
+        // The whole item was written: whatever waited is in it now.
+        if (!waiting_.empty()) {
+            waiting_.clear();
+            setNotice("Progress saved");
+        }
+        return;
+    }
+    if (waiting_.empty()) setNotice("Progress could not be saved: the browser refused it; retrying");
+    waiting_.emplace(key);
     if (!writeFailureLogged_) {
         logf(LogLevel::Error, "store",
-             "the browser refused to store progress in '%s'; progress is kept in memory only this session",
+             "the browser refused to store progress in '%s'; progress is kept in memory until a write is "
+             "taken",
              name_.c_str());
         writeFailureLogged_ = true;
     }

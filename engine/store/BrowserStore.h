@@ -7,11 +7,14 @@
 // item (unknown header, bad line, wrong checksum) is handled as a damaged file on the desktop: kept
 // aside unchanged under "<name>.damaged-<unix seconds>", a warning logged, and the game starts over
 // with empty progress. When the storage refuses a write, the values are kept in memory for the
-// session and the failure is logged once.
+// session, the failure is logged once, and the store says so (unsaved(), notice()) until a later
+// write is taken. A damaged item that cannot be set aside is never overwritten: progress is then
+// kept in memory only (persistent() is false).
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,11 @@ class BrowserStore : public IntStore {
     std::int32_t getInt(std::string_view key) const override;
     void setInt(std::string_view key, std::int32_t value) override;
 
+    bool persistent() const override { return persistent_; }
+    std::size_t unsaved() const override { return waiting_.size() + unsaved_.size(); }
+    const std::string& notice() const override { return notice_; }
+    std::uint32_t noticeRevision() const override { return noticeRevision_; }
+
     // The item's text for these entries, and the entries of a text (false with why when damaged).
     static std::string format(const std::map<std::string, std::int32_t, std::less<>>& entries);
     static bool parse(std::string_view text, std::map<std::string, std::int32_t, std::less<>>& entries,
@@ -38,7 +46,13 @@ class BrowserStore : public IntStore {
     std::map<std::string, std::int32_t, std::less<>> entries_;
     // Entries whose keys the item's lines cannot hold: this session only.
     std::map<std::string, std::int32_t, std::less<>> unsaved_;
+    // Keys written since the storage last took the item.
+    std::set<std::string, std::less<>> waiting_;
+    bool persistent_ = true;
     bool writeFailureLogged_ = false;
+    std::string notice_;
+    std::uint32_t noticeRevision_ = 0;
+    void setNotice(std::string text);
 };
 
 }  // namespace engine

@@ -65,13 +65,32 @@ TEST(BrowserStoreTest, RefusedWritesAreKeptForTheSession) {
     engine::BrowserStore store(storage, "progress");
     store.setInt("SavedCoins", 40);
     EXPECT_EQ(store.getInt("SavedCoins"), 40);
+    // Refused is not reported as saved: the notice and the count say what is waiting.
+    EXPECT_EQ(store.unsaved(), 1u);
+    EXPECT_NE(store.notice().find("could not be saved"), std::string::npos) << store.notice();
     store.setInt("bad\tkey", 1);
     EXPECT_EQ(store.getInt("bad\tkey"), 1);
     storage.refuse = false;
     store.setInt("SavedDialogAnswered", 2);
+    EXPECT_EQ(store.unsaved(), 1u);  // the key the item's lines cannot hold
+    EXPECT_EQ(store.notice(), "Progress saved");
+    EXPECT_TRUE(store.persistent());
     engine::BrowserStore reloaded(storage, "progress");
     EXPECT_EQ(reloaded.getInt("SavedCoins"), 40);
     EXPECT_EQ(reloaded.getInt("bad\tkey"), 0);
+}
+
+TEST(BrowserStoreTest, ADamagedItemThatCannotBeSetAsideIsNeverOverwritten) {
+    MapItems storage;
+    storage.items["progress"] = "not progress at all";
+    storage.refuse = true;
+    engine::BrowserStore store(storage, "progress");
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.notice().empty());
+    storage.refuse = false;
+    store.setInt("SavedCoins", 5);
+    EXPECT_EQ(store.getInt("SavedCoins"), 5);
+    EXPECT_EQ(storage.items["progress"], "not progress at all");
 }
 
 }  // namespace
