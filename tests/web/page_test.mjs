@@ -254,6 +254,10 @@ async function touchCase(browser, server) {
     }
     mostFingers = Math.max(mostFingers, fingers.down.size);
     await Promise.all(touches);
+    // Then the next picture: the page's loop runs on animation frames, so after two of them the
+    // game has had at least one tick. Without this a busy machine (a few pictures a second) gets
+    // many looks a picture, and a round's shield lift, punch and shield press land in one picture.
+    await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
     if (!fightShot && distance < 3) {
       fightShot = true;
       await page.screenshot({ path: join(work, 'fight-phone.png') });
