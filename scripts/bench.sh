@@ -75,7 +75,9 @@ if [ -x "$bench/fight_bench" ]; then
   fight=$("$bench/fight_bench" --benchmark_format=csv 2>/dev/null || true)
   pick() { printf '%s\n' "$fight" | column_of "$@"; }
   fightMedian=$(pick median median_frame_us "")
-  row "gameplay frame (headless, bot fight), median" "$fightMedian" us 35
+  # 1.5 times what Bullet and Detour alone take for this fight on the reference machine (28.9 us,
+  # floor_bench below); the ratio row is the same check on any machine.
+  row "gameplay frame (headless, bot fight), median" "$fightMedian" us 43
   row "gameplay frame (headless, bot fight), p99" "$(pick median p99_frame_us "")" us 100
   row "allocations per fight frame (worst run)" "$(pick max allocs_per_frame "")" "" 0
 else
