@@ -139,6 +139,8 @@ BENCHMARK(BM_FightFrame)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("max",
                         [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

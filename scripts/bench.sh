@@ -96,11 +96,24 @@ if [ -x "$bench/floor_bench" ] && [ -x "$bench/fight_bench" ] &&
   row "  its floor (the libraries alone), median" "$floorMedian" us -
   row "  its floor, p99" "$(pickfloor median p99_frame_us "")" us -
   row "  floor answers unlike the game's (worst run)" "$(pickfloor max diverged "")" "" 0
+  # A shared host's speed drifts by half within seconds, so a fight run and a floor run even side
+  # by side can disagree by that much. The ratio compares the best repetitions (the frame's cost
+  # with nobody else on the core) of three fight runs and three floor runs, taken in turns.
+  bestFight="" bestFloor=""
+  for _ in 1 2 3; do
+    f=$("$bench/fight_bench" --benchmark_format=csv 2>/dev/null | column_of min median_frame_us "" || true)
+    l=$("$bench/floor_bench" --trace="$work/fight.trace" --benchmark_format=csv 2>/dev/null |
+      column_of min median_frame_us "" || true)
+    bestFight=$(awk -v a="$bestFight" -v b="$f" 'BEGIN { print (a == "" || (b != "" && b < a)) ? b : a }')
+    bestFloor=$(awk -v a="$bestFloor" -v b="$l" 'BEGIN { print (a == "" || (b != "" && b < a)) ? b : a }')
+  done
   ratio=""
-  if [ -n "$fightMedian" ] && [ -n "$floorMedian" ]; then
-    ratio=$(awk -v f="$fightMedian" -v l="$floorMedian" 'BEGIN { if (l > 0) printf "%.3f", f / l }')
+  if [ -n "$bestFight" ] && [ -n "$bestFloor" ]; then
+    ratio=$(awk -v f="$bestFight" -v l="$bestFloor" 'BEGIN { if (l > 0) printf "%.3f", f / l }')
   fi
-  row "  fight frame / its floor, medians" "$ratio" "" 1.5
+  row "  best fight frame, median of a run" "$bestFight" us -
+  row "  best floor frame, median of a run" "$bestFloor" us -
+  row "  fight frame / its floor, best runs" "$ratio" "" 1.5
 else
   missing "  its floor (the libraries alone)"
 fi
