@@ -96,16 +96,17 @@ async function centre(page, target) {
   return { x: r[0] + r[2] / 2, y: r[1] + r[3] / 2 };
 }
 
-// Touches through the browser's own touch events (the page sees them as a phone's).
+// Touches through the browser's own touch events (the page sees them as a phone's). Each event
+// names the one finger that changed: Chromium presses, moves or lifts the points an event lists and
+// leaves the others as they are, so a lift that listed the fingers staying down would lift those.
 class Fingers {
   constructor(cdp) { this.cdp = cdp; this.down = new Map(); }
-  async send(type, changed) {
-    const points = [...this.down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
-    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' || type === 'touchCancel' ? points.filter(p => p.id !== changed) : points });
+  async send(type, id, p) {
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: [{ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }] });
   }
-  async press(id, p) { this.down.set(id, p); await this.send('touchStart', id); }
-  async move(id, p) { this.down.set(id, p); await this.send('touchMove', id); }
-  async lift(id) { this.down.delete(id); await this.send('touchEnd', id); }
+  async press(id, p) { this.down.set(id, p); await this.send('touchStart', id, p); }
+  async move(id, p) { this.down.set(id, p); await this.send('touchMove', id, p); }
+  async lift(id) { const p = this.down.get(id); this.down.delete(id); if (p) await this.send('touchEnd', id, p); }
   async tap(page, p, id = 10 + (this.taps = (this.taps || 0) + 1) % 50) { await this.press(id, p); await page.waitForTimeout(200); await this.lift(id); await page.waitForTimeout(120); }
 }
 
