@@ -59,24 +59,24 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
         case WindowEvent::PointerDown:
             if (e.pointerId == 0 && e.mouseButton != 0) return;
             // The same finger again before its last lift was played: that lift goes first.
-            if (pointerLate_[id]) releasePointer(e.pointerId);
+            if (pointers_[id].late) releasePointer(e.pointerId);
             if (ads_.pointerDown(e.position, viewport)) return;
-            pointerDown_[id] = true;
-            pointerFresh_[id] = true;
+            pointers_[id].held = true;
+            pointers_[id].fresh = true;
             pointerAt_[id] = e.position;
             ui_.pointerDown(e.pointerId, e.position);
             return;
         case WindowEvent::PointerMove:
-            if (pointerLate_[id]) return;
+            if (pointers_[id].late) return;
             pointerAt_[id] = e.position;
-            if (pointerDown_[id]) ui_.pointerMove(e.pointerId, e.position);
+            if (pointers_[id].held) ui_.pointerMove(e.pointerId, e.position);
             return;
         case WindowEvent::PointerUp:
             if (e.pointerId == 0 && e.mouseButton != 0) return;
-            if (!pointerDown_[id] || pointerLate_[id]) return;
+            if (!pointers_[id].held || pointers_[id].late) return;
             pointerAt_[id] = e.position;
-            if (pointerFresh_[id]) {
-                pointerLate_[id] = true;
+            if (pointers_[id].fresh) {
+                pointers_[id].late = true;
                 anyLate_ = true;
                 return;
             }
@@ -123,95 +123,78 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
     }
 }
 
-void DesktopInput::key(int code, bool down, bool repeat) {
-    // Buttons ignore the keyboard's auto-repeat.
-    if (code <= 0 || code >= kKeys || repeat) return;
-    const auto k = static_cast<std::size_t>(code);
-    auto& isHeld = keys_[k];
-    if (keyLate_[k]) {
-        // Its release was held back for a frame: it is played now, before anything else of the key.
-        keyLate_[k] = false;
-        isHeld = false;
-        router_.keyUp(static_cast<Key>(code));
+template <class Press, class Release>
+void DesktopInput::change(Hold& h, bool down, Press press, Release release) {
+    if (h.late) {
+        h.late = false;
+        h.held = false;
+        release();
         if (!down) return;
     }
-    if (down == isHeld) return;
+    if (down == h.held) return;
     if (!down) {
-        if (keyFresh_[k]) {
-            keyLate_[k] = true;
+        if (h.fresh) {
+            h.late = true;
             anyLate_ = true;
             return;
         }
-        isHeld = false;
-        router_.keyUp(static_cast<Key>(code));
+        h.held = false;
+        release();
         return;
     }
     // A key a rebind took is never held: its release has nothing to let go of.
-    if (router_.keyDown(static_cast<Key>(code))) return;
-    isHeld = true;
-    keyFresh_[k] = true;
+    if (press()) return;
+    h.held = true;
+    h.fresh = true;
+}
+
+void DesktopInput::key(int code, bool down, bool repeat) {
+    // Buttons ignore the keyboard's auto-repeat.
+    if (code <= 0 || code >= kKeys || repeat) return;
+    const auto k = static_cast<Key>(code);
+    change(
+        keys_[static_cast<std::size_t>(code)], down, [&] { return router_.keyDown(k); },
+        [&] { router_.keyUp(k); });
 }
 
 void DesktopInput::padButton(int pad, int button, bool down) {
     if (pad < 0 || pad >= kPads || button < 0 || button >= kPadButtons) return;
-    const auto p = static_cast<std::size_t>(pad), b = static_cast<std::size_t>(button);
-    auto& isHeld = padButtons_[p][b];
-    if (padLate_[p][b]) {
-        padLate_[p][b] = false;
-        isHeld = false;
-        router_.padUp(static_cast<PadButton>(button));
-        if (!down) return;
-    }
-    if (isHeld == down) return;
-    if (!down) {
-        if (padFresh_[p][b]) {
-            padLate_[p][b] = true;
-            anyLate_ = true;
-            return;
-        }
-        isHeld = false;
-        router_.padUp(static_cast<PadButton>(button));
-        return;
-    }
-    if (router_.padDown(static_cast<PadButton>(button))) return;
-    isHeld = true;
-    padFresh_[p][b] = true;
+    const auto b = static_cast<PadButton>(button);
+    change(
+        padButtons_[static_cast<std::size_t>(pad)][static_cast<std::size_t>(button)], down,
+        [&] { return router_.padDown(b); }, [&] { router_.padUp(b); });
 }
 
 void DesktopInput::releasePointer(int id) {
-    const auto i = static_cast<std::size_t>(id);
-    pointerDown_[i] = false;
-    pointerLate_[i] = false;
-    ui_.pointerUp(id, pointerAt_[i]);
+    Hold& h = pointers_[static_cast<std::size_t>(id)];
+    h.held = false;
+    h.late = false;
+    ui_.pointerUp(id, pointerAt_[static_cast<std::size_t>(id)]);
 }
 
 void DesktopInput::settleReleases(bool all) {
     if (anyLate_) {
         anyLate_ = false;
         // A press no frame has seen yet keeps its release for the next one.
-        auto due = [&](bool fresh) {
-            if (!fresh || all) return true;
+        auto due = [&](const Hold& h) {
+            if (!h.late) return false;
+            if (!h.fresh || all) return true;
             anyLate_ = true;
             return false;
         };
-        for (int k = 1; k < kKeys; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            if (keyLate_[i] && due(keyFresh_[i])) key(k, false, false);
-        }
-        for (int pad = 0; pad < kPads; ++pad) {
-            for (int b = 0; b < kPadButtons; ++b) {
-                const auto p = static_cast<std::size_t>(pad), i = static_cast<std::size_t>(b);
-                if (padLate_[p][i] && due(padFresh_[p][i])) padButton(pad, b, false);
-            }
-        }
-        for (int id = 0; id < kPointers; ++id) {
-            const auto i = static_cast<std::size_t>(id);
-            if (pointerLate_[i] && due(pointerFresh_[i])) releasePointer(id);
-        }
+        for (int k = 1; k < kKeys; ++k)
+            if (due(keys_[static_cast<std::size_t>(k)])) key(k, false, false);
+        for (int pad = 0; pad < kPads; ++pad)
+            for (int b = 0; b < kPadButtons; ++b)
+                if (due(padButtons_[static_cast<std::size_t>(pad)][static_cast<std::size_t>(b)]))
+                    padButton(pad, b, false);
+        for (int id = 0; id < kPointers; ++id)
+            if (due(pointers_[static_cast<std::size_t>(id)])) releasePointer(id);
     }
-    keyFresh_.fill(false);
-    for (auto& pad : padFresh_) pad.fill(false);
-    pointerFresh_.fill(false);
+    for (Hold& h : keys_) h.fresh = false;
+    for (auto& pad : padButtons_)
+        for (Hold& h : pad) h.fresh = false;
+    for (Hold& h : pointers_) h.fresh = false;
 }
 
 void DesktopInput::refreshMoveBindings() {
@@ -239,7 +222,7 @@ bool DesktopInput::held(const MovePush& push) const {
 
 bool DesktopInput::padHeld(PadButton b) const {
     for (const auto& pad : padButtons_)
-        if (pad[static_cast<std::size_t>(b)]) return true;
+        if (pad[static_cast<std::size_t>(b)].held) return true;
     return false;
 }
 
@@ -292,17 +275,13 @@ void DesktopInput::releaseAll() {
     // What waited for a frame goes first; nothing that follows waits.
     settleReleases(true);
     for (int k = 1; k < kKeys; ++k)
-        if (keys_[static_cast<std::size_t>(k)]) key(k, false, false);
+        if (keys_[static_cast<std::size_t>(k)].held) key(k, false, false);
     for (int pad = 0; pad < kPads; ++pad) {
         for (int b = 0; b < kPadButtons; ++b) padButton(pad, b, false);
         padAxes_[static_cast<std::size_t>(pad)] = {};
     }
-    for (int id = 0; id < kPointers; ++id) {
-        const auto i = static_cast<std::size_t>(id);
-        if (!pointerDown_[i]) continue;
-        pointerDown_[i] = false;
-        ui_.pointerUp(id, pointerAt_[i]);
-    }
+    for (int id = 0; id < kPointers; ++id)
+        if (pointers_[static_cast<std::size_t>(id)].held) releasePointer(id);
     auto& input = engine::input::Input::get();
     for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis})
         input.setHardwareAxis(axis, 0.f);

@@ -60,13 +60,22 @@ class DesktopInput {
     static constexpr int kPadButtons = static_cast<int>(engine::render::PadButton::Count);
     static constexpr int kPointers = 16;
 
+    // One key, pad button or pointer: held; pressed since the last world frame (fresh); released
+    // but held back until a frame has seen the press (late).
+    struct Hold {
+        bool held = false, fresh = false, late = false;
+    };
+    // A press or release of a key or pad button: `press` hands it to the bindings (true when a rebind
+    // took it), `release` lets go there. A release held back is played before anything else of it.
+    template <class Press, class Release>
+    void change(Hold& h, bool down, Press press, Release release);
     void key(int code, bool down, bool repeat);
     // Plays the releases held back for presses that a world frame has now seen (all, with `all`);
     // then every press so far counts as seen.
     void settleReleases(bool all);
     void releasePointer(int id);
     void padButton(int pad, int button, bool down);
-    bool held(engine::render::Key k) const { return keys_[static_cast<std::size_t>(k)]; }
+    bool held(engine::render::Key k) const { return keys_[static_cast<std::size_t>(k)].held; }
     bool padHeld(engine::render::PadButton b) const;
     engine::Vec2 stick(engine::render::PadAxis x, engine::render::PadAxis y) const;
     // An action that pushes a move axis while its key or pad button is held.
@@ -87,16 +96,12 @@ class DesktopInput {
     std::vector<MovePush> movePushes_;
     std::uint32_t moveRevision_ = 0;
     bool moveBindingsRead_ = false;
-    std::array<bool, kKeys> keys_{};
+    std::array<Hold, kKeys> keys_{};
     std::array<std::array<float, kPadAxes>, kPads> padAxes_{};
-    std::array<std::array<bool, kPadButtons>, kPads> padButtons_{};
-    std::array<bool, kPointers> pointerDown_{};
+    std::array<std::array<Hold, kPadButtons>, kPads> padButtons_{};
+    std::array<Hold, kPointers> pointers_{};
     std::array<engine::Vec2, kPointers> pointerAt_{};
-    // Pressed since the last world frame; released, but held back until a frame has seen it.
-    std::array<bool, kKeys> keyFresh_{}, keyLate_{};
-    std::array<std::array<bool, kPadButtons>, kPads> padFresh_{}, padLate_{};
-    std::array<bool, kPointers> pointerFresh_{}, pointerLate_{};
-    bool anyLate_ = false;
+    bool anyLate_ = false;  // some Hold is late
 };
 
 }  // namespace app
