@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -24,11 +25,18 @@ class IntStore {
     virtual std::size_t unsaved() const { return 0; }
     // What the player should be told about their progress, "" when there is nothing to say;
     // noticeRevision() goes up with every change of it.
-    virtual const std::string& notice() const {
-        static const std::string nothing;
-        return nothing;
+    const std::string& notice() const { return notice_; }
+    std::uint32_t noticeRevision() const { return noticeRevision_; }
+
+  protected:
+    void setNotice(std::string text) {
+        notice_ = std::move(text);
+        ++noticeRevision_;
     }
-    virtual std::uint32_t noticeRevision() const { return 0; }
+
+  private:
+    std::string notice_;
+    std::uint32_t noticeRevision_ = 0;
 };
 
 }  // namespace engine

@@ -109,11 +109,6 @@ BrowserStore::BrowserStore(TextItems& items, std::string name) : items_(items), 
     }
 }
 
-void BrowserStore::setNotice(std::string text) {
-    notice_ = std::move(text);
-    ++noticeRevision_;
-}
-
 std::int32_t BrowserStore::getInt(std::string_view key) const {
     if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
     auto it = entries_.find(key);

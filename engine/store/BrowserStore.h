@@ -32,8 +32,6 @@ class BrowserStore : public IntStore {
 
     bool persistent() const override { return persistent_; }
     std::size_t unsaved() const override { return waiting_.size() + unsaved_.size(); }
-    const std::string& notice() const override { return notice_; }
-    std::uint32_t noticeRevision() const override { return noticeRevision_; }
 
     // The item's text for these entries, and the entries of a text (false with why when damaged).
     static std::string format(const std::map<std::string, std::int32_t, std::less<>>& entries);
@@ -50,9 +48,6 @@ class BrowserStore : public IntStore {
     std::set<std::string, std::less<>> waiting_;
     bool persistent_ = true;
     bool writeFailureLogged_ = false;
-    std::string notice_;
-    std::uint32_t noticeRevision_ = 0;
-    void setNotice(std::string text);
 };
 
 }  // namespace engine

@@ -758,11 +758,6 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     return store;
 }
 
-void Store::setNotice(std::string text) {
-    notice_ = std::move(text);
-    ++noticeRevision_;
-}
-
 void Store::reportWriteFailure(std::string_view reason) {
     ++failedTries_;
     if (failing_) return;

@@ -53,11 +53,6 @@ class Store : public IntStore {
     // for a moment does not change it: that one is retried.
     bool persistent() const override { return persistent_; }
 
-    // What the player should be told about their progress, "" when there is nothing to say; it
-    // changes with every event (noticeRevision() goes up). Front ends show it.
-    const std::string& notice() const override { return notice_; }
-    std::uint32_t noticeRevision() const override { return noticeRevision_; }
-
   private:
     struct Database;  // the SQLite connection, its prepared statements and the save's lock
 
@@ -65,7 +60,6 @@ class Store : public IntStore {
     bool writePending(int busyTimeoutMs);
     void reportWriteFailure(std::string_view reason);
     void reportWritesLanded();
-    void setNotice(std::string text);
 
     std::string path_;
     std::unique_ptr<Database> db_;
@@ -76,8 +70,6 @@ class Store : public IntStore {
     bool persistent_ = false;
     bool failing_ = false;  // the last write attempt failed; reported once until one lands
     int failedTries_ = 0;
-    std::string notice_;
-    std::uint32_t noticeRevision_ = 0;
 };
 
 }  // namespace engine
