@@ -18,6 +18,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "RepetitionStats.h"
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
 #include "core/LibraryTrace.h"
@@ -137,10 +138,8 @@ BENCHMARK(BM_FightFrame)
     ->Iterations(kMeasuredFrames)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", benchstats::largest)
+    ->ComputeStatistics("min", benchstats::smallest)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

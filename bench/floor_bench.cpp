@@ -32,6 +32,7 @@
 #include <DetourNavMeshQuery.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "RepetitionStats.h"
 #include "core/LibraryTrace.h"
 #include "nav/NavFileHeader.h"
 
@@ -773,10 +774,8 @@ BENCHMARK(BM_FloorFrame)
     ->Iterations(3000)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", benchstats::largest)
+    ->ComputeStatistics("min", benchstats::smallest)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

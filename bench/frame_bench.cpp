@@ -3,11 +3,11 @@
 // time per frame and heap allocations per frame (allocs_per_frame), which must be 0 once warm.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "RepetitionStats.h"
 #include "core/World.h"
 
 namespace {
@@ -76,11 +76,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.objects().size());
 }
 
-BENCHMARK(BM_Frame)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+BENCHMARK(BM_Frame)->Arg(1000)->Unit(benchmark::kMicrosecond)->ComputeStatistics("max", benchstats::largest);
 
 }  // namespace
 
