@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "core/BrowserStorage.h"
 #include "core/Log.h"
+#include "store/BrowserStorage.h"
 
 namespace engine {
 namespace {
