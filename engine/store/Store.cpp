@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/HomeFolder.h"
 #include "core/Log.h"
 #include "store/SaveLock.h"
 
@@ -796,17 +797,6 @@ Attempt judge(const std::string& path) {
     }
     a.verdict = Verdict::Damaged;
     return a;
-}
-
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) {
-        return found->pw_dir;
-    }
-    return ".";
 }
 
 const char* keyData(std::string_view key) {
