@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,7 +103,17 @@ bool isPassing(int rc) {
     }
 }
 
+bool fileSizeLimited() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 std::string errorText(sqlite3* db, int rc) {
+    // SQLite names a write refused by the file-size limit a disk I/O error; to the player it is a
+    // full disk.
+    // (Its own errno is gone by then, so the limit itself says it.)
+    if ((rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE) && fileSizeLimited())
+        return "database or disk is full (the file size limit is reached)";
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
