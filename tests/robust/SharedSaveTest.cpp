@@ -77,7 +77,9 @@ TEST_F(SharedSave, KilledCopyLeavesNoLockBehind) {
     pid_t crashed = fork();
     ASSERT_GE(crashed, 0);
     if (crashed == 0) {
-        engine::Store::open(save_).release()->setInt(coinsKey(), 300);
+        engine::Store* s = engine::Store::open(save_).release();
+        s->setInt(coinsKey(), 300);
+        s->flush();
         raise(SIGKILL);
     }
     int status = 0;

@@ -278,6 +278,7 @@ TEST_F(StoreTest, WriteSurvivesTheProcessBeingKilled) {
         Store* s = Store::open(path_).release();
         s->setInt("coins", 77);
         s->setInt("level", -4);
+        EXPECT_TRUE(s->flush());
     });
     EXPECT_TRUE(fs::exists(path_ + "-wal"));
 
