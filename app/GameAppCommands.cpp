@@ -1,6 +1,5 @@
 // The console commands of this application's own: settings, keys and pad buttons as the desktop
 // routes them, the random seed, the look drag, the full-screen ad overlay and the memory figure.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "app/BindingRouter.h"
 #include "app/GameApp.h"
 #include "console/Console.h"
+#include "core/ParseNumber.h"
 #include "core/Random.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -126,9 +126,7 @@ void GameApp::registerCommands() {
     console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
         std::uint64_t n = 0;
         if (w.size() != 2) return "error: usage: seed N";
-        auto res = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
-        if (res.ec != std::errc() || res.ptr != w[1].data() + w[1].size())
-            return "error: bad seed '" + w[1] + "'";
+        if (!engine::parseNumber(w[1], n)) return "error: bad seed '" + w[1] + "'";
         seed_ = n;
         engine::Random::seed(n);
         return "ok";
@@ -139,9 +137,7 @@ void GameApp::registerCommands() {
         float v[2] = {0.f, 0.f};
         for (int k = 0; k < 2; ++k) {
             const std::string& word = w[static_cast<std::size_t>(k) + 1];
-            auto res = std::from_chars(word.data(), word.data() + word.size(), v[k]);
-            if (res.ec != std::errc() || res.ptr != word.data() + word.size() || !std::isfinite(v[k]))
-                return "error: '" + word + "' is not a number";
+            if (!engine::parseNumber(word, v[k])) return "error: '" + word + "' is not a number";
         }
         engine::ui::LookArea::setScripted(engine::Vec2(v[0], v[1]));
         return "ok";
