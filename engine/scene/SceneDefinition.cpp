@@ -59,7 +59,7 @@ bool readFloat(const JsonValue& j, float& out, std::string& err) {
     return true;
 }
 
-// Positions, rotations (degrees) and scales: a million is beyond any arena, and keeps every
+// Positions, rotations (degrees) and scales: a million is beyond any scene, and keeps every
 // product of them (a scaled collider, a turned direction) finite.
 constexpr double kLargestCoordinate = 1e6;
 

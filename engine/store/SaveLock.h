@@ -1,5 +1,6 @@
-// One running game per save: each copy credits coins from the balance it read when its fight
-// started, so two copies on one save would undo each other's wins. The lock is an flock on
+// One running game per save: each copy adds to a value from what it read some time earlier (a
+// total read when a round of play began), so two copies on one save would undo each other's writes. The lock
+// is an flock on
 // "<save>.lock", which the kernel drops with the process that held it, so a copy that crashed or
 // was killed never blocks the next start.
 #pragma once
