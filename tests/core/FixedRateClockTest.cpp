@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Frames run over `pictures` displayed frames of `hz`, and the largest number in one picture.
@@ -56,6 +58,54 @@ TEST(FixedRateClock, CarriesPartsOfAFrameOver) {
     EXPECT_EQ(clock.alpha(), 0.0);
     clock.setStep(0.05);
     EXPECT_EQ(clock.advance(0.1), 2);
+}
+
+// What a front end really feeds the clock: intervals read from a nanosecond clock (1/30 s shows as
+// 33,333,333 ns, never the exact third), against the console's frame time, a float. Whatever
+// the rounding, a display whose rate is a whole multiple of the world's runs the same number of
+// frames every picture and owes nothing: no frame is carried from one picture to the next for ever,
+// which would show every state one picture late and, now and then, two states in one picture.
+TEST(FixedRateClock, NanosecondReadingsOfAWholeMultipleRunEvenlyForEver) {
+    struct Case {
+        float step;
+        long long intervalNs;
+        int frames;  // every picture
+    };
+    for (const Case c :
+         {Case{1.f / 60.f, 33'333'333, 2}, Case{1.f / 60.f, 33'333'334, 2}, Case{1.f / 60.f, 16'666'666, 1},
+          Case{1.f / 60.f, 16'666'667, 1}, Case{1.f / 30.f, 33'333'333, 1}, Case{1.f / 30.f, 33'333'334, 1},
+          Case{1.f / 60.f, 50'000'000, 3}, Case{1.f / 120.f, 16'666'666, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.intervalNs << " ns a picture, step " << c.step);
+        engine::FixedRateClock clock(c.step);
+        int uneven = 0;
+        double mostCarried = 0.0;
+        for (int k = 0; k < 200'000; ++k) {  // almost two hours at 30 pictures a second
+            if (clock.advance(static_cast<double>(c.intervalNs) * 1e-9) != c.frames) ++uneven;
+            mostCarried = std::max(mostCarried, clock.alpha());
+        }
+        EXPECT_EQ(uneven, 0);
+        EXPECT_LT(mostCarried, 0.01);
+    }
+}
+
+// Intervals taken as differences of a nanosecond clock's readings at any rate: over a long run the
+// world keeps to real time, neither gaining nor losing a frame, and what it carries stays below one.
+TEST(FixedRateClock, NanosecondReadingsKeepToRealTime) {
+    for (const double hz : {30.0, 50.0, 59.94, 60.0, 75.0, 120.0, 144.0, 165.0, 240.0}) {
+        SCOPED_TRACE(hz);
+        const float step = 1.f / 60.f;
+        engine::FixedRateClock clock(step);
+        long long previous = 0;
+        long frames = 0;
+        const int pictures = static_cast<int>(hz * 600);  // ten minutes
+        for (int k = 1; k <= pictures; ++k) {
+            const long long now = static_cast<long long>(k * 1e9 / hz);  // truncated, as clocks read
+            frames += clock.advance(static_cast<double>(now - previous) * 1e-9);
+            previous = now;
+            ASSERT_LT(clock.alpha(), 1.0) << "picture " << k;
+        }
+        EXPECT_NEAR(static_cast<double>(frames), previous * 1e-9 / static_cast<double>(step), 1.0);
+    }
 }
 
 }  // namespace
