@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 preset="${1:-release}"
 
 packages=(cmake g++ pkg-config libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libglm-dev
-  libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev
+  libbullet-dev librecast-dev libsqlite3-dev libstb-dev libgtest-dev libgmock-dev
   libbenchmark-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev clang-format python3
   dpkg-dev strace desktop-file-utils appstream lintian)
 missing=()

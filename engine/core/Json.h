@@ -59,6 +59,17 @@ struct JsonError {
     std::string describe(std::string_view source) const;
 };
 
+// Field readers shared by every file the engine reads.
+// A number whose value is whole, however it is written (3, 3.0, 3e0): JSON makes no difference
+// between them, and a hand-edited or tool-written file may use any.
+bool readJsonWhole(const JsonValue& v, double& out);
+// A number that fits a float.
+bool readJsonFloat(const JsonValue& v, float& out, std::string& error);
+// `text` as a JSON string, quotes included: quotes, backslashes and control characters escaped.
+std::string quoteJson(std::string_view text);
+// A number as the shortest text that reads back as the same double ("5", "0.25", "1e+30").
+std::string formatJsonNumber(double v);
+
 // Parses `text`. On failure returns false and sets `error` to where and what.
 bool parseJson(std::string_view text, JsonValue& out, JsonError& error);
 // As above, with the error as "line L, column C: what".

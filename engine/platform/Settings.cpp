@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "core/BrowserStorage.h"
+#include "core/HomeFolder.h"
+#include "core/Json.h"
 #include "core/Log.h"
+#include "store/BrowserStorage.h"
 
 namespace engine {
 namespace {
@@ -51,30 +51,41 @@ bool rebind(Bindings& bindings, Action a, std::string_view name, std::string Set
 Settings::NameCheck gIsKey = nullptr;
 Settings::NameCheck gIsPadButton = nullptr;
 
-// The reading side of parse(): every problem is one sentence naming the field.
-bool readInt(const nlohmann::json& j, const char* field, int& out, std::string& error) {
-    auto it = j.find(field);
-    if (it == j.end()) return true;  // a field an older file lacks keeps its default
-    // Whole numbers beyond 64 bits arrive as floating point, those beyond 63 as unsigned.
-    const bool huge = (it->is_number_float() && std::isfinite(it->get<double>()) &&
-                       std::floor(it->get<double>()) == it->get<double>()) ||
-                      (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX));
-    if (huge) {
-        const bool negative = it->is_number_float() && it->get<double>() < 0;
-        out = negative ? 0 : Settings::kMaxVolume;
-        logf(LogLevel::Warning, kModule, "'%s' %s is too %s; using %d", field, it->dump().c_str(),
-             negative ? "small" : "large", out);
-        return true;
-    }
-    if (!it->is_number_integer()) {
-        error = std::string("'") + field + "' is not a whole number";
+// The reading side of parse(): every problem is one sentence naming the field and its place.
+std::string placeOf(const JsonValue& v) {
+    return " (line " + std::to_string(v.line) + ", column " + std::to_string(v.column) + ")";
+}
+
+// The last of a repeated key counts, as a writer that appends a changed value means.
+const JsonValue* member(const JsonValue& object, std::string_view key) {
+    for (auto it = object.members.rbegin(); it != object.members.rend(); ++it)
+        if (it->first == key) return &it->second;
+    return nullptr;
+}
+
+bool readVolume(const JsonValue& j, const char* field, int& out, std::string& error) {
+    const JsonValue* v = member(j, field);
+    if (!v) return true;  // a field an older file lacks keeps its default
+    double whole = 0;
+    if (!readJsonWhole(*v, whole)) {
+        error = std::string("'") + field + "' is not a whole number" + placeOf(*v);
         return false;
     }
-    const auto v = it->get<std::int64_t>();
-    out = static_cast<int>(std::clamp<std::int64_t>(v, 0, Settings::kMaxVolume));
-    if (v != out)
-        logf(LogLevel::Warning, kModule, "'%s' %lld is outside 0..%d; using %d", field,
-             static_cast<long long>(v), Settings::kMaxVolume, out);
+    out = static_cast<int>(std::clamp<double>(whole, 0, Settings::kMaxVolume));
+    if (whole != out)
+        logf(LogLevel::Warning, kModule, "'%s' %s is too %s; using %d", field,
+             formatJsonNumber(whole).c_str(), whole < 0 ? "small" : "large", out);
+    return true;
+}
+
+bool readFlag(const JsonValue& j, const char* field, bool& out, std::string& error) {
+    const JsonValue* v = member(j, field);
+    if (!v) return true;
+    if (v->type != JsonValue::Type::Bool) {
+        error = std::string("'") + field + "' is not true or false" + placeOf(*v);
+        return false;
+    }
+    out = v->boolean;
     return true;
 }
 
@@ -301,8 +312,8 @@ std::string Settings::defaultPath() {
     // A relative value is to be ignored: it would scatter settings by working folder.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/brawler/settings.json";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/brawler/settings.json";
+    // Found by the same rule as the save's folder, so the two never part ways.
+    return homeFolder() + "/.config/brawler/settings.json";
 }
 
 void Settings::reset() {
@@ -315,77 +326,78 @@ void Settings::reset() {
 }
 
 std::string Settings::toJson() const {
-    nlohmann::ordered_json j;
-    j["version"] = kFileVersion;
-    j["musicVolume"] = musicVolume_;
-    j["effectsVolume"] = effectsVolume_;
-    j["fullscreen"] = fullscreen_;
-    j["graphics"] = graphicsName(graphics_);
-    nlohmann::ordered_json& b = j["bindings"];
+    // Laid out as a person reading or editing the file expects: one field a line, two-space indents.
+    std::string out = "{\n";
+    out += "  \"version\": " + std::to_string(kFileVersion) + ",\n";
+    out += "  \"musicVolume\": " + std::to_string(musicVolume_) + ",\n";
+    out += "  \"effectsVolume\": " + std::to_string(effectsVolume_) + ",\n";
+    out += std::string("  \"fullscreen\": ") + (fullscreen_ ? "true" : "false") + ",\n";
+    out += "  \"graphics\": " + quoteJson(graphicsName(graphics_)) + ",\n";
+    out += "  \"bindings\": {";
     for (int k = 0; k < actionCount(); ++k) {
         const Binding& binding = bindings_[at(k)];
-        b[actions_[at(k)].name] = {{"key", binding.key}, {"pad", binding.padButton}};
+        out += k ? ",\n" : "\n";
+        out += "    " + quoteJson(actions_[at(k)].name) + ": {\n";
+        out += "      \"key\": " + quoteJson(binding.key) + ",\n";
+        out += "      \"pad\": " + quoteJson(binding.padButton) + "\n    }";
     }
-    return j.dump(2) + "\n";
+    out += actionCount() ? "\n  }\n}\n" : "}\n}\n";
+    return out;
 }
 
 bool Settings::parse(std::string_view text, std::string& error, std::vector<std::string>* warnings) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "it is not valid JSON";
+    JsonValue j;
+    if (std::string syntax; !parseJson(text, j, syntax)) {
+        error = "it is not valid JSON: " + syntax;
         return false;
     }
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         error = "it does not hold a JSON object";
         return false;
     }
     Settings next(actions_);
-    if (!readInt(j, "musicVolume", next.musicVolume_, error) ||
-        !readInt(j, "effectsVolume", next.effectsVolume_, error))
+    if (!readVolume(j, "musicVolume", next.musicVolume_, error) ||
+        !readVolume(j, "effectsVolume", next.effectsVolume_, error) ||
+        !readFlag(j, "fullscreen", next.fullscreen_, error))
         return false;
-    if (auto it = j.find("fullscreen"); it != j.end()) {
-        if (!it->is_boolean()) {
-            error = "'fullscreen' is not true or false";
-            return false;
-        }
-        next.fullscreen_ = it->get<bool>();
-    }
-    if (auto it = j.find("graphics"); it != j.end()) {
-        const Graphics g = it->is_string() ? graphicsFromName(it->get<std::string>()) : Graphics::Count;
+    if (const JsonValue* v = member(j, "graphics")) {
+        const Graphics g = v->isString() ? graphicsFromName(v->string) : Graphics::Count;
         if (g == Graphics::Count) {
-            error = "'graphics' is not automatic, low, medium or high";
+            error = "'graphics' is not automatic, low, medium or high" + placeOf(*v);
             return false;
         }
         next.graphics_ = g;
     }
-    if (auto it = j.find("bindings"); it != j.end()) {
-        if (!it->is_object()) {
-            error = "'bindings' is not an object";
+    std::vector<std::string> settled;
+    if (const JsonValue* bindings = member(j, "bindings")) {
+        if (!bindings->isObject()) {
+            error = "'bindings' is not an object" + placeOf(*bindings);
             return false;
         }
-        for (const auto& [name, value] : it->items()) {
+        for (const auto& [name, value] : bindings->members) {
             const Action a = actionFromName(name);
+            // A newer build's action: the rest of the file still counts.
             if (a == kNoAction) {
-                error = "'bindings' names an unknown action '" + name + "'";
+                settled.push_back("'bindings' names an unknown action '" + name + "'" + placeOf(value) +
+                                  "; it is left out");
+                continue;
+            }
+            if (!value.isObject()) {
+                error = "the binding of " + name + " is not an object" + placeOf(value);
                 return false;
             }
-            if (!value.is_object()) {
-                error = "the binding of " + name + " is not an object";
-                return false;
-            }
-            for (auto [field, member] :
+            for (auto [field, binding] :
                  {std::pair{"key", &Binding::key}, std::pair{"pad", &Binding::padButton}}) {
-                auto f = value.find(field);
-                if (f == value.end()) continue;
-                if (!f->is_string()) {
-                    error = "'" + std::string(field) + "' of " + name + " is not a name";
+                const JsonValue* f = member(value, field);
+                if (!f) continue;
+                if (!f->isString()) {
+                    error = "'" + std::string(field) + "' of " + name + " is not a name" + placeOf(*f);
                     return false;
                 }
-                next.bindings_[at(a)].*member = f->get<std::string>();
+                next.bindings_[at(a)].*binding = f->string;
             }
         }
     }
-    std::vector<std::string> settled;
     settleBindings(*this, next.bindings_, settled);
     if (warnings) *warnings = std::move(settled);
     musicVolume_ = next.musicVolume_;
@@ -398,30 +410,83 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
     return true;
 }
 
+namespace {
+
+// A settings file is a few hundred bytes; anything much larger is not one, and reading it whole
+// (a device that never ends) must not take the memory.
+constexpr off_t kLargestFile = 64 * 1024;
+constexpr const char* kTooLarge = "is larger than 64 KiB, too large for a settings file";
+
+// Reads the file at `path` whole into `text`. False with `problem` set (and `missing` when there
+// is no file at all) otherwise. Only a plain file is read: a folder, a device or a pipe is refused
+// at once, and the pipe is opened without waiting for a writer.
+bool readSettingsFile(const std::string& path, std::string& text, std::string& problem, bool& missing) {
+    missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        missing = error == ENOENT;
+        problem =
+            missing ? std::strerror(error) : std::string("cannot be read (") + std::strerror(error) + ")";
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) {
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    } else if (S_ISDIR(st.st_mode)) {
+        problem = "is a folder, not a file";
+        ok = false;
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "is not a plain file";
+        ok = false;
+    } else if (st.st_size > kLargestFile) {
+        problem = kTooLarge;
+        ok = false;
+    }
+    // The size may grow while it is read: one byte past the limit tells.
+    char buf[4096];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            text.append(buf, static_cast<std::size_t>(n));
+            if (text.size() > static_cast<std::size_t>(kLargestFile)) {
+                problem = kTooLarge;
+                ok = false;
+            }
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
 bool Settings::load(const std::string& path) {
     path_ = path;
     if (BrowserStorage::available()) return loadFromBrowser();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        logf(LogLevel::Warning, kModule,
-             "the settings path %s is a folder, not a file; using the default settings", path.c_str());
-        reset();
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, problem;
+    bool missing = false;
+    if (!readSettingsFile(path, text, problem, missing)) {
         // No file yet is the first launch, not a problem; one that cannot be read is.
-        const int error = errno;
-        logf(error == ENOENT ? LogLevel::Info : LogLevel::Warning, kModule,
-             "no settings file at %s (%s); using the default settings", path.c_str(), std::strerror(error));
+        if (missing)
+            logf(LogLevel::Info, kModule, "no settings file at %s (%s); using the default settings",
+                 path.c_str(), problem.c_str());
+        else
+            logf(LogLevel::Warning, kModule, "the settings path %s %s; using the default settings",
+                 path.c_str(), problem.c_str());
         reset();
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
     std::vector<std::string> warnings;
-    if (!parse(text.str(), error, &warnings)) {
+    if (!parse(text, error, &warnings)) {
         logf(LogLevel::Warning, kModule, "settings file %s is damaged (%s); using the default settings",
              path.c_str(), error.c_str());
         reset();

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/HomeFolder.h"
 #include "core/Log.h"
 #include "store/SaveLock.h"
 
@@ -549,17 +550,6 @@ bool setAsideOrphans(const std::string& path, Entries& recovered, bool& moved) {
          "%s had no database beside it (SQLite would delete it); set aside as %s, %zu entries read from it",
          found.c_str(), (aside + "-*").c_str(), recovered.size());
     return true;
-}
-
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    std::vector<char> buf(16384);
-    passwd pw{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) {
-        return found->pw_dir;
-    }
-    return ".";
 }
 
 const char* keyData(std::string_view key) {
