@@ -17,8 +17,8 @@
 #include "level/GameManager.h"
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
-#include "render/GlRenderer.h"
 #include "render/InputCodes.h"
+#include "render/backend/GlRenderer.h"
 #include "ui/UiSystem.h"
 
 namespace app {

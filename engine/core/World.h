@@ -16,10 +16,10 @@
 
 #include "core/Component.h"
 #include "core/GameObject.h"
-#include "core/IntStore.h"
 #include "core/SceneSource.h"
 #include "core/System.h"
 #include "core/Task.h"
+#include "store/IntStore.h"
 
 namespace engine {
 

@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <type_traits>
 
-#include "core/BrowserStorage.h"
 #include "core/HomeFolder.h"
 #include "core/Json.h"
 #include "core/Log.h"
+#include "store/BrowserStorage.h"
 
 namespace engine {
 namespace {

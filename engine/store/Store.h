@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/IntStore.h"
+#include "store/IntStore.h"
 
 namespace engine {
 

@@ -19,7 +19,7 @@
 
 #include "StoreFixture.h"
 #include "core/Log.h"
-#include "core/MemoryStore.h"
+#include "store/MemoryStore.h"
 
 namespace fs = std::filesystem;
 using engine::Store;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "render/FrameData.h"
-#include "render/GlApi.h"
 #include "render/RenderQuality.h"
+#include "render/backend/GlApi.h"
 
 namespace engine::render::shaders {
 

@@ -1,4 +1,4 @@
-#include "core/BrowserStorage.h"
+#include "store/BrowserStorage.h"
 
 #ifdef __EMSCRIPTEN__
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "render/GlSkinnedMeshes.h"
+#include "render/backend/GlSkinnedMeshes.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "render/GlShaders.h"
 #include "render/SkinnedMesh.h"
+#include "render/backend/GlShaders.h"
 
 namespace engine::render {
 

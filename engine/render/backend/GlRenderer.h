@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "render/Renderer.h"
-#include "render/Window.h"
+#include "render/backend/Window.h"
 
 namespace engine::render {
 

@@ -1,4 +1,4 @@
-#include "render/GlMesh.h"
+#include "render/backend/GlMesh.h"
 
 namespace engine::render {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "core/IntStore.h"
+#include "store/IntStore.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "render/GlRenderer.h"
 #include "render/InputCodes.h"
-#include "render/Window.h"
+#include "render/backend/GlRenderer.h"
+#include "render/backend/Window.h"
 
 using namespace engine;
 using namespace engine::render;

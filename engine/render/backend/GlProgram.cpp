@@ -1,4 +1,4 @@
-#include "render/GlProgram.h"
+#include "render/backend/GlProgram.h"
 
 #include <cstdint>
 #include <cstdio>

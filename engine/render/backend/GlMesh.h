@@ -2,7 +2,7 @@
 // vertex array of its own. The primitives and the skinned fighters upload theirs alike.
 #pragma once
 
-#include "render/GlApi.h"
+#include "render/backend/GlApi.h"
 
 #include <cstddef>
 #include <iterator>

@@ -7,13 +7,13 @@
 //
 // Meshes are drawn in slots of one primitive at one detail level; a draw path for other kinds of
 // mesh (skinned fighters) sits beside the primitive slots in the same passes.
-#include "render/GlRenderer.h"
+#include "render/backend/GlRenderer.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <stb_image_write.h>
-#include "render/GlApi.h"
-#include "render/GlMesh.h"
+#include "render/backend/GlApi.h"
+#include "render/backend/GlMesh.h"
 
 #include <algorithm>
 #include <array>
@@ -22,11 +22,11 @@
 
 #include "core/Log.h"
 #include "render/CameraMath.h"
-#include "render/GlProgram.h"
-#include "render/GlShaders.h"
-#include "render/GlSkinnedMeshes.h"
-#include "render/ImGuiPainter.h"
 #include "render/PrimitiveMesh.h"
+#include "render/backend/GlProgram.h"
+#include "render/backend/GlShaders.h"
+#include "render/backend/GlSkinnedMeshes.h"
+#include "render/backend/ImGuiPainter.h"
 
 namespace engine::render {
 namespace {

@@ -2,7 +2,7 @@
 // on first sight and draws them with the skinning shaders, into the shadow map and the lit pass.
 #pragma once
 
-#include "render/GlApi.h"
+#include "render/backend/GlApi.h"
 
 #include <array>
 #include <span>
@@ -10,9 +10,9 @@
 #include <unordered_map>
 
 #include "render/FrameData.h"
-#include "render/GlMesh.h"
-#include "render/GlProgram.h"
-#include "render/GlShaders.h"
+#include "render/backend/GlMesh.h"
+#include "render/backend/GlProgram.h"
+#include "render/backend/GlShaders.h"
 
 namespace engine::render {
 

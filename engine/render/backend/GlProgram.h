@@ -1,7 +1,7 @@
 // Private to the render module: a linked GLSL program and its uniforms.
 #pragma once
 
-#include "render/GlApi.h"
+#include "render/backend/GlApi.h"
 
 #include <string>
 

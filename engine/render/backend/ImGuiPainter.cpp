@@ -1,4 +1,4 @@
-#include "render/ImGuiPainter.h"
+#include "render/backend/ImGuiPainter.h"
 
 #include <algorithm>
 #include <cfloat>

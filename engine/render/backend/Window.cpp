@@ -1,4 +1,4 @@
-#include "render/Window.h"
+#include "render/backend/Window.h"
 
 #include <SDL.h>
 
