@@ -661,7 +661,8 @@ def controls(index):
                       "onRelease": [{"target": target, "call": cc + "ShieldReleased"}]}),
     ]
     o = obj("Controls%d" % index, [dict({"type": "Image", "alpha": 0.0, "blocksPointer": False},
-                                        **rect([0, 0], [1, 1], [0, 0], [0, 0]))], kids, active=False)
+                                        **rect([0, 0], [1, 1], [0, 0], [0, 0])),
+                                   {"type": "TouchControlsLayout"}], kids, active=False)
     return o
 
 
