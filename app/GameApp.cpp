@@ -90,14 +90,11 @@ GameApp::~GameApp() {
 }
 
 std::string GameApp::contentDir(const Options& o) {
-    if (!o.content.empty()) return o.content;
-    if (const char* env = std::getenv("BRAWLER_CONTENT"); env && *env) return env;
-    return BRAWLER_CONTENT_DIR;
+    return app::contentDir(o);
 }
 
 std::string GameApp::generatedDir() {
-    if (const char* env = std::getenv("BRAWLER_GENERATED"); env && *env) return env;
-    return BRAWLER_GENERATED_DIR;
+    return app::generatedDir();
 }
 
 bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::string& error) {

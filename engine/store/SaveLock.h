@@ -1,7 +1,7 @@
-// One running copy per save: each copy credits what it earns to the balance it read when its fight
-// started, so two copies on one save would undo each other's writes. The lock is an flock on
-// "<save>.lock", which the kernel drops with the process that held it, so a copy that crashed or
-// was killed never blocks the next start.
+// One running game per save: each copy adds to a value from what it read some time earlier (a
+// total read when a round of play began), so two copies on one save would undo each other's
+// writes. The lock is an flock on "<save>.lock", which the kernel drops with the process that held
+// it, so a copy that crashed or was killed never blocks the next start.
 //
 // A lock that cannot be taken or kept, for any reason, means this copy must not write: a copy
 // that wrote beside a lock it does not hold could be the second writer.

@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Fnv1a.h"
 #include "core/HomeFolder.h"
 #include "core/Log.h"
 #include "store/SaveLock.h"
@@ -184,18 +185,13 @@ std::string schemaProblem(sqlite3* db) {
     return {};
 }
 
-// FNV-1a over the key, a separator and the value: a byte changed inside a stored entry passes
+// A hash of the key, a separator and the value: a byte changed inside a stored entry passes
 // SQLite's own checks, not this one.
 int64_t entryChecksum(std::string_view key, int64_t value) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    auto mix = [&h](unsigned char c) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    };
-    for (unsigned char c : key) mix(c);
-    mix(0xff);
-    for (int k = 0; k < 8; ++k) mix(static_cast<unsigned char>(static_cast<uint64_t>(value) >> (8 * k)));
-    return static_cast<int64_t>(h);
+    Fnv1a64 hash;
+    hash.add(key).add(0xff);
+    for (int k = 0; k < 8; ++k) hash.add(static_cast<unsigned char>(static_cast<uint64_t>(value) >> (8 * k)));
+    return static_cast<int64_t>(hash.value());
 }
 
 int32_t toInt32(int64_t v) {
@@ -443,7 +439,7 @@ struct Attempt {
 
 // Opens with the given flags, runs SQLite's full integrity check (the index against the table
 // too: a damaged index reads entries as absent) and reads every entry against its checksum, so
-// that damage shows up here rather than in the middle of a fight.
+// that damage shows up here rather than in the middle of play.
 Attempt openChecked(const std::string& name, int flags) {
     Attempt a;
     sqlite3* raw = nullptr;
