@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -412,12 +411,10 @@ std::string walProblem(const std::string& wal) {
     const int failing = index;
     if (at + frame <= bytes.size()) {
         // A kill leaves a last frame short, never whole and wrong; and a frame of an older round of
-        // the log carries salts that differ from this round's in more than one bit.
-        int bits = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            bits += std::popcount(
-                static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 8 + k] ^ salts[k])));
-        if (bits <= 1) return "frame " + std::to_string(failing) + " of the write-ahead log is damaged";
+        // the log differs from this round in both salts (the first counts up, the second is new).
+        const bool first = bytes.compare(at + 8, 4, salts, 0, 4) == 0;
+        const bool second = bytes.compare(at + 12, 4, salts, 4, 4) == 0;
+        if (first || second) return "frame " + std::to_string(failing) + " of the write-ahead log is damaged";
     }
     for (at += frame, ++index; at + frame <= bytes.size(); at += frame, ++index) {
         if (bytes.compare(at + 8, 8, salts) == 0)
