@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/ioctl.h>
+#if __has_include(<linux/fs.h>)
+#include <linux/fs.h>
+#endif
 #include <sys/stat.h>
 
 #include <mutex>
@@ -286,6 +288,7 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
              return symlink(target.c_str(), l.c_str()) == 0;
          }},
         {"a FIFO", [](const std::string& l) { return mkfifo(l.c_str(), 0644) == 0; }},
+#ifdef FS_IOC_SETFLAGS
         {"an immutable file",
          [](const std::string& l) {
              const int fd = ::open(l.c_str(), O_RDONLY | O_CREAT, 0644);
@@ -294,6 +297,7 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
              if (fd >= 0) ::close(fd);
              return ok;
          }},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,11 +323,13 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
         if (fs::exists(target)) {
             EXPECT_EQ(readBytes(target), "keep me") << "the link's target is untouched";
         }
+#ifdef FS_IOC_SETFLAGS
         int flags = 0;
         if (const int fd = ::open((path_ + ".lock").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK); fd >= 0) {
             ioctl(fd, FS_IOC_SETFLAGS, &flags);
             ::close(fd);
         }
+#endif
         fs::remove_all(path_ + ".lock");
         EXPECT_EQ(Store::open(path_)->getInt("coins"), 300) << "nothing was written without the lock";
     }
