@@ -1,12 +1,16 @@
 #include "Child.h"
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+// Where there are capabilities (Linux), root gives up those that pass over permission bits.
+#if __has_include(<linux/capability.h>)
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#define ROBUST_HAS_CAPABILITIES 1
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -41,9 +45,13 @@ Child::Child(const std::vector<std::string>& args, const std::string& input, boo
         if (unprivileged && geteuid() == 0) {
             // Root keeps its identity, so it still reaches the game in a private checkout, but
             // loses the rights that pass over permission bits, for itself and what it starts.
+#ifdef ROBUST_HAS_CAPABILITIES
             for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_LINUX_IMMUTABLE}) {
                 if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) _exit(126);
             }
+#else
+            _exit(126);
+#endif
         }
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -74,8 +74,9 @@ async function flippedByte(browser, server) {
   await game(first.page, 'store set SavedCoins 900');
   // One byte of the newest item's coin entry changed, as a bad write or a failing disk leaves it.
   const damaged = await first.page.evaluate(() => {
-    const name = ['brawler.progress.0', 'brawler.progress.1'].find(k => (localStorage.getItem(k) || '').includes('SavedCoins\t900\t'));
-    const text = localStorage.getItem(name).replace('SavedCoins\t900\t', 'SavedCoins\t700\t');
+    // The keys are the game's own (encoded); the value is what gives the entry away.
+    const name = ['brawler.progress.0', 'brawler.progress.1'].find(k => (localStorage.getItem(k) || '').includes('\t900\t'));
+    const text = localStorage.getItem(name).replace('\t900\t', '\t700\t');
     localStorage.setItem(name, text);
     return text;
   });
