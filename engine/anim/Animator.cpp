@@ -134,12 +134,18 @@ bool Animator::fireReadyTransitions(EventSink& sink, int& budget) {
     bool fired = false;
     while (budget > 0) {
         const Transition* ready = nullptr;
+        float weights = 0.0f;
         for (const Transition& t : controller_->transitions) {
             if (!canLeaveBy(t) || !conditionsHold(t)) continue;
             if (t.hasExitTime() && stateTime_ < static_cast<double>(t.exitTime) * clip().length) continue;
-            ready = &t;
+            if (t.weight > 0.0f) {
+                weights += t.weight;
+                continue;
+            }
+            if (weights == 0.0f) ready = &t;
             break;
         }
+        if (!ready && weights > 0.0f) ready = pickWeighted(weights);
         if (!ready) break;
         // Consuming before entering keeps the next state's own transitions from seeing the trigger.
         for (const Condition& c : ready->conditions) {
@@ -152,7 +158,29 @@ bool Animator::fireReadyTransitions(EventSink& sink, int& budget) {
     return fired;
 }
 
+const Transition* Animator::pickWeighted(float total) {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 7;
+    random_ ^= random_ << 17;
+    float roll = static_cast<float>(random_ >> 40) / static_cast<float>(1ull << 24) * total;
+    const Transition* last = nullptr;
+    for (const Transition& t : controller_->transitions) {
+        if (t.weight <= 0.0f || !canLeaveBy(t) || !conditionsHold(t)) continue;
+        if (t.hasExitTime() && stateTime_ < static_cast<double>(t.exitTime) * clip().length) continue;
+        last = &t;
+        if (roll < t.weight) return &t;
+        roll -= t.weight;
+    }
+    return last;
+}
+
 void Animator::enterState(int index, float crossfade, EventSink& sink) {
+    // What the state left early has switched on, it switches off now.
+    const double passStart =
+        clip().loop && clip().length > 0.f ? std::floor(stateTime_ / clip().length) * clip().length : 0.0;
+    for (const ClipEvent& e : clip().events) {
+        if (e.evenIfCut && passStart + e.time > stateTime_) sink.onAnimEvent(e.name);
+    }
     fadeFrom_ = blendedPose();
     fadeDuration_ = crossfade;
     fadeElapsed_ = 0.0f;

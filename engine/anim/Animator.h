@@ -10,7 +10,10 @@
 // - update(0) changes nothing. A long update is cut at every exit time reached, so a state's
 //   events, its transition and the next state's events all arrive in order.
 // - Each event fires once per pass of its clip when its time is passed; an event at time 0 fires
-//   when the state is entered (and at every loop restart).
+//   when the state is entered (and at every loop restart). An event marked evenIfCut that the pass
+//   has not reached fires when the state is left early.
+// - Weighted transitions ready at once form a choice: one is picked by weight from the animator's
+//   own random stream (seeded with setSeed; the same seed gives the same picks).
 // Nothing here allocates after construction.
 #pragma once
 
@@ -58,6 +61,7 @@ class Animator {
     bool inCrossfade() const { return fadeDuration_ > 0.0f && fadeElapsed_ < fadeDuration_; }
 
     void update(float dt, EventSink& sink);
+    void setSeed(std::uint64_t seed) { random_ = seed ? seed : 0x9E3779B97F4A7C15ull; }
 
     const Pose& pose() const { return pose_; }
 
@@ -74,6 +78,7 @@ class Animator {
     double nextExitSeconds(double from) const;
     // Fires ready transitions (bounded chain); returns whether any fired.
     bool fireReadyTransitions(EventSink& sink, int& budget);
+    const Transition* pickWeighted(float total);
     void enterState(int index, float crossfade, EventSink& sink);
     void deliverEvents(double from, double to, EventSink& sink) const;
 
@@ -86,6 +91,7 @@ class Animator {
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     Pose pose_;
+    std::uint64_t random_ = 0x9E3779B97F4A7C15ull;
 };
 
 }  // namespace engine::anim

@@ -52,6 +52,14 @@ std::array<Mat4, kLimbCount> limbTransforms(const Pose& pose) {
     return out;
 }
 
+Quat rigToObjectRotation() {
+    return glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0));
+}
+
+Mat4 rigToObject(float scale) {
+    return glm::mat4_cast(rigToObjectRotation()) * glm::scale(Mat4(1.0f), Vec3(scale));
+}
+
 const Pose& bindPose() {
     static const Pose pose = [] {
         Pose p;

@@ -32,6 +32,11 @@ std::array<Mat4, kLimbCount> limbTransforms(const Pose& pose);
 // The model-space position of a limb's tip (a fist for a lower arm, a foot for a lower leg).
 Vec3 limbTip(const std::array<Mat4, kLimbCount>& transforms, Limb limb);
 
+// The skeleton is authored facing -Z and scene objects face +Z: this carries model space into the
+// space of the object that carries the model, drawn `scale` times the rig's own size.
+Mat4 rigToObject(float scale);
+Quat rigToObjectRotation();
+
 // The rotation an Euler triple (degrees) stands for, in the order described above.
 Quat limbRotation(const Vec3& eulerDegrees);
 

@@ -57,6 +57,9 @@ void CharacterController::DamageCubeOFF() {
 }
 
 void CharacterController::dead() {
+    // A fall after the fight was won, or a second one, decides nothing: no failure screen follows.
+    GameManager* gm = GameManager::instance.get();
+    decides_ = gm && gm->PlayerKnockedOut();
     startSequence(deadco());
     if (GameManager* gm = GameManager::instance.get())
         if (auto* cry = gm->AhhSound.get()) cry->Play();
@@ -65,8 +68,10 @@ void CharacterController::dead() {
 engine::Task CharacterController::deadco() {
     trigger(names::kDeathTrigger);
     // The level goes on for two seconds: the enemy keeps attacking and the buttons still work.
+    const bool decides = decides_;
     co_await engine::wait(2.0);
-    if (GameManager* gm = GameManager::instance.get()) {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && decides) {
         gm->levelFail();
         world().setTimeScale(0.f);
     }
