@@ -61,7 +61,14 @@ class Animator {
     bool inCrossfade() const { return fadeDuration_ > 0.0f && fadeElapsed_ < fadeDuration_; }
 
     void update(float dt, EventSink& sink);
-    void setSeed(std::uint64_t seed) { random_ = seed ? seed : 0x9E3779B97F4A7C15ull; }
+    // Mixed first (splitmix64), so that near seeds do not make near first picks.
+    void setSeed(std::uint64_t seed) {
+        std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        random_ = z ? z : 0x9E3779B97F4A7C15ull;
+    }
 
     const Pose& pose() const { return pose_; }
 

@@ -412,12 +412,12 @@ struct Console::Builtins {
     // and animation make are never round numbers.
     static std::string within(Console& c, const Words& w) {
         float low = 0.f, high = 0.f;
-        if (!parseFloat(w[1], low) || !parseFloat(w[2], high)) return err("bad bounds");
+        if (!parseNumber(w[1], low) || !parseNumber(w[2], high)) return err("bad bounds");
         Words query(w.begin() + 3, w.end());
         if (query[0] == "expect" || query[0] == "within") return err("within cannot nest");
         const std::string printed = c.run(query);
         float value = 0.f;
-        if (!parseFloat(printed, value)) return err("not a number: " + printed);
+        if (!parseNumber(printed, value)) return err("not a number: " + printed);
         return value >= low && value <= high ? "true" : "false";
     }
 

@@ -38,6 +38,11 @@ void CharacterController::Combo() {
 void CharacterController::ShieldButtonON() {
     Shield_bool = true;
     if (auto* a = _animator.get()) a->setBool(names::kShieldBool, true);
+    // The shield and the punches exclude each other: the animation ends a punch still playing at
+    // its next step (and its switch-off arrives then), but the volumes go off now, so that no
+    // physics step in between lands a blow from under the shield.
+    setActive(DamageCube, false);
+    setActive(DamageCube2, false);
 }
 
 void CharacterController::ShieldButtonOFF() {
