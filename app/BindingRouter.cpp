@@ -9,12 +9,13 @@
 namespace app {
 
 using engine::Settings;
-using engine::render::Key;
-using engine::render::PadButton;
+using engine::input::Key;
+using engine::input::PadButton;
 
 BindingRouter::BindingRouter(engine::ui::UiSystem& ui, Settings& settings) : ui_(ui), settings_(settings) {
     keyAction_.fill(Settings::kNoAction);
     padAction_.fill(Settings::kNoAction);
+    ui_.setActionNames([&settings](std::string_view name) { return settings.actionFromName(name); });
 }
 
 engine::Vec2 BindingRouter::heldMove() const {
@@ -35,42 +36,36 @@ engine::Vec2 BindingRouter::heldMove() const {
 bool BindingRouter::keyDown(Key key) {
     const int code = static_cast<int>(key);
     if (code <= 0 || code >= kKeys) return false;
-    const std::string_view name = engine::render::keyName(key);
-    if (settings_.offerKey(name)) return true;
-    ui_.keyDown(name);
-    const Action a = settings_.actionForKey(name);
+    if (settings_.offerKey(key)) return true;
+    const Action a = settings_.actionForKey(key);
     keyAction_[static_cast<std::size_t>(code)] = a;
-    if (a != Settings::kNoAction) ui_.keyDown(settings_.actionName(a));
+    ui_.keyDown(key, a);
     return false;
 }
 
 void BindingRouter::keyUp(Key key) {
     const int code = static_cast<int>(key);
     if (code <= 0 || code >= kKeys) return;
-    ui_.keyUp(engine::render::keyName(key));
     Action& a = keyAction_[static_cast<std::size_t>(code)];
-    if (a != Settings::kNoAction) ui_.keyUp(settings_.actionName(a));
+    ui_.keyUp(key, a);
     a = Settings::kNoAction;
 }
 
 bool BindingRouter::padDown(PadButton button) {
     const int code = static_cast<int>(button);
     if (code < 0 || code >= kPadButtons) return false;
-    const std::string_view name = engine::render::padButtonName(button);
-    if (settings_.offerPadButton(name)) return true;
-    ui_.padButtonDown(name);
-    const Action a = settings_.actionForPadButton(name);
+    if (settings_.offerPadButton(button)) return true;
+    const Action a = settings_.actionForPadButton(button);
     padAction_[static_cast<std::size_t>(code)] = a;
-    if (a != Settings::kNoAction) ui_.padButtonDown(settings_.actionName(a));
+    ui_.padButtonDown(button, a);
     return false;
 }
 
 void BindingRouter::padUp(PadButton button) {
     const int code = static_cast<int>(button);
     if (code < 0 || code >= kPadButtons) return;
-    ui_.padButtonUp(engine::render::padButtonName(button));
     Action& a = padAction_[static_cast<std::size_t>(code)];
-    if (a != Settings::kNoAction) ui_.padButtonUp(settings_.actionName(a));
+    ui_.padButtonUp(button, a);
     a = Settings::kNoAction;
 }
 
@@ -83,17 +78,16 @@ void BindingRouter::labelButtons(const engine::World& world) {
     for (const auto& object : world.objects())
         for (const auto& component : object->components()) {
             auto* button = dynamic_cast<engine::ui::Button*>(component.get());
-            if (!button || button->hotkey.empty()) continue;
+            if (!button || button->hotkey().empty()) continue;
             // A button names an action, or, on the dialogs, the key itself.
-            std::string key = button->hotkey, pad = button->padButton;
-            const Action a = settings_.actionFromName(button->hotkey);
-            if (a != Settings::kNoAction) {
-                key = settings_.binding(a).key;
-                pad = settings_.binding(a).padButton;
-            }
-            if (key == "Escape") key = "Esc";
-            std::string hint = key;
-            if (!pad.empty()) hint += (hint.empty() ? "" : " / ") + pad;
+            const auto& t = ui_.triggersOf(*button);
+            const Key key = t.keyAction != Settings::kNoAction ? settings_.binding(t.keyAction).key : t.key;
+            const PadButton pad =
+                t.padAction != Settings::kNoAction ? settings_.binding(t.padAction).padButton : t.pad;
+            std::string hint(key == Key::Escape ? "Esc" : engine::input::keyName(key));
+            if (key == Key::Unknown) hint.clear();
+            if (pad != PadButton::Count)
+                hint += (hint.empty() ? "" : " / ") + std::string(engine::input::padButtonName(pad));
             button->keyHint = hint;
         }
 }

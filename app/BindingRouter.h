@@ -7,8 +7,8 @@
 #include <array>
 
 #include "core/Math.h"
+#include "input/InputCodes.h"
 #include "platform/Settings.h"
-#include "render/InputCodes.h"
 
 namespace engine {
 class World;
@@ -24,10 +24,10 @@ class BindingRouter {
     BindingRouter(engine::ui::UiSystem& ui, engine::Settings& settings);
 
     // True when a rebind took the key: the caller then ignores its release too.
-    bool keyDown(engine::render::Key key);
-    void keyUp(engine::render::Key key);
-    bool padDown(engine::render::PadButton button);
-    void padUp(engine::render::PadButton button);
+    bool keyDown(engine::input::Key key);
+    void keyUp(engine::input::Key key);
+    bool padDown(engine::input::PadButton button);
+    void padUp(engine::input::PadButton button);
 
     engine::Settings& settings() { return settings_; }
 
@@ -42,8 +42,8 @@ class BindingRouter {
 
   private:
     using Action = engine::Settings::Action;
-    static constexpr int kKeys = static_cast<int>(engine::render::Key::Count);
-    static constexpr int kPadButtons = static_cast<int>(engine::render::PadButton::Count);
+    static constexpr int kKeys = static_cast<int>(engine::input::Key::Count);
+    static constexpr int kPadButtons = static_cast<int>(engine::input::PadButton::Count);
 
     engine::ui::UiSystem& ui_;
     engine::Settings& settings_;

@@ -14,17 +14,17 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "fx/FxSystem.h"
+#include "input/InputCodes.h"
 #include "level/GameManager.h"
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
 #include "render/GlRenderer.h"
-#include "render/InputCodes.h"
 #include "ui/UiSystem.h"
 
 namespace app {
 namespace {
 
-using engine::render::Key;
+using engine::input::Key;
 using engine::render::WindowEvent;
 using Clock = std::chrono::steady_clock;
 
@@ -249,8 +249,7 @@ void DesktopFrontEnd::routeInteractive(const WindowEvent& e) {
             return;
         }
         if (e.type == WindowEvent::KeyDown) {
-            if (!devConsole_->key(engine::render::keyName(static_cast<Key>(e.key))))
-                window_->setTextInput(false);
+            if (!devConsole_->key(static_cast<Key>(e.key))) window_->setTextInput(false);
             return;
         }
         if (e.type == WindowEvent::KeyUp) return;

@@ -12,9 +12,9 @@ namespace app {
 namespace {
 
 using engine::Vec2;
-using engine::render::Key;
-using engine::render::PadAxis;
-using engine::render::PadButton;
+using engine::input::Key;
+using engine::input::PadAxis;
+using engine::input::PadButton;
 using engine::render::WindowEvent;
 
 using engine::input::kLookXAxis;
@@ -209,9 +209,7 @@ void DesktopInput::refreshMoveBindings() {
         const std::string_view axis = action.axis;
         if (axis != kMoveXAxis && axis != kMoveYAxis) continue;
         const auto& b = settings.binding(k);
-        movePushes_.push_back({engine::render::keyFromName(b.key),
-                               engine::render::padButtonFromName(b.padButton), axis == kMoveYAxis ? 1 : 0,
-                               action.direction});
+        movePushes_.push_back({b.key, b.padButton, axis == kMoveYAxis ? 1 : 0, action.direction});
     }
 }
 

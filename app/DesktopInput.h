@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "render/InputCodes.h"
+#include "input/InputCodes.h"
 #include "render/WindowEvent.h"
 
 namespace engine::ui {
@@ -54,10 +54,10 @@ class DesktopInput {
     static engine::Vec2 applyDeadZone(engine::Vec2 stick, float deadZone);
 
   private:
-    static constexpr int kKeys = static_cast<int>(engine::render::Key::Count);
+    static constexpr int kKeys = static_cast<int>(engine::input::Key::Count);
     static constexpr int kPads = 8;
-    static constexpr int kPadAxes = static_cast<int>(engine::render::PadAxis::Count);
-    static constexpr int kPadButtons = static_cast<int>(engine::render::PadButton::Count);
+    static constexpr int kPadAxes = static_cast<int>(engine::input::PadAxis::Count);
+    static constexpr int kPadButtons = static_cast<int>(engine::input::PadButton::Count);
     static constexpr int kPointers = 16;
 
     // One key, pad button or pointer: held; pressed since the last world frame (fresh); released
@@ -75,13 +75,13 @@ class DesktopInput {
     void settleReleases(bool all);
     void releasePointer(int id);
     void padButton(int pad, int button, bool down);
-    bool held(engine::render::Key k) const { return keys_[static_cast<std::size_t>(k)].held; }
-    bool padHeld(engine::render::PadButton b) const;
-    engine::Vec2 stick(engine::render::PadAxis x, engine::render::PadAxis y) const;
+    bool held(engine::input::Key k) const { return keys_[static_cast<std::size_t>(k)].held; }
+    bool padHeld(engine::input::PadButton b) const;
+    engine::Vec2 stick(engine::input::PadAxis x, engine::input::PadAxis y) const;
     // An action that pushes a move axis while its key or pad button is held.
     struct MovePush {
-        engine::render::Key key;
-        engine::render::PadButton pad;
+        engine::input::Key key;
+        engine::input::PadButton pad;
         int axis;  // 0 horizontal, 1 vertical
         float direction;
     };

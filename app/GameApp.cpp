@@ -26,6 +26,7 @@
 #include "fx/FxSystem.h"
 #include "fx/ParticleEffectComponent.h"
 #include "input/Input.h"
+#include "input/InputCodes.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
 #include "mediation/MediationConsole.h"
@@ -35,7 +36,6 @@
 #include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/Platform.h"
-#include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
 #include "render/SkinnedMesh.h"
 #include "store/BrowserStore.h"
@@ -104,13 +104,6 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
-    engine::Settings::setNameChecks(
-        [](std::string_view name) {
-            return engine::render::keyFromName(name) != engine::render::Key::Unknown;
-        },
-        [](std::string_view name) {
-            return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
-        });
     // The game's own actions, before the file that binds them is read.
     engine::Settings::get().setActions(game::fightActions());
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath()

@@ -9,12 +9,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "input/InputCodes.h"
 #include "render/GlRenderer.h"
-#include "render/InputCodes.h"
 #include "render/Window.h"
 
 using namespace engine;
 using namespace engine::render;
+using namespace engine::input;
 
 namespace {
 
