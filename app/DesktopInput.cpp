@@ -1,6 +1,7 @@
 #include "app/DesktopInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/AdOverlay.h"
 #include "app/BindingRouter.h"
@@ -58,6 +59,7 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
     switch (e.type) {
         case WindowEvent::PointerDown:
             if (e.pointerId == 0 && e.mouseButton != 0) return;
+            ui_.focus().setRingVisible(false);
             // The same finger again before its last lift was played: that lift goes first.
             if (pointers_[id].late) releasePointer(e.pointerId);
             if (ads_.pointerDown(e.position, viewport)) return;
@@ -67,6 +69,8 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
             ui_.pointerDown(e.pointerId, e.position);
             return;
         case WindowEvent::PointerMove:
+            // The player took the mouse (or a finger): the focus ring waits for the next menu key.
+            if (e.pointerId == 0) ui_.focus().setRingVisible(false);
             if (pointers_[id].late) return;
             pointerAt_[id] = e.position;
             if (pointers_[id].held) ui_.pointerMove(e.pointerId, e.position);
@@ -149,9 +153,13 @@ void DesktopInput::change(Hold& h, bool down, Press press, Release release) {
 }
 
 void DesktopInput::key(int code, bool down, bool repeat) {
-    // Buttons ignore the keyboard's auto-repeat.
-    if (code <= 0 || code >= kKeys || repeat) return;
+    if (code <= 0 || code >= kKeys) return;
     const auto k = static_cast<Key>(code);
+    // Buttons ignore the keyboard's auto-repeat; a held arrow walks on through a menu.
+    if (repeat) {
+        if (down) router_.keyRepeat(k);
+        return;
+    }
     change(
         keys_[static_cast<std::size_t>(code)], down, [&] { return router_.keyDown(k); },
         [&] { router_.keyUp(k); });
@@ -257,6 +265,7 @@ void DesktopInput::updateAxes(float dt) {
     if (glm::length(routed) > glm::length(move)) move = routed;
     const Vec2 leftStick = stick(PadAxis::LeftX, PadAxis::LeftY);
     if (glm::length(leftStick) > glm::length(move)) move = leftStick;
+    stickThroughMenu(leftStick, dt);
     input.setHardwareAxis(kMoveXAxis, move.x);
     input.setHardwareAxis(kMoveYAxis, move.y);
 
@@ -267,6 +276,29 @@ void DesktopInput::updateAxes(float dt) {
     look *= kLookRate * std::clamp(dt * 60.f, 0.f, 6.f);
     input.setHardwareAxis(kLookXAxis, look.x);
     input.setHardwareAxis(kLookYAxis, look.y);
+}
+
+void DesktopInput::stickThroughMenu(Vec2 stick, float dt) {
+    using Move = engine::ui::FocusNavigator::Move;
+    const float length = glm::length(stick);
+    if (length < kStickNavRelease) {
+        stickMove_ = -1;
+        return;
+    }
+    if (length < kStickNavPush && stickMove_ < 0) return;
+    // Up is positive on the game's axes.
+    const Move m = std::abs(stick.x) > std::abs(stick.y) ? (stick.x > 0 ? Move::Right : Move::Left)
+                                                         : (stick.y > 0 ? Move::Up : Move::Down);
+    if (static_cast<int>(m) != stickMove_) {
+        stickMove_ = static_cast<int>(m);
+        stickWait_ = kStickNavFirstRepeat;
+        router_.navigate(m);
+        return;
+    }
+    stickWait_ -= dt;
+    if (stickWait_ > 0.f) return;
+    stickWait_ = kStickNavRepeat;
+    router_.navigate(m);
 }
 
 void DesktopInput::releaseAll() {
@@ -280,6 +312,7 @@ void DesktopInput::releaseAll() {
     }
     for (int id = 0; id < kPointers; ++id)
         if (pointers_[static_cast<std::size_t>(id)].held) releasePointer(id);
+    stickMove_ = -1;
     auto& input = engine::input::Input::get();
     for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis})
         input.setHardwareAxis(axis, 0.f);

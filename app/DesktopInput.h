@@ -4,7 +4,8 @@
 //   mouse (left button) and touch -> UI pointers (0 the mouse, fingers from 1)
 //   the move bindings / left stick -> "Horizontal", "Vertical" (up positive): every action whose
 //                                     table entry pushes one of them, by its key or pad button
-//   arrow keys / right stick       -> "LookX", "LookY"
+//   arrow keys / right stick       -> "LookX", "LookY" (while a menu is up the arrows, Tab, the
+//                                     d-pad and the left stick move its focus instead)
 //   every key and pad button       -> through the bindings (BindingRouter): its own name and its
 //                                     action's name as UI hotkeys ("Enter" and its action's), or a rebind
 #pragma once
@@ -33,6 +34,12 @@ class DesktopInput {
     static constexpr float kStickDeadZone = 0.2f;
     // Look speed of a held arrow key or a full stick, in look-area units per 1/60 s.
     static constexpr float kLookRate = 0.8f;
+    // The left stick through a menu: a push past kStickNavPush moves the focus once, then again
+    // after the first repeat and every repeat while held; below kStickNavRelease it lets go.
+    static constexpr float kStickNavPush = 0.6f;
+    static constexpr float kStickNavRelease = 0.3f;
+    static constexpr float kStickNavFirstRepeat = 0.45f;  // seconds
+    static constexpr float kStickNavRepeat = 0.15f;
 
     // Without a router the keys go through the process-wide settings' bindings.
     DesktopInput(engine::ui::UiSystem& ui, const AdOverlay& ads, BindingRouter* router = nullptr);
@@ -87,6 +94,7 @@ class DesktopInput {
     };
     // The move pushes of the bindings, read again when the bindings change.
     void refreshMoveBindings();
+    void stickThroughMenu(engine::Vec2 stick, float dt);
     bool held(const MovePush& push) const;
 
     engine::ui::UiSystem& ui_;
@@ -102,6 +110,8 @@ class DesktopInput {
     std::array<Hold, kPointers> pointers_{};
     std::array<engine::Vec2, kPointers> pointerAt_{};
     bool anyLate_ = false;  // some Hold is late
+    int stickMove_ = -1;    // the menu move the stick holds, or -1
+    float stickWait_ = 0.f;
 };
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "mediation/Agent.h"
 #include "platform/Settings.h"
 #include "ui/LookArea.h"
+#include "ui/UiSystem.h"
 
 namespace app {
 
@@ -126,6 +127,28 @@ void GameApp::registerCommands() {
                        heldMoveToAxes(deviceCommand<engine::input::PadButton>(
                            *bindings_, &engine::input::padButtonFromName, engine::input::PadButton::Count,
                            &BindingRouter::padDown, &BindingRouter::padUp)));
+    // The menu keys' focus, as the keyboard and the pad move it (`key Down`, `pad DpadDown`).
+    console.addCommand("focus", [this](const engine::Console::Words& w) -> std::string {
+        auto& nav = bindings_->ui().focus();
+        auto paths = [](const std::vector<engine::ui::Button*>& buttons) -> std::string {
+            std::string out;
+            for (const engine::ui::Button* b : buttons)
+                out += (out.empty() ? "" : " ") + b->gameObject().path();
+            return out.empty() ? "-" : out;
+        };
+        if (w.size() == 1) {
+            const engine::ui::Button* b = nav.focused();
+            return b ? b->gameObject().path() : "-";
+        }
+        if (w.size() == 2 && w[1] == "unreachable") return paths(nav.unreachable());
+        if (w.size() == 2 && w[1] == "buttons") {
+            std::vector<engine::ui::Button*> all;
+            bindings_->ui().pressableButtons(all);
+            return paths(all);
+        }
+        if (w.size() == 2 && w[1] == "ring") return nav.ringVisible() ? "true" : "false";
+        return "error: usage: focus [unreachable|buttons|ring]";
+    });
     // The random choices from here on as after --seed N: a recorded session starts with this.
     console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
         std::uint64_t n = 0;

@@ -11,6 +11,8 @@ constexpr float kDisabledGreyMix = 0.7f;
 
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable);
+    t.field("focusable", &Button::focusable);
+    t.field("defaultFocus", &Button::defaultFocus);
     t.field("label", &Button::label);
     t.field("fontSize", &Button::fontSize);
     t.field("rounding", &Button::rounding);

@@ -16,9 +16,13 @@ namespace engine::ui {
 class Button : public UiElement {
   public:
     // Who is holding the button down besides a pointer.
-    enum HoldSource : std::uint8_t { kHoldKey = 1, kHoldPad = 2 };
+    enum HoldSource : std::uint8_t { kHoldKey = 1, kHoldPad = 2, kHoldFocus = 4 };
 
     bool interactable = true;
+    // Whether the menu keys may focus it (off for the fight's own controls, which their bindings
+    // press), and whether a screen's focus starts on it.
+    bool focusable = true;
+    bool defaultFocus = false;
     std::string label;
     float fontSize = 28.f;  // reference pixels
     float rounding = 12.f;  // reference pixels

@@ -29,6 +29,13 @@ UiElement* enabledElement(Component* c) {
     return e && e->enabled() ? e : nullptr;
 }
 
+// Off when it or an element above it is not painted (a screen in front hides it).
+bool isPainted(const UiElement& e) {
+    for (const GameObject* o = &e.gameObject(); o; o = o->parent())
+        if (const auto* element = o->getComponent<UiElement>(); element && !element->painted) return false;
+    return true;
+}
+
 bool isControl(UiElement* e) {
     return componentAs<Button>(e) || componentAs<Joystick>(e) || componentAs<LookArea>(e);
 }
@@ -211,6 +218,7 @@ void UiSystem::frameStart(float) {
 void UiSystem::sceneUnloading() {
     // The controls are about to go; a finger still down starts afresh on the new scene.
     for (Capture& c : captures_) c = Capture{};
+    focus_.forget();
 }
 
 // [Keys] ---------------------------------------------------------------------------------------
@@ -267,11 +275,23 @@ bool UiSystem::padButtonUp(input::PadButton button, int action) {
 
 void UiSystem::paint(render::UiPainter& painter) {
     auto draw = [&painter](UiElement& e) {
-        for (const GameObject* o = &e.gameObject(); o; o = o->parent())
-            if (const auto* element = o->getComponent<UiElement>(); element && !element->painted) return;
-        e.paint(painter);
+        if (isPainted(e)) e.paint(painter);
     };
     for (Canvas* c : sortedCanvases()) forEachElement(c->gameObject(), draw);
+    focus_.paint(painter);
+}
+
+// [Focus] --------------------------------------------------------------------------------------
+
+void UiSystem::pressableButtons(std::vector<Button*>& out) {
+    out.clear();
+    layout();
+    auto collect = [&](UiElement& e) {
+        auto* b = componentAs<Button>(&e);
+        if (!b || !b->interactable || !b->focusable || !isPainted(*b)) return;
+        if (hitTest(b->rect().centre()).control == b) out.push_back(b);
+    };
+    for (Canvas* c : sortedCanvases()) forEachElement(c->gameObject(), collect);
 }
 
 }  // namespace engine::ui

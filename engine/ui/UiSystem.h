@@ -5,6 +5,7 @@
 //   [Pointers] the topmost element under a press decides; joysticks, look areas and buttons keep
 //              the pointer until it lifts, so several fingers work at once
 //   [Keys]     hotkeys and pad buttons press, release and click the matching buttons
+//   [Focus]    the menu keys' focus (FocusNavigator), its ring painted over everything
 //   [Paint]    hierarchy order, canvases by sort order; never called headless
 //
 // The front end owns it: construct it with the world, add it with world.addSystem(&ui), feed it
@@ -22,6 +23,7 @@
 #include "input/InputCodes.h"
 #include "render/UiPainter.h"
 #include "ui/Button.h"
+#include "ui/FocusNavigator.h"
 #include "ui/UiRect.h"
 
 namespace engine {
@@ -62,6 +64,11 @@ class UiSystem : public System {
     // The button's hotkey and pad button as codes, resolved against the action table.
     const Button::Triggers& triggersOf(Button& button);
 
+    FocusNavigator& focus() { return focus_; }
+    // Every focusable button a pointer could press now (active, interactable, painted, not covered
+    // by a panel in front), in hierarchy order, canvases by sort order.
+    void pressableButtons(std::vector<Button*>& out);
+
     // Recomputes every rect now. Every query below (pointers, keys, elementAt) lays out first.
     void layout();
     // Whether the frame's draw step lays out (on by default). The game's front ends switch it off:
@@ -100,6 +107,7 @@ class UiSystem : public System {
     bool layoutEachFrame_ = true;
     std::function<int(std::string_view)> actionNamed_;
     unsigned actionNamesGeneration_ = 0;
+    FocusNavigator focus_{*this};
 };
 
 }  // namespace engine::ui
