@@ -119,9 +119,9 @@ void settleHalf(const Settings& table, const std::vector<std::string>& names, Bi
         const Code fallback = table.defaultBinding(k).*H::kField;
         code = names[at(k)].empty() ? H::kNone : H::fromName(names[at(k)]);
         if (code != H::kNone) continue;
-        const std::string problem = names[at(k)].empty()
-                                        ? "has no " + std::string(H::kWhat)
-                                        : "names an unknown " + std::string(H::kWhat) + " '" + names[at(k)] + "'";
+        const std::string problem =
+            names[at(k)].empty() ? "has no " + std::string(H::kWhat)
+                                 : "names an unknown " + std::string(H::kWhat) + " '" + names[at(k)] + "'";
         warnings.push_back(std::string(table.actionName(k)) + " " + problem + "; it uses its default " +
                            std::string(H::name(fallback)));
         code = fallback;
@@ -136,11 +136,10 @@ void settleHalf(const Settings& table, const std::vector<std::string>& names, Bi
                 const int moved = first != table.defaultBinding(b).*H::kField ? b : a;
                 Code& code = bindings[at(moved)].*H::kField;
                 code = table.defaultBinding(moved).*H::kField;
-                warnings.push_back(std::string(H::kWhat) + " " + std::string(H::name(first)) +
-                                   " is bound to both " + std::string(table.actionName(a)) + " and " +
-                                   std::string(table.actionName(b)) + "; " +
-                                   std::string(table.actionName(moved)) + " uses its default " +
-                                   std::string(H::name(code)));
+                warnings.push_back(
+                    std::string(H::kWhat) + " " + std::string(H::name(first)) + " is bound to both " +
+                    std::string(table.actionName(a)) + " and " + std::string(table.actionName(b)) + "; " +
+                    std::string(table.actionName(moved)) + " uses its default " + std::string(H::name(code)));
                 changed = true;
             }
         }
@@ -371,8 +370,8 @@ bool Settings::offerKey(Key key) {
     }
     if (!setKey(a, key)) changed();
     const std::string_view name = input::keyName(bindings_[at(a)].key);
-    logf(LogLevel::Info, kModule, "%s is now on key %.*s", actions_[at(a)].name, static_cast<int>(name.size()),
-         name.data());
+    logf(LogLevel::Info, kModule, "%s is now on key %.*s", actions_[at(a)].name,
+         static_cast<int>(name.size()), name.data());
     return true;
 }
 
@@ -386,7 +385,6 @@ bool Settings::offerPadButton(PadButton button) {
          static_cast<int>(name.size()), name.data());
     return true;
 }
-
 
 std::string Settings::defaultPath() {
     // A page's settings are an item of the browser's storage, not a file.

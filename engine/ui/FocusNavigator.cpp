@@ -114,11 +114,12 @@ Button* FocusNavigator::neighbour(const Button& from, Move m) const {
         // Past the facing edges, and how far off to the side the rects are (0 when they overlap).
         const float ahead = horizontal ? (d.x > 0 ? r.min.x - a.max.x : a.min.x - r.max.x)
                                        : (d.y > 0 ? r.min.y - a.max.y : a.min.y - r.max.y);
-        const float aside = horizontal ? gap(a.min.y, a.max.y, r.min.y, r.max.y)
-                                       : gap(a.min.x, a.max.x, r.min.x, r.max.x);
+        const float aside =
+            horizontal ? gap(a.min.y, a.max.y, r.min.y, r.max.y) : gap(a.min.x, a.max.x, r.min.x, r.max.x);
         const float offCentre =
             horizontal ? std::abs(r.centre().y - a.centre().y) : std::abs(r.centre().x - a.centre().x);
-        const float score = std::max(ahead, 0.f) + kSidewaysWeight * aside + 0.01f * offCentre + 0.001f * along;
+        const float score =
+            std::max(ahead, 0.f) + kSidewaysWeight * aside + 0.01f * offCentre + 0.001f * along;
         if (!best || score < bestScore) {
             best = b;
             bestScore = score;

@@ -167,8 +167,8 @@ TEST_F(SettingsFileTest, AnUnusableBindingOrNumberIsReportedAndTheRestIsKept) {
          "Wave names an unknown pad button 'Pedal'; it uses its default B"},
         {"{\"bindings\": {\"Duck\": {\"key\": \"e\"}}}", kDuck, Key::C, Pad::X,
          "key E is bound to both Wave and Duck; Duck uses its default C"},
-        {"{\"bindings\": {\"Jump\": {\"pad\": \"B\"}, \"Wave\": {\"pad\": \"B\"}}}", kJump, Key::Space, Pad::A,
-         "pad button B is bound to both Jump and Wave; Jump uses its default A"},
+        {"{\"bindings\": {\"Jump\": {\"pad\": \"B\"}, \"Wave\": {\"pad\": \"B\"}}}", kJump, Key::Space,
+         Pad::A, "pad button B is bound to both Jump and Wave; Jump uses its default A"},
         {"{\"musicVolume\": 1e30}", kDuck, Key::C, Pad::X, "'musicVolume' 1e+30 is too large; using 10"},
         {"{\"musicVolume\": 18446744073709551615}", kDuck, Key::C, Pad::X,
          "'musicVolume' 18446744073709551616 is too large; using 10"},
@@ -423,7 +423,8 @@ TEST(SettingsActions, ANewTableReplacesTheOldOneWithItsDefaults) {
     s.setKey(kJump, Key::U);
     s.beginCapture(kWave);
     const auto before = s.revision();
-    constexpr Settings::ActionDef kOther[] = {{"Fire", Key::F, Pad::RightShoulder}, {"Reload", Key::R, Pad::Y}};
+    constexpr Settings::ActionDef kOther[] = {{"Fire", Key::F, Pad::RightShoulder},
+                                              {"Reload", Key::R, Pad::Y}};
     s.setActions(kOther);
     EXPECT_GT(s.revision(), before);
     EXPECT_FALSE(s.capturing());

@@ -71,11 +71,12 @@ TEST_F(FocusNavigatorTest, ArrowsLeadToTheNearestButtonThatWay) {
         const char* to;
     } steps[] = {
         {Move::Up, "Play"},  // nothing above
-        {Move::Down, "Rate"},     {Move::Down, "Settings"}, {Move::Right, "Video"},  {Move::Left, "Rate"},
-        {Move::Down, "Settings"}, {Move::Down, "Exit"},     {Move::Down, "Corner"},  {Move::Left, "Exit"},
-        {Move::Down, "Corner"},   {Move::Down, "Corner"},  // nothing below
-        {Move::Up, "Video"},      {Move::Next, "Corner"},   {Move::Next, "Play"},    {Move::Previous, "Corner"},
-        {Move::Previous, "Video"},
+        {Move::Down, "Rate"},       {Move::Down, "Settings"},  {Move::Right, "Video"},
+        {Move::Left, "Rate"},       {Move::Down, "Settings"},  {Move::Down, "Exit"},
+        {Move::Down, "Corner"},     {Move::Left, "Exit"},      {Move::Down, "Corner"},
+        {Move::Down, "Corner"},  // nothing below
+        {Move::Up, "Video"},        {Move::Next, "Corner"},    {Move::Next, "Play"},
+        {Move::Previous, "Corner"}, {Move::Previous, "Video"},
     };
     for (const Step& s : steps) {
         EXPECT_TRUE(ui.focus().move(s.move));
