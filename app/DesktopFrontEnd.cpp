@@ -210,7 +210,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
         if (!engine::mediation::Agent::get().covering()) return;
         syncViewport();
         renderer_->beginFrame();
-        ads_.paint(renderer_->ui(), viewport_);
+        ads_.paint(renderer_->ui(), viewport_, ui_->focus().ringVisible());
         renderer_->endFrame();
         return;
     }
@@ -228,7 +228,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
     // The one layout of a drawn frame: the world's frame does none.
     ui_->layout();
     ui_->paint(painter);
-    ads_.paint(painter, viewport_);
+    ads_.paint(painter, viewport_, ui_->focus().ringVisible());
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
     saveNotice_.paint(painter, viewport_, game_->store(), seconds);
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);

@@ -28,6 +28,15 @@ bool closesAd(Key k) {
     return k == Key::Escape || k == Key::Enter;
 }
 
+// The menu keys over an ad: its Close is all there is to reach, so they only show it.
+bool menuKey(Key k) {
+    return k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right || k == Key::Tab;
+}
+bool menuPad(int b) {
+    return b == static_cast<int>(PadButton::DpadUp) || b == static_cast<int>(PadButton::DpadDown) ||
+           b == static_cast<int>(PadButton::DpadLeft) || b == static_cast<int>(PadButton::DpadRight);
+}
+
 Vec2 clampToUnit(Vec2 v) {
     const float length = glm::length(v);
     return length > 1.f ? v / length : v;
@@ -91,6 +100,7 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
             const bool down = e.type == WindowEvent::KeyDown;
             if (agent.covering()) {
                 // The game underneath gets nothing; the keys it already holds let go.
+                if (down && menuKey(static_cast<Key>(e.key))) ui_.focus().setRingVisible(true);
                 if (down && !e.repeat && closesAd(static_cast<Key>(e.key))) agent.closeOverlay();
                 if (!down) key(e.key, false, false);
                 return;
@@ -106,7 +116,9 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
         case WindowEvent::PadButtonUp: {
             const bool down = e.type == WindowEvent::PadButtonDown;
             if (agent.covering()) {
-                if (down && (e.padButton == static_cast<int>(PadButton::B) ||
+                if (down && menuPad(e.padButton)) ui_.focus().setRingVisible(true);
+                if (down && (e.padButton == static_cast<int>(PadButton::A) ||
+                             e.padButton == static_cast<int>(PadButton::B) ||
                              e.padButton == static_cast<int>(PadButton::Start)))
                     agent.closeOverlay();
                 if (!down) padButton(e.pad, e.padButton, false);

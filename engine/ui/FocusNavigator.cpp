@@ -118,6 +118,9 @@ Button* FocusNavigator::neighbour(const Button& from, Move m) const {
             horizontal ? gap(a.min.y, a.max.y, r.min.y, r.max.y) : gap(a.min.x, a.max.x, r.min.x, r.max.x);
         const float offCentre =
             horizontal ? std::abs(r.centre().y - a.centre().y) : std::abs(r.centre().x - a.centre().x);
+        // Only what lies that way: beside the row (or column) it must be within 45 degrees, so Up at
+        // the top of a column stays rather than leaping to a far corner.
+        if (aside > 0.f && offCentre > along) continue;
         const float score =
             std::max(ahead, 0.f) + kSidewaysWeight * aside + 0.01f * offCentre + 0.001f * along;
         if (!best || score < bestScore) {

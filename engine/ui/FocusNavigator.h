@@ -8,8 +8,8 @@
 //   [Focus]      starts on the screen's main button (`defaultFocus`, else the one Enter presses,
 //                else the first); a focused button that goes (hidden, greyed, covered) hands the
 //                focus back to the button that had it before its panel opened, or to the main one
-//   [Moves]      arrows: the nearest candidate whose centre lies that way, closest in line first;
-//                Tab: the next in hierarchy order, wrapping
+//   [Moves]      arrows: the nearest candidate that lies that way (in its row or column, or within
+//                45 degrees of it), closest in line first; Tab: the next in hierarchy order, wrapping
 //   [Ring]       painted round the focused button once a menu key is used (the first one only shows
 //                it); a mouse move or a touch hides it until a key is used again
 //

@@ -292,3 +292,41 @@ TEST_F(DesktopInputTest, AFullScreenAdKeepsInputFromTheGame) {
 }
 
 }  // namespace
+
+// An ad's Close is its one button: a menu key shows the focus ring on it once it is lit, and the
+// pad's A presses it as Enter does.
+TEST_F(DesktopInputTest, AnAdsCloseTakesTheMenuKeys) {
+    struct Outlines : engine::render::UiPainter {
+        int count = 0;
+        void rect(Vec2, Vec2, engine::Vec4, float) override {}
+        void rectOutline(Vec2, Vec2, engine::Vec4, float, float) override { ++count; }
+        void circle(Vec2, float, engine::Vec4) override {}
+        void circleOutline(Vec2, float, engine::Vec4, float) override {}
+        void text(Vec2, float, engine::Vec4, std::string_view) override {}
+        Vec2 textSize(float, std::string_view t) override { return Vec2(8.f * float(t.size()), 10.f); }
+    };
+    auto outlines = [&] {
+        Outlines p;
+        ads.paint(p, viewport, ui.focus().ringVisible());
+        return p.count;
+    };
+    Agent& agent = Agent::get();
+    agent.setAutoPlay(true);
+    agent.init("test");
+    agent.loadInterstitial();
+    agent.update(1.f);
+    agent.showInterstitial();
+    ASSERT_TRUE(agent.covering());
+    const int plain = outlines();
+    send(keyEvent(Key::Down, true));
+    EXPECT_TRUE(ui.focus().ringVisible());
+    EXPECT_EQ(outlines(), plain) << "no ring on a Close that cannot be pressed yet";
+    agent.update(5.f);
+    EXPECT_GT(outlines(), plain);
+
+    WindowEvent a;
+    a.type = WindowEvent::PadButtonDown;
+    a.padButton = static_cast<int>(engine::input::PadButton::A);
+    send(a);
+    EXPECT_FALSE(agent.covering());
+}

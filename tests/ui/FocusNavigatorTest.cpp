@@ -73,8 +73,9 @@ TEST_F(FocusNavigatorTest, ArrowsLeadToTheNearestButtonThatWay) {
         {Move::Up, "Play"},  // nothing above
         {Move::Down, "Rate"},       {Move::Down, "Settings"},  {Move::Right, "Video"},
         {Move::Left, "Rate"},       {Move::Down, "Settings"},  {Move::Down, "Exit"},
-        {Move::Down, "Corner"},     {Move::Left, "Exit"},      {Move::Down, "Corner"},
-        {Move::Down, "Corner"},  // nothing below
+        {Move::Down, "Exit"},  // the corner lies more aside than below: no leap to it
+        {Move::Right, "Video"},     {Move::Down, "Corner"},    {Move::Left, "Exit"},
+        {Move::Right, "Video"},     {Move::Down, "Corner"},    {Move::Down, "Corner"},
         {Move::Up, "Video"},        {Move::Next, "Corner"},    {Move::Next, "Play"},
         {Move::Previous, "Corner"}, {Move::Previous, "Video"},
     };
