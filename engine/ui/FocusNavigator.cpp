@@ -17,6 +17,7 @@ constexpr float kRingGap = 4.f;        // reference pixels outside the button
 constexpr float kRingThickness = 4.f;  // reference pixels
 // Off the line of travel costs this much more than along it: the arrows keep to rows and columns.
 constexpr float kSidewaysWeight = 3.f;
+constexpr float kBesideRow = 1e6f;
 
 Vec2 directionOf(FocusNavigator::Move m) {
     switch (m) {
@@ -121,8 +122,10 @@ Button* FocusNavigator::neighbour(const Button& from, Move m) const {
         // Only what lies that way: beside the row (or column) it must be within 45 degrees, so Up at
         // the top of a column stays rather than leaping to a far corner.
         if (aside > 0.f && offCentre > along) continue;
-        const float score =
-            std::max(ahead, 0.f) + kSidewaysWeight * aside + 0.01f * offCentre + 0.001f * along;
+        // A button in the same row (or column) beats any beside it, however near: Left from the
+        // carousel's right arrow is its left arrow, not the buy button below between them.
+        const float score = (aside > 0.f ? kBesideRow : 0.f) + std::max(ahead, 0.f) +
+                            kSidewaysWeight * aside + 0.01f * offCentre + 0.001f * along;
         if (!best || score < bestScore) {
             best = b;
             bestScore = score;
