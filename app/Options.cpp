@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+
+#include "core/ParseNumber.h"
 
 namespace app {
 namespace {
@@ -140,25 +141,21 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--dt") {
             if (!value(a, v)) return false;
             float dt = 0;
-            auto res = std::from_chars(v.data(), v.data() + v.size(), dt);
-            if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !(dt > 0.f) || dt > 10.f ||
-                !std::isfinite(dt)) {
+            if (!engine::parseNumber(v, dt) || !(dt > 0.f) || dt > 10.f) {
                 error = "--dt: bad frame time '" + v + "' (a number of seconds above 0, at most 10)";
                 return false;
             }
             out.dt = dt;
         } else if (a == "--seed") {
             if (!value(a, v)) return false;
-            auto res = std::from_chars(v.data(), v.data() + v.size(), out.seed);
-            if (res.ec != std::errc() || res.ptr != v.data() + v.size()) {
+            if (!engine::parseNumber(v, out.seed)) {
                 error = "--seed: bad number '" + v + "'";
                 return false;
             }
         } else if (a == "--display-hz") {
             if (!value(a, v)) return false;
             int n = 0;
-            auto res = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 1 || n > 1000) {
+            if (!engine::parseNumber(v, n) || n < 1 || n > 1000) {
                 error = "--display-hz: bad rate '" + v + "' (1 to 1000 frames per second)";
                 return false;
             }
@@ -166,8 +163,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--width" || a == "--height") {
             if (!value(a, v)) return false;
             int n = 0;
-            auto res = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (res.ec != std::errc() || res.ptr != v.data() + v.size() || n < 320 || n > 8192) {
+            if (!engine::parseNumber(v, n) || n < 320 || n > 8192) {
                 error = std::string(a) + ": bad size '" + v + "' (320 to 8192)";
                 return false;
             }

@@ -1,4 +1,4 @@
-// The one JSON reader for content (scenes, templates, animation controllers, arena layouts, body
+// The one JSON reader for content (scenes, templates, animation controllers, layouts, body
 // descriptions): it remembers the line and column of every value, so that an error can name the
 // exact place of the field that is wrong. It never throws; a bad text gives the place and reason.
 #pragma once

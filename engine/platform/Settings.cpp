@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
 
 #include "core/HomeFolder.h"
 #include "core/Json.h"
@@ -192,6 +193,80 @@ Settings::Graphics Settings::graphicsFromName(std::string_view name) {
     return Graphics::Count;
 }
 
+// [Access] -------------------------------------------------------------------------------------
+
+namespace {
+constexpr std::string_view kShieldModeNames[] = {"hold", "toggle"};
+constexpr std::string_view kEffectNames[] = {"full", "reduced", "off"};
+
+template <class Enum, std::size_t N>
+Enum fromName(const std::string_view (&names)[N], std::string_view name) {
+    for (std::size_t k = 0; k < N; ++k)
+        if (names[k] == name) return static_cast<Enum>(k);
+    return Enum::Count;
+}
+
+template <class Enum, std::size_t N>
+std::string_view nameOf(const std::string_view (&names)[N], Enum e) {
+    const auto k = static_cast<std::size_t>(e);
+    return k < N ? names[k] : std::string_view();
+}
+
+template <std::size_t N>
+bool listed(const int (&values)[N], int v) {
+    return std::find(std::begin(values), std::end(values), v) != std::end(values);
+}
+}  // namespace
+
+std::string_view Settings::shieldModeName(ShieldMode m) {
+    return nameOf(kShieldModeNames, m);
+}
+Settings::ShieldMode Settings::shieldModeFromName(std::string_view name) {
+    return fromName<ShieldMode>(kShieldModeNames, name);
+}
+std::string_view Settings::effectName(Effect e) {
+    return nameOf(kEffectNames, e);
+}
+Settings::Effect Settings::effectFromName(std::string_view name) {
+    return fromName<Effect>(kEffectNames, name);
+}
+
+namespace {
+// Sets `field` to `v` and counts a change when it is one.
+template <class T>
+bool assign(T& field, T v) {
+    if (field == v) return false;
+    field = v;
+    return true;
+}
+}  // namespace
+
+void Settings::setShieldMode(ShieldMode m) {
+    if (m != ShieldMode::Count && assign(shieldMode_, m)) changed();
+}
+void Settings::setCameraShake(Effect e) {
+    if (e != Effect::Count && assign(cameraShake_, e)) changed();
+}
+void Settings::setHitFlash(Effect e) {
+    if (e != Effect::Count && assign(hitFlash_, e)) changed();
+}
+bool Settings::setTextSize(int percent) {
+    if (!listed(kTextSizes, percent)) return false;
+    if (assign(textSize_, percent)) changed();
+    return true;
+}
+bool Settings::setGameSpeed(int percent) {
+    if (!listed(kGameSpeeds, percent)) return false;
+    if (assign(gameSpeed_, percent)) changed();
+    return true;
+}
+void Settings::setLeftHanded(bool on) {
+    if (assign(leftHanded_, on)) changed();
+}
+void Settings::setLargeButtons(bool on) {
+    if (assign(largeButtons_, on)) changed();
+}
+
 // [Actions] ------------------------------------------------------------------------------------
 
 void Settings::setActions(std::span<const ActionDef> actions) {
@@ -321,6 +396,10 @@ void Settings::reset() {
     effectsVolume_ = kDefaultEffectsVolume;
     fullscreen_ = false;
     graphics_ = Graphics::Automatic;
+    shieldMode_ = ShieldMode::Hold;
+    cameraShake_ = hitFlash_ = Effect::Full;
+    textSize_ = gameSpeed_ = 100;
+    leftHanded_ = largeButtons_ = false;
     capture_ = kNoAction;
     resetBindings();
 }
@@ -333,6 +412,13 @@ std::string Settings::toJson() const {
     out += "  \"effectsVolume\": " + std::to_string(effectsVolume_) + ",\n";
     out += std::string("  \"fullscreen\": ") + (fullscreen_ ? "true" : "false") + ",\n";
     out += "  \"graphics\": " + quoteJson(graphicsName(graphics_)) + ",\n";
+    out += "  \"shield\": " + quoteJson(shieldModeName(shieldMode_)) + ",\n";
+    out += "  \"cameraShake\": " + quoteJson(effectName(cameraShake_)) + ",\n";
+    out += "  \"hitFlash\": " + quoteJson(effectName(hitFlash_)) + ",\n";
+    out += "  \"textSize\": " + std::to_string(textSize_) + ",\n";
+    out += "  \"gameSpeed\": " + std::to_string(gameSpeed_) + ",\n";
+    out += std::string("  \"leftHanded\": ") + (leftHanded_ ? "true" : "false") + ",\n";
+    out += std::string("  \"largeButtons\": ") + (largeButtons_ ? "true" : "false") + ",\n";
     out += "  \"bindings\": {";
     for (int k = 0; k < actionCount(); ++k) {
         const Binding& binding = bindings_[at(k)];
@@ -369,6 +455,49 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
         next.graphics_ = g;
     }
     std::vector<std::string> settled;
+    // A value this build does not offer (a newer build's, or a slip of the hand) leaves that one
+    // setting on its default; the rest of the file still counts.
+    const auto choice = [&](const char* field, auto fromName, auto& out, std::string_view offered) {
+        const JsonValue* v = member(j, field);
+        if (!v) return;
+        using Enum = std::remove_reference_t<decltype(out)>;
+        const Enum read = v->isString() ? fromName(v->string) : Enum::Count;
+        if (read != Enum::Count) {
+            out = read;
+            return;
+        }
+        settled.push_back("'" + std::string(field) + "'" + placeOf(*v) + " is not " + std::string(offered) +
+                          "; it keeps its default");
+    };
+    choice("shield", &shieldModeFromName, next.shieldMode_, "hold or toggle");
+    choice("cameraShake", &effectFromName, next.cameraShake_, "full, reduced or off");
+    choice("hitFlash", &effectFromName, next.hitFlash_, "full, reduced or off");
+    const auto percent = [&](const char* field, auto& values, int& out, std::string_view offered) {
+        const JsonValue* v = member(j, field);
+        if (!v) return;
+        double whole = 0;
+        if (readJsonWhole(*v, whole) && listed(values, static_cast<int>(whole)) &&
+            whole == static_cast<int>(whole)) {
+            out = static_cast<int>(whole);
+            return;
+        }
+        settled.push_back("'" + std::string(field) + "'" + placeOf(*v) + " is not " + std::string(offered) +
+                          "; it keeps its default");
+    };
+    percent("textSize", kTextSizes, next.textSize_, "100, 125 or 150");
+    percent("gameSpeed", kGameSpeeds, next.gameSpeed_, "100, 85, 70 or 50");
+    const auto flag = [&](const char* field, bool& out) {
+        const JsonValue* v = member(j, field);
+        if (!v) return;
+        if (v->type == JsonValue::Type::Bool) {
+            out = v->boolean;
+            return;
+        }
+        settled.push_back("'" + std::string(field) + "'" + placeOf(*v) +
+                          " is not true or false; it keeps its default");
+    };
+    flag("leftHanded", next.leftHanded_);
+    flag("largeButtons", next.largeButtons_);
     if (const JsonValue* bindings = member(j, "bindings")) {
         if (!bindings->isObject()) {
             error = "'bindings' is not an object" + placeOf(*bindings);
@@ -404,6 +533,13 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
     effectsVolume_ = next.effectsVolume_;
     fullscreen_ = next.fullscreen_;
     graphics_ = next.graphics_;
+    shieldMode_ = next.shieldMode_;
+    cameraShake_ = next.cameraShake_;
+    hitFlash_ = next.hitFlash_;
+    textSize_ = next.textSize_;
+    gameSpeed_ = next.gameSpeed_;
+    leftHanded_ = next.leftHanded_;
+    largeButtons_ = next.largeButtons_;
     bindings_ = next.bindings_;
     capture_ = kNoAction;
     changed();

@@ -45,7 +45,7 @@ bool objectHasComponent(const JsonValue& object, std::string_view typeName) {
     return false;
 }
 
-// Positions, rotations (degrees) and scales: a million is beyond any arena, and keeps every
+// Positions, rotations (degrees) and scales: a million is beyond any scene, and keeps every
 // product of them (a scaled collider, a turned direction) finite.
 constexpr double kLargestCoordinate = 1e6;
 

@@ -80,6 +80,13 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
     s.setGraphics(Settings::Graphics::Medium);
     s.setKey(kJump, "U");
     s.setPadButton(kWave, "RightShoulder");
+    s.setShieldMode(Settings::ShieldMode::Toggle);
+    s.setCameraShake(Settings::Effect::Off);
+    s.setHitFlash(Settings::Effect::Reduced);
+    EXPECT_TRUE(s.setTextSize(150));
+    EXPECT_TRUE(s.setGameSpeed(70));
+    s.setLeftHanded(true);
+    s.setLargeButtons(true);
     ASSERT_TRUE(s.save()) << "the config folder is made on the first save";
 
     Settings back(kActions);
@@ -90,6 +97,13 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
     EXPECT_EQ(back.graphics(), Settings::Graphics::Medium);
     EXPECT_EQ(back.binding(kJump).key, "U");
     EXPECT_EQ(back.binding(kWave).padButton, "RightShoulder");
+    EXPECT_EQ(back.shieldMode(), Settings::ShieldMode::Toggle);
+    EXPECT_EQ(back.cameraShake(), Settings::Effect::Off);
+    EXPECT_EQ(back.hitFlash(), Settings::Effect::Reduced);
+    EXPECT_EQ(back.textSize(), 150);
+    EXPECT_EQ(back.gameSpeed(), 70);
+    EXPECT_TRUE(back.leftHanded());
+    EXPECT_TRUE(back.largeButtons());
     EXPECT_EQ(back.toJson(), s.toJson());
     EXPECT_EQ(filesInFolder(), 1);
 }
@@ -210,6 +224,63 @@ TEST_F(SettingsFileTest, BindingsGoByNameNotByPlaceInTheTable) {
     EXPECT_EQ(back.binding(back.actionFromName("Jump")).key, "U");
     EXPECT_EQ(back.binding(back.actionFromName("Duck")).padButton, "Y");
     EXPECT_EQ(back.binding(back.actionFromName("Wave")).key, "E");
+}
+
+// The presentation settings: every offered value reads back, the defaults are hold, full, 100%,
+// right-handed and normal size, and a value this build does not offer leaves that setting alone.
+TEST_F(SettingsFileTest, PresentationSettingsReadTheirOfferedValuesAndKeepDefaultsForOthers) {
+    {
+        Settings fresh(kActions);
+        EXPECT_EQ(fresh.shieldMode(), Settings::ShieldMode::Hold);
+        EXPECT_EQ(fresh.cameraShake(), Settings::Effect::Full);
+        EXPECT_EQ(fresh.hitFlash(), Settings::Effect::Full);
+        EXPECT_EQ(fresh.textSize(), 100);
+        EXPECT_EQ(fresh.gameSpeed(), 100);
+        EXPECT_FALSE(fresh.leftHanded());
+        EXPECT_FALSE(fresh.largeButtons());
+        EXPECT_FALSE(fresh.setTextSize(110));
+        EXPECT_FALSE(fresh.setGameSpeed(0));
+        EXPECT_EQ(fresh.textSize(), 100);
+    }
+    for (int size : Settings::kTextSizes)
+        for (int speed : Settings::kGameSpeeds) {
+            write("{\"textSize\": " + std::to_string(size) + ", \"gameSpeed\": " + std::to_string(speed) +
+                  ".0}");
+            Settings s(kActions);
+            ASSERT_TRUE(s.load(path));
+            EXPECT_EQ(s.textSize(), size);
+            EXPECT_EQ(s.gameSpeed(), speed);
+        }
+    struct Case {
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {"{\"shield\": \"press\"}",
+         "'shield' (line 1, column 30) is not hold or toggle; it keeps its default"},
+        {"{\"cameraShake\": 0}", "'cameraShake' (line 1, column 35) is not full, reduced or off"},
+        {"{\"hitFlash\": \"Full\"}", "'hitFlash' (line 1, column 32) is not full, reduced or off"},
+        {"{\"textSize\": 175}", "'textSize' (line 1, column 32) is not 100, 125 or 150"},
+        {"{\"textSize\": 125.5}", "'textSize' (line 1, column 32) is not 100, 125 or 150"},
+        {"{\"gameSpeed\": 25}", "'gameSpeed' (line 1, column 33) is not 100, 85, 70 or 50"},
+        {"{\"leftHanded\": \"yes\"}", "'leftHanded' (line 1, column 34) is not true or false"},
+        {"{\"largeButtons\": 1}", "'largeButtons' (line 1, column 36) is not true or false"},
+    };
+    for (const Case& c : cases) {
+        write(std::string(c.text).insert(1, "\"musicVolume\": 4, "));
+        engine::clearLogLines();
+        Settings s(kActions);
+        ASSERT_TRUE(s.load(path)) << c.text;
+        EXPECT_EQ(s.musicVolume(), 4) << "the rest of the file counts: " << c.text;
+        EXPECT_EQ(s.shieldMode(), Settings::ShieldMode::Hold);
+        EXPECT_EQ(s.cameraShake(), Settings::Effect::Full);
+        EXPECT_EQ(s.hitFlash(), Settings::Effect::Full);
+        EXPECT_EQ(s.textSize(), 100);
+        EXPECT_EQ(s.gameSpeed(), 100);
+        EXPECT_FALSE(s.leftHanded());
+        EXPECT_FALSE(s.largeButtons());
+        const std::string log = engine::takeLogLines();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
 }
 
 // A whole number is one however it is written: a player who chose silence keeps it.

@@ -1,5 +1,5 @@
 // Private to the render module: a mesh's vertices and indices in buffers of its own, read through a
-// vertex array of its own. The primitives and the skinned fighters upload theirs alike.
+// vertex array of its own. The primitives and the skinned models upload theirs alike.
 #pragma once
 
 #include "render/backend/GlApi.h"

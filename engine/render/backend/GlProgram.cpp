@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include "core/Fnv1a.h"
+
 namespace engine::render {
 namespace {
 
@@ -68,21 +70,16 @@ bool binariesSupported() {
     return formats > 0;
 }
 
-std::uint64_t fnv1a(std::uint64_t h, const char* text) {
-    for (const char* c = text ? text : ""; *c; ++c)
-        h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
-    return (h ^ 0xffu) * 1099511628211ull;  // separates the parts
-}
-
 std::filesystem::path binaryPath(const char* vertexSource, const char* fragmentSource) {
     const std::filesystem::path dir = cacheDir();
     if (dir.empty()) return {};
-    std::uint64_t h = 14695981039346656037ull;
+    Fnv1a64 hash;
     for (const char* part :
          {vertexSource, fragmentSource, reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
           reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
           reinterpret_cast<const char*>(glGetString(GL_VERSION))})
-        h = fnv1a(h, part);
+        hash.add(part ? part : "").add(0xff);  // the byte separates the parts
+    const std::uint64_t h = hash.value();
     char name[40];
     std::snprintf(name, sizeof name, "program-%016llx.bin", static_cast<unsigned long long>(h));
     return dir / name;

@@ -6,7 +6,7 @@
 // frame is drawn straight into the window, unless the next frame is to be kept for a screenshot.
 //
 // Meshes are drawn in slots of one primitive at one detail level; a draw path for other kinds of
-// mesh (skinned fighters) sits beside the primitive slots in the same passes.
+// mesh (skinned models) sits beside the primitive slots in the same passes.
 #include "render/backend/GlRenderer.h"
 
 #include <imgui.h>
@@ -498,7 +498,7 @@ void GlRenderer::shadowPass(const FrameData& frame, const Mat4& lightViewProj) {
     skinned_.drawShadows(frame.skinned, lightViewProj);
 }
 
-// The lit primitives and the skinned fighters share the fragment shader and so its uniforms.
+// The lit primitives and the skinned models share the fragment shader and so its uniforms.
 void GlRenderer::setSceneUniforms(const GlProgram& program, const FrameData& frame, const Mat4& viewProj,
                                   const Mat4& lightViewProj) {
     program.use();
@@ -582,7 +582,7 @@ void GlRenderer::meshPass(const FrameData& frame, const Mat4& viewProj, const Ma
                 }
             }
         }
-        // Fighters draw with either pass: opaque ones before anything blends over them, faded ones
+        // Skinned models draw with either pass: opaque ones before anything blends over them, faded ones
         // after the opaque scene.
         if (!frame.skinned.empty()) {
             skinned_.litProgram(shaders::lightingOf(active_)).use();

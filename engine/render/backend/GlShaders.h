@@ -124,7 +124,7 @@ uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
 // SHADOW_TAPS (defined by the renderer per Lighting): 9 filters the edge over 3x3 texels,
-// 1 takes one lookup, 0 draws no shadow from the map (a blob under each fighter stands in).
+// 1 takes one lookup, 0 draws no shadow from the map (a blob under each skinned model stands in).
 float litFraction(float nDotL) {
 #if SHADOW_TAPS == 0
     return 1.0;
@@ -240,7 +240,7 @@ void main() {
 
 namespace engine::render::shaders {
 
-// Skinned fighters: each vertex blends up to four bone matrices (the pose over the bind pose), then the
+// Skinned models: each vertex blends up to four bone matrices (the pose over the bind pose), then the
 // draw's model matrix. The lit one feeds the same fragment shader as the primitives.
 inline constexpr const char* kSkinning = R"(
 layout(location = 0) in vec3 aPosition;
@@ -260,7 +260,7 @@ layout(location = 2) in vec4 aColor;
 uniform vec2 uFlashAlpha;
 void main() {
     mat4 skin = skinning();
-    // Fighters carry their colours in their vertices, and no pattern.
+    // Skinned models carry their colours in their vertices, and no pattern.
     emitLit(uModel * (skin * vec4(aPosition, 1.0)), mat3(uModel) * (mat3(skin) * aNormal),
             vec4(mix(aColor.rgb, vec3(1.0), uFlashAlpha.x), uFlashAlpha.y), vec4(0.0), 1.0);
 }

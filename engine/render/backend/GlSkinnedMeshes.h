@@ -1,4 +1,4 @@
-// Private to the render module: the GL side of skinned fighters. Uploads each mesh's levels of detail
+// Private to the render module: the GL side of skinned models. Uploads each mesh's levels of detail
 // on first sight and draws them with the skinning shaders, into the shadow map and the lit pass.
 #pragma once
 
@@ -45,7 +45,7 @@ class GlSkinnedMeshes {
     std::array<GlProgram, shaders::kLightingCount> lit_;
     GlProgram shadow_;
     std::unordered_map<const SkinnedMeshLod*, GlMesh> uploaded_;
-    std::array<std::size_t, 8> lods_{};  // a frame draws at most this many fighters
+    std::array<std::size_t, 8> lods_{};  // a frame draws at most this many skinned models
 };
 
 }  // namespace engine::render
