@@ -8,6 +8,8 @@
 // `fight_bench --frames=N` plays the warm-up and then N frames in countedFrames(), for an
 // instruction counter that counts inside that function alone (scripts/bench.sh runs callgrind):
 // instructions, unlike time, do not drift with what else the machine is doing.
+// `fight_bench --long=MINUTES` plays that long a fight and prints each ten minutes' median frame and
+// the resident set at its end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -133,6 +135,51 @@ int playCounted(const char* count) {
     return status;
 }
 
+// The resident set of this process now, in MB (Linux: VmRSS of /proc/self/status).
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// Not inlined, and empty: `valgrind --tool=callgrind --dump-before='*spanEnd*'` writes one
+// profile per span, to see which functions' costs grow.
+[[gnu::noinline]] void spanEnd() {
+    asm volatile("");
+}
+
+// An hour of the same fight, in ten-minute spans: each span's median frame and the resident set
+// at its end. A figure that grows from span to span is a cost that piles up with play.
+int playLong(const char* minutesText) {
+    const int minutes = std::atoi(minutesText);
+    if (minutes < 10) {
+        std::fprintf(stderr, "fight_bench: --long needs 10 minutes or more\n");
+        return 2;
+    }
+    return withFight([minutes](app::GameApp& game) {
+        constexpr int kSpanFrames = 10 * 60 * 60;
+        std::vector<double> micros;
+        micros.reserve(kSpanFrames);
+        for (int span = 0; span < minutes / 10; ++span) {
+            micros.clear();
+            for (int k = 0; k < kSpanFrames; ++k) {
+                const auto start = std::chrono::steady_clock::now();
+                game.frame(kFrame);
+                micros.push_back(
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+            spanEnd();
+            std::printf("minutes %3d-%3d: median frame %.2f us, objects %zu, resident %.1f MB\n", span * 10,
+                        span * 10 + 10, percentile(micros, 0.5), game.world().objects().size(),
+                        residentMegabytes());
+            std::fflush(stdout);
+        }
+    });
+}
+
 void BM_FightFrame(benchmark::State& state) {
     const bench::BenchFolder folder("brawler_fight_bench");
     app::GameApp game(fightOptions(folder));
@@ -177,11 +224,11 @@ BENCHMARK(BM_FightFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int k = 1; k < argc; ++k)
-        if (std::strncmp(argv[k], "--trace=", 8) == 0)
-            return writeTrace(argv[k] + 8);
-        else if (std::strncmp(argv[k], "--frames=", 9) == 0)
-            return playCounted(argv[k] + 9);
+    for (int k = 1; k < argc; ++k) {
+        if (std::strncmp(argv[k], "--trace=", 8) == 0) return writeTrace(argv[k] + 8);
+        if (std::strncmp(argv[k], "--frames=", 9) == 0) return playCounted(argv[k] + 9);
+        if (std::strncmp(argv[k], "--long=", 7) == 0) return playLong(argv[k] + 7);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -143,6 +143,21 @@ else
   missing "  its floor (the libraries alone)"
 fi
 
+# An hour of one fight (fight_bench --long): the median frame and the resident set of its first and
+# last ten minutes. Cost that piles up with play shows as a ratio above 1.
+if [ -x "$bench/fight_bench" ]; then
+  long=$("$bench/fight_bench" --long=60 2>/dev/null || true)
+  span() { printf '%s\n' "$long" | awk -v which="$1" -v field="$2" '
+      /^minutes/ { line = $0; if (first == "") first = line }
+      END { l = (which == "first") ? first : line; split(l, w, /[:,] */)
+            for (k in w) if (w[k] ~ field) { v = w[k]; gsub(/[^0-9.]/, "", v); print v } }'; }
+  longFirst=$(span first "median frame")
+  longLast=$(span last "median frame")
+  row "long play: median frame, first ten minutes" "$longFirst" us -
+  row "long play: median frame, last ten of sixty" "$longLast" us -
+  row "long play: resident set after an hour" "$(span last resident)" MB -
+fi
+
 load=$("$bench/scene_load_bench" --benchmark_format=csv --benchmark_report_aggregates_only=true 2>/dev/null || true)
 pickload() { printf '%s\n' "$load" | column_of "$@"; }
 row "Gameplay scene load, first (uncached), median" "$(pickload median real_time ms)" ms 10
