@@ -42,6 +42,7 @@
 #include "store/Store.h"
 #include "ui/Button.h"
 #include "ui/LookArea.h"
+#include "ui/Text.h"
 #include "ui/UiConsole.h"
 #include "ui/UiSystem.h"
 #include "ui/UiTypes.h"
@@ -190,6 +191,7 @@ void GameApp::applySettings() {
     const bool first = !settingsApplied_;
     settingsApplied_ = true;
     appliedSettings_ = s.revision();
+    engine::ui::setTextScale(static_cast<float>(s.textSize()) / 100.f);
     const float full = static_cast<float>(engine::Settings::kMaxVolume);
     if (audio_) {
         audio_->setMusicVolume(static_cast<float>(s.musicVolume()) / full);

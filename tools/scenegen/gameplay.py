@@ -823,10 +823,11 @@ def canvas(titles):
         button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28, extra=FIGHT_CONTROL),
         # What a first fight needs to know, without covering the arena.
+        # Each line's place is half as tall again as its text, so the larger text sizes have room.
         text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
-             rect([0.5, 0], [0.5, 0], [-420, 88], [420, 114]), size=18, color=[1, 1, 1]),
+             rect([0.5, 0], [0.5, 0], [-420, 82], [420, 114]), size=18, color=[1, 1, 1]),
         # The level and its difficulty (written by the level's LevelTuning).
-        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 118], [420, 144]), size=20, color=[1, 0.8, 0.2]),
+        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 116], [420, 150]), size=20, color=[1, 0.8, 0.2]),
         # The opening beat, over the arena; presentation only.
         obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
                                 "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
