@@ -13,6 +13,9 @@ work=$(mktemp -d "$last.XXXXXX") || exit 1
 cd "$work" || exit 1
 # A save file and a settings file of its own: the run never reads or changes the user's.
 run=("$brawler" --script "$script" --store "$work/$name.db" --settings "$work/$name.settings.json")
+# A script may ask for more options on a line "#options ARGS" (a window size, say).
+# shellcheck disable=SC2207 # the options are words
+run+=($(grep -E '^#options ' "$script" | cut -d' ' -f2-))
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "${run[@]}" >"$name.out" 2>"$name.err"
 rc=$?
