@@ -91,7 +91,20 @@ void UiSystem::setViewport(Vec2 size) {
 }
 
 float UiSystem::scale() const {
-    return UiElement::scaleFor(viewport_);
+    return UiElement::scaleFor(safeArea().size());
+}
+
+void UiSystem::setSafeInsets(Vec2 topLeft, Vec2 bottomRight) {
+    insetMin_ = glm::max(topLeft, Vec2(0.f));
+    insetMax_ = glm::max(bottomRight, Vec2(0.f));
+    layout();
+}
+
+UiRect UiSystem::safeArea() const {
+    // Insets larger than the window (a tiny window) leave it whole rather than inside out.
+    if (insetMin_.x + insetMax_.x >= viewport_.x || insetMin_.y + insetMax_.y >= viewport_.y)
+        return UiRect{Vec2(0.f), viewport_};
+    return UiRect{insetMin_, viewport_ - insetMax_};
 }
 
 // [Layout] -------------------------------------------------------------------------------------
@@ -109,9 +122,9 @@ const std::vector<Canvas*>& UiSystem::sortedCanvases() {
 }
 
 void UiSystem::layout() {
-    UiRect window{Vec2(0.f), viewport_};
-    float s = scale();
-    for (Canvas* c : sortedCanvases()) layoutTree(c->gameObject(), window, s);
+    const UiRect area = safeArea();
+    const float s = scale();
+    for (Canvas* c : sortedCanvases()) layoutTree(c->gameObject(), area, s);
 }
 
 void UiSystem::draw() {

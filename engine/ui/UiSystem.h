@@ -40,6 +40,10 @@ class UiSystem : public System {
     void setViewport(Vec2 size);
     Vec2 viewport() const { return viewport_; }
     float scale() const;  // window pixels per reference pixel
+    // Window pixels kept clear at each edge (left, top, right, bottom): a phone's notch and rounded
+    // corners. The canvases are laid out, and scaled, inside what is left.
+    void setSafeInsets(Vec2 topLeft, Vec2 bottomRight);
+    UiRect safeArea() const;
 
     // Window pixels. pointerDown() says whether the UI took the press (the game ignores it then).
     bool pointerDown(int id, Vec2 pos);
@@ -86,6 +90,7 @@ class UiSystem : public System {
     bool holdButtons(std::string_view name, bool pad, bool down);
 
     World& world_;
+    Vec2 insetMin_{0.f}, insetMax_{0.f};
     Vec2 viewport_;
     std::vector<Canvas*> order_;  // this world's canvases, bottom first; refilled, never shrunk
     std::array<Capture, kMaxPointers> captures_{};
