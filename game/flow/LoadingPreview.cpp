@@ -40,7 +40,8 @@ void LoadingPreview::onLoaded() {
     const std::size_t index = level >= 0 ? static_cast<std::size_t>(level) : titles.size();
     if (auto* label = levelLabel.get(); label && index < titles.size())
         label->text = levelCaption(level, titles[index], std::string());
-    if (auto* label = rivalLabel.get(); label && !at(rivals, index).empty()) label->text = "vs " + rivals[index];
+    if (auto* label = rivalLabel.get(); label && !at(rivals, index).empty())
+        label->text = "vs " + rivals[index];
     if (engine::GameObject* figure = rivalFigure.get()) {
         auto* model = figure->getComponent<engine::render::SkinnedModel>();
         if (model && !at(rivalMeshes, index).empty()) model->mesh = rivalMeshes[index];

@@ -580,6 +580,13 @@ def enemy():
 # where following the fighter at its spawn puts it, with the damped angles and pivot already there,
 # so nothing swings or drops when the camera finds the fighter a second in.
 CAMERA_PITCH, CAMERA_DISTANCE, PIVOT_HEIGHT = 22.0, 5.0, 2.3
+# Looking up and down stays within this band: at the lowest pitch the camera still looks down over
+# the fighter's head at the enemy's (no picture of only sky, and no head hidden behind the other),
+# at the highest it still sees the enemy a few strides away (no picture of only floor).
+CAMERA_PITCH_LIMITS = (10.0, 42.0)
+# Framing: within this distance of the enemy, a moment after the look control is let go the camera
+# swings round onto the line from the fighter to the enemy.
+FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.4, 0.35
 
 
 def follow_camera():
@@ -590,7 +597,10 @@ def follow_camera():
                               {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
                                "targetOffset": [0, PIVOT_HEIGHT, 0], "cameraDistance": CAMERA_DISTANCE,
                                "ySmooth": CAMERA_PITCH, "pivotOffset": [0, PIVOT_HEIGHT, 0],
-                               "currentDistance": CAMERA_DISTANCE}],
+                               "currentDistance": CAMERA_DISTANCE,
+                               "yMinLimit": CAMERA_PITCH_LIMITS[0], "yMaxLimit": CAMERA_PITCH_LIMITS[1],
+                               "framingTarget": "Enemy", "framingRange": FRAMING_RANGE,
+                               "framingDelay": FRAMING_DELAY, "framingTime": FRAMING_TIME}],
                tag="MainCamera", position=[round(v, 4) for v in start], rotation=[CAMERA_PITCH, 0, 0])
 
 
