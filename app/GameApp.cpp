@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AdOverlay.h"
+#include "app/CameraFraming.h"
 #include "app/CameraSweep.h"
 #include "app/Registration.h"
 
@@ -160,6 +161,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
     game::registerGameConsoleCommands(*console_);
     registerCameraSweepCommand(*console_, *world_);
+    registerCameraFramingCommand(*console_);
     registerCommands();
     return true;
 }
