@@ -111,11 +111,12 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
     if (!scenes_->loadBuildList(error)) return false;
 
+    std::string storePath;
     if (options_.store.empty() && engine::BrowserStorage::available()) {
         // A page has no files that outlast it; its progress lives in the browser's storage.
         store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
     } else {
-        std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+        storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
         store_ = engine::Store::open(storePath);
     }
 
@@ -145,7 +146,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     bindings_ = std::make_unique<BindingRouter>(systems_->ui, engine::Settings::get());
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<Recorder>(*world_, options_.record);
-        if (!recorder_->open(error)) return false;
+        if (!recorder_->open(error, storePath)) return false;
         // Last, so that it reads the axes after the UI latched this frame's look drag.
         world_->addSystem(recorder_.get());
     }
