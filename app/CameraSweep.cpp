@@ -1,7 +1,6 @@
 #include "app/CameraSweep.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,6 +9,7 @@
 #include "console/Console.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/ParseNumber.h"
 #include "core/World.h"
 #include "physics/PhysicsConsole.h"
 #include "physics/Raycast.h"
@@ -71,11 +71,8 @@ void registerCameraSweepCommand(engine::Console& console, engine::World& world) 
     console.addCommand("camsweep", [&console, &world](const engine::Console::Words& w) -> std::string {
         float margin = 0.f;
         int frames = 0;
-        auto number = [](const std::string& word, auto& out) {
-            auto res = std::from_chars(word.data(), word.data() + word.size(), out);
-            return res.ec == std::errc() && res.ptr == word.data() + word.size();
-        };
-        if (w.size() != 5 || !number(w[3], margin) || !number(w[4], frames) || frames < 1)
+        if (w.size() != 5 || !engine::parseNumber(w[3], margin) || !engine::parseNumber(w[4], frames) ||
+            frames < 1)
             return "error: usage: camsweep PLAYER CAMERA MARGIN FRAMES";
         std::string error;
         engine::GameObject* player = console.findTarget(w[1], error);
@@ -121,7 +118,7 @@ void registerCameraSweepCommand(engine::Console& console, engine::World& world) 
                     // The goal yaw is never wrapped: turn the short way from where the camera is.
                     float current = 0.f;
                     const std::string now = run(console, "get " + w[2] + " PlayerCamera.xSmooth");
-                    number(now, current);
+                    engine::parseNumber(now, current);
                     const float goal = current + std::remainder(yaw - current, 360.f);
                     run(console, "move " + w[1] + " " + vec(at));
                     run(console, "set " + w[2] + " PlayerCamera.x " + std::to_string(goal));

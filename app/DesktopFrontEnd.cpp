@@ -17,8 +17,8 @@
 #include "level/GameManager.h"
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
-#include "render/GlRenderer.h"
 #include "render/InputCodes.h"
+#include "render/backend/GlRenderer.h"
 #include "ui/UiSystem.h"
 
 namespace app {
@@ -355,6 +355,7 @@ void DesktopFrontEnd::runInteractive() {
         last = now;
         const float dt = game_->console().frameTime();
         clock_.setStep(dt);
+        clock_.setSpeed(game_->settings().gameSpeed() / 100.0);
         const int frames = first ? 1 : clock_.advance(elapsed);
         first = false;
         for (int k = 0; k < frames && !game_->quitting(); ++k) {

@@ -17,7 +17,7 @@
 #include "app/SceneCollector.h"
 #include "core/FixedRateClock.h"
 #include "render/Renderer.h"
-#include "render/Window.h"
+#include "render/backend/Window.h"
 
 namespace engine::ui {
 class UiSystem;

@@ -20,7 +20,6 @@
 #include "audio/AudioService.h"
 #include "audio/SoundSource.h"
 #include "combat/BotPlayer.h"
-#include "core/BrowserStorage.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "fx/FxSystem.h"
@@ -38,6 +37,7 @@
 #include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
 #include "render/SkinnedMesh.h"
+#include "store/BrowserStorage.h"
 #include "store/BrowserStore.h"
 #include "store/Store.h"
 #include "ui/Button.h"
@@ -90,14 +90,11 @@ GameApp::~GameApp() {
 }
 
 std::string GameApp::contentDir(const Options& o) {
-    if (!o.content.empty()) return o.content;
-    if (const char* env = std::getenv("BRAWLER_CONTENT"); env && *env) return env;
-    return BRAWLER_CONTENT_DIR;
+    return app::contentDir(o);
 }
 
 std::string GameApp::generatedDir() {
-    if (const char* env = std::getenv("BRAWLER_GENERATED"); env && *env) return env;
-    return BRAWLER_GENERATED_DIR;
+    return app::generatedDir();
 }
 
 bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::string& error) {

@@ -10,10 +10,10 @@
 #include "app/Recorder.h"
 #include "audio/AudioDevice.h"
 #include "console/Console.h"
-#include "core/IntStore.h"
 #include "core/World.h"
 #include "platform/Settings.h"
 #include "scene/SceneLibrary.h"
+#include "store/IntStore.h"
 
 namespace app {
 

@@ -1,6 +1,5 @@
 // The console commands of this application's own: settings, keys and pad buttons as the desktop
 // routes them, the random seed, the look drag, the full-screen ad overlay and the memory figure.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "app/BindingRouter.h"
 #include "app/GameApp.h"
 #include "console/Console.h"
+#include "core/ParseNumber.h"
 #include "core/Random.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -35,12 +35,54 @@ std::string peakResidentMegabytes() {
     return "error: the peak resident set is not available here";
 }
 
+// The presentation settings by the names the file uses: read with one word, set with two.
+std::string accessSetting(engine::Settings& s, const std::string& name, const std::string* value) {
+    using engine::Settings;
+    const auto percent = [](const std::string& text, int& out) {
+        auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+        return res.ec == std::errc() && res.ptr == text.data() + text.size();
+    };
+    int n = 0;
+    if (name == "shield") {
+        if (!value) return std::string(Settings::shieldModeName(s.shieldMode()));
+        const Settings::ShieldMode m = Settings::shieldModeFromName(*value);
+        if (m == Settings::ShieldMode::Count) return "error: shield is hold or toggle";
+        s.setShieldMode(m);
+    } else if (name == "shake" || name == "flash") {
+        const bool shake = name == "shake";
+        if (!value) return std::string(Settings::effectName(shake ? s.cameraShake() : s.hitFlash()));
+        const Settings::Effect e = Settings::effectFromName(*value);
+        if (e == Settings::Effect::Count) return "error: " + name + " is full, reduced or off";
+        shake ? s.setCameraShake(e) : s.setHitFlash(e);
+    } else if (name == "textsize") {
+        if (!value) return std::to_string(s.textSize());
+        if (!percent(*value, n) || !s.setTextSize(n)) return "error: textsize is 100, 125 or 150";
+    } else if (name == "speed") {
+        if (!value) return std::to_string(s.gameSpeed());
+        if (!percent(*value, n) || !s.setGameSpeed(n)) return "error: speed is 100, 85, 70 or 50";
+    } else if (name == "hand") {
+        if (!value) return s.leftHanded() ? "left" : "right";
+        if (*value != "left" && *value != "right") return "error: hand is left or right";
+        s.setLeftHanded(*value == "left");
+    } else if (name == "buttons") {
+        if (!value) return s.largeButtons() ? "large" : "normal";
+        if (*value != "large" && *value != "normal") return "error: buttons is normal or large";
+        s.setLargeButtons(*value == "large");
+    } else {
+        return {};
+    }
+    return "ok";
+}
+
 std::string settingsCommand(const engine::Console::Words& w) {
     using engine::Settings;
     Settings& s = Settings::get();
     const std::string usage =
         "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad "
-        "ACTION";
+        "ACTION | settings shield|shake|flash|textsize|speed|hand|buttons [VALUE]";
+    if (w.size() == 2 || w.size() == 3)
+        if (std::string out = accessSetting(s, w[1], w.size() == 3 ? &w[2] : nullptr); !out.empty())
+            return out;
     if (w.size() == 2) {
         if (w[1] == "music") return std::to_string(s.musicVolume());
         if (w[1] == "effects") return std::to_string(s.effectsVolume());
@@ -126,9 +168,7 @@ void GameApp::registerCommands() {
     console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
         std::uint64_t n = 0;
         if (w.size() != 2) return "error: usage: seed N";
-        auto res = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
-        if (res.ec != std::errc() || res.ptr != w[1].data() + w[1].size())
-            return "error: bad seed '" + w[1] + "'";
+        if (!engine::parseNumber(w[1], n)) return "error: bad seed '" + w[1] + "'";
         seed_ = n;
         engine::Random::seed(n);
         return "ok";
@@ -139,9 +179,7 @@ void GameApp::registerCommands() {
         float v[2] = {0.f, 0.f};
         for (int k = 0; k < 2; ++k) {
             const std::string& word = w[static_cast<std::size_t>(k) + 1];
-            auto res = std::from_chars(word.data(), word.data() + word.size(), v[k]);
-            if (res.ec != std::errc() || res.ptr != word.data() + word.size() || !std::isfinite(v[k]))
-                return "error: '" + word + "' is not a number";
+            if (!engine::parseNumber(word, v[k])) return "error: '" + word + "' is not a number";
         }
         engine::ui::LookArea::setScripted(engine::Vec2(v[0], v[1]));
         return "ok";

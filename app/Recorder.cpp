@@ -11,6 +11,7 @@
 #include "core/World.h"
 #include "input/Input.h"
 #include "level/ProgressStore.h"
+#include "platform/Settings.h"
 #include "ui/Button.h"
 
 namespace app {
@@ -89,6 +90,9 @@ void Recorder::begin(const SessionStart& start) {
     write("seed " + std::to_string(start.seed));
     write("dt " + number(start.dt));
     write(std::string("overlay autoplay ") + (start.adsAutoPlay ? "on" : "off"));
+    // A press of the shield means on, or on-or-off, by this setting: the replay answers the same.
+    write("settings shield " +
+          std::string(engine::Settings::shieldModeName(engine::Settings::get().shieldMode())));
     // The progress the session started from, so the replay does not hang on the save file it meets.
     for (int k = 0; k < static_cast<int>(game::SavedEntry::Count); ++k) {
         const auto e = static_cast<game::SavedEntry>(k);

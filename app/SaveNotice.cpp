@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/IntStore.h"
+#include "store/IntStore.h"
 #include "ui/UiElement.h"
 
 namespace app {

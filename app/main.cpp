@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(app::usageText(), stdout);
+        std::fputs(app::helpText(options).c_str(), stdout);
         return 0;
     }
 #if BRAWLER_HAS_DESKTOP

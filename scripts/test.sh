@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the release build, a check that the generated fight scene
-# and arenas are what tools/scenegen/gameplay.py makes and that every C++ file is formatted, the
-# release build's tests, the browser build's (the console scripts under node, the page in chromium),
+# and arenas are what tools/scenegen/gameplay.py makes, that every C++ file is formatted and that no
+# include crosses a layer (scripts/layer-check.sh), the release build's tests, the browser build's
+# (the console scripts under node, the page in chromium),
 # then the ASan+UBSan build (clang, with float-cast-overflow), which also makes the fuzzers: bounded
 # fuzzing of the scene loader, the console and the save file, then the sanitizer build's tests.
 set -euo pipefail
@@ -9,6 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh release
 python3 tools/scenegen/gameplay.py --check
 scripts/format-check.sh
+scripts/layer-check.sh
 ctest --preset release -j "$(nproc)"
 scripts/web-test.sh
 scripts/setup.sh asan

@@ -128,6 +128,7 @@ void DesktopFrontEnd::webFrame() {
     last = now;
     const float dt = game_->console().frameTime();
     clock_.setStep(dt);
+    clock_.setSpeed(game_->settings().gameSpeed() / 100.0);
     const int frames = first ? 1 : clock_.advance(elapsed);
     for (int k = 0; k < frames && !game_->quitting(); ++k) {
         input_->updateAxes(dt);

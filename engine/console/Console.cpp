@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/ParseNumber.h"
 #include "core/World.h"
 #include "reflect/Registry.h"
 #include "reflect/ValueText.h"
@@ -40,7 +41,7 @@ std::string formatVec(Vec3 v) {
 bool parseVecWords(const Console::Words& w, std::size_t from, Vec3& out) {
     if (w.size() != from + 3) return false;
     for (int k = 0; k < 3; ++k)
-        if (!parseFloat(w[from + k], out[k])) return false;
+        if (!parseNumber(w[from + k], out[k])) return false;
     return true;
 }
 
@@ -196,7 +197,7 @@ struct Console::Builtins {
     static std::string load(Console& c, const Words& w) {
         std::string name = w[1];
         std::int32_t index = 0;
-        if (parseInt(name, index)) {
+        if (parseNumber(name, index)) {
             SceneSource* s = c.world_.sceneSource();
             name = s ? s->sceneName(index) : "";
             if (name.empty()) return err("no scene at build index " + w[1]);
@@ -206,7 +207,7 @@ struct Console::Builtins {
 
     static std::string step(Console& c, const Words& w) {
         std::int32_t n = 1;
-        if (w.size() > 1 && (!parseInt(w[1], n) || n < 0)) return err("bad frame count '" + w[1] + "'");
+        if (w.size() > 1 && (!parseNumber(w[1], n) || n < 0)) return err("bad frame count '" + w[1] + "'");
         if (n > kMaxFrames) return err("too long");
         if (!c.runFrame_) return err("no frame loop");
         c.runFrames(n);
@@ -215,7 +216,7 @@ struct Console::Builtins {
 
     static std::string run(Console& c, const Words& w) {
         float seconds = 0;
-        if (!parseFloat(w[1], seconds) || seconds < 0) return err("bad seconds '" + w[1] + "'");
+        if (!parseNumber(w[1], seconds) || seconds < 0) return err("bad seconds '" + w[1] + "'");
         // Count frames rather than add up floats, so that `run 1` at 1/60 is exactly 60 frames.
         // The count is checked before it becomes an integer: a huge time or a tiny frame time
         // does not fit one.
@@ -228,7 +229,7 @@ struct Console::Builtins {
 
     static std::string dt(Console& c, const Words& w) {
         float dt = 0;
-        if (!parseFloat(w[1], dt) || dt <= 0 || dt > 10) return err("bad frame time '" + w[1] + "'");
+        if (!parseNumber(w[1], dt) || dt <= 0 || dt > 10) return err("bad frame time '" + w[1] + "'");
         c.dt_ = dt;
         return "ok";
     }
@@ -317,11 +318,11 @@ struct Console::Builtins {
                 if (w.size() > 3) return err(opName + " takes no argument");
                 break;
             case ArgKind::Int:
-                if (w.size() != 4 || !parseInt(w[3], arg.i)) return err(opName + " takes one integer");
+                if (w.size() != 4 || !parseNumber(w[3], arg.i)) return err(opName + " takes one integer");
                 arg.f = static_cast<float>(arg.i);
                 break;
             case ArgKind::Float:
-                if (w.size() != 4 || !parseFloat(w[3], arg.f)) return err(opName + " takes one number");
+                if (w.size() != 4 || !parseNumber(w[3], arg.f)) return err(opName + " takes one number");
                 break;
             case ArgKind::Component:
                 return err(opName + " takes a component and cannot be called here");
@@ -406,7 +407,7 @@ struct Console::Builtins {
         if (!key) return err("unknown entry '" + w[2] + "'");
         if (w[1] == "get") return std::to_string(c.world_.store().getInt(key));
         std::int32_t v = 0;
-        if (w.size() != 4 || !parseInt(w[3], v)) return err("store set needs an integer value");
+        if (w.size() != 4 || !parseNumber(w[3], v)) return err("store set needs an integer value");
         c.world_.store().setInt(key, v);
         return "ok";
     }

@@ -26,7 +26,7 @@ class Console {
     void setFrameRunner(std::function<void(float dt)> runFrame) { runFrame_ = std::move(runFrame); }
     void setFrameTime(float dt) { dt_ = dt; }
     float frameTime() const { return dt_; }
-    // Saved-entry names (SavedCoins ...) to the store's keys; the game owns the table.
+    // Saved-entry names to the store's keys; the game owns the table.
     void setStoreEntries(std::function<const char*(std::string_view entry)> keyOf) {
         keyOf_ = std::move(keyOf);
     }

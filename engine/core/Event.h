@@ -33,7 +33,7 @@ class Event {
     const std::vector<EventBinding>& bindings() const { return bindings_; }
     std::size_t listenerCount() const { return bindings_.size() + listeners_.size(); }
 
-    // `payload` is handed to operations that take a component (the health that raised the event).
+    // `payload` is handed to operations that take a component (the component that raised the event).
     void invoke(Component* payload = nullptr) const;
 
   private:

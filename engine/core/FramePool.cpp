@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled; larger ones go to the heap
 // A dry class grows by this many frames at once: the number of sequences alive at the same time
-// climbs by a few now and then in a long fight, and each new high would otherwise allocate again.
+// climbs by a few now and then in a long session, and each new high would otherwise allocate again.
 constexpr std::size_t kGrowth = 16;
 
 struct FreeNode {

@@ -1,4 +1,4 @@
-// Coroutine frames come from size-classed free lists that are never given back, so a fight that
+// Coroutine frames come from size-classed free lists that are never given back, so a scene that
 // starts a timed sequence every frame stops allocating once the pool has warmed up.
 #pragma once
 

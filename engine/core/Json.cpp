@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -279,6 +281,63 @@ const char* JsonValue::typeName() const {
 std::string JsonError::describe(std::string_view source) const {
     return std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) +
            ": (syntax): " + message;
+}
+
+bool readJsonWhole(const JsonValue& v, double& out) {
+    if (!v.isNumber() || std::floor(v.number) != v.number) return false;
+    out = v.number;
+    return true;
+}
+
+bool readJsonFloat(const JsonValue& v, float& out, std::string& error) {
+    if (!v.isNumber()) {
+        error = std::string("expected a number, got ") + v.typeName();
+        return false;
+    }
+    if (!(std::fabs(v.number) <= std::numeric_limits<float>::max())) {
+        error = "number too large for a float";
+        return false;
+    }
+    out = static_cast<float>(v.number);
+    return true;
+}
+
+std::string quoteJson(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+                    out += code;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string formatJsonNumber(double v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
 }
 
 bool parseJson(std::string_view text, JsonValue& out, JsonError& error) {

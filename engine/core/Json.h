@@ -1,4 +1,4 @@
-// The one JSON reader for content (scenes, templates, animation controllers, arena layouts, body
+// The one JSON reader for content (scenes, templates, animation controllers, layouts, body
 // descriptions): it remembers the line and column of every value, so that an error can name the
 // exact place of the field that is wrong. It never throws; a bad text gives the place and reason.
 #pragma once
@@ -58,6 +58,17 @@ struct JsonError {
     // "SOURCE:LINE:COLUMN: (syntax): message", as a loader that names places that way reports it.
     std::string describe(std::string_view source) const;
 };
+
+// Field readers shared by every file the engine reads.
+// A number whose value is whole, however it is written (3, 3.0, 3e0): JSON makes no difference
+// between them, and a hand-edited or tool-written file may use any.
+bool readJsonWhole(const JsonValue& v, double& out);
+// A number that fits a float.
+bool readJsonFloat(const JsonValue& v, float& out, std::string& error);
+// `text` as a JSON string, quotes included: quotes, backslashes and control characters escaped.
+std::string quoteJson(std::string_view text);
+// A number as the shortest text that reads back as the same double ("5", "0.25", "1e+30").
+std::string formatJsonNumber(double v);
 
 // Parses `text`. On failure returns false and sets `error` to where and what.
 bool parseJson(std::string_view text, JsonValue& out, JsonError& error);

@@ -1,5 +1,5 @@
 // Engine log: tagged lines to standard error, and a ring of recent lines for the console's `log`.
-// Logging never allocates, so components may log during a fight without breaking the
+// Logging never allocates, so components may log during play without breaking the
 // zero-allocation frame budget.
 #pragma once
 

@@ -1,11 +1,11 @@
 // Timed sequences: C++20 coroutines owned by a component.
 //
-//   Task Enemy::strike() {
-//       activate(cube);          // runs at once, inside startSequence
+//   Task Door::swing() {
+//       activate(panel);         // runs at once, inside startSequence
 //       co_await wait(1.0f);     // scaled seconds
-//       deactivate(cube);
+//       deactivate(panel);
 //   }
-//   startSequence(strike());
+//   startSequence(swing());
 //
 // The world resumes a sequence when its wait is over; the sequence keeps running while its
 // component is disabled and is dropped when the owner's object is destroyed.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
-#include "core/MemoryStore.h"
+#include "store/MemoryStore.h"
 
 namespace engine {
 namespace {

@@ -16,10 +16,10 @@
 
 #include "core/Component.h"
 #include "core/GameObject.h"
-#include "core/IntStore.h"
 #include "core/SceneSource.h"
 #include "core/System.h"
 #include "core/Task.h"
+#include "store/IntStore.h"
 
 namespace engine {
 
@@ -143,8 +143,8 @@ class World {
     bool resolveLoad(std::string& name);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // load order
-    // The objects that have a tag, in load order: the enemy and the cameras ask for the player by
-    // tag several times a frame.
+    // The objects that have a tag, in load order: game code asks for objects by tag several
+    // times a frame.
     mutable std::vector<GameObject*> tagged_;
     mutable bool taggedDirty_ = true;
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;

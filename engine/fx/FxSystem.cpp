@@ -5,7 +5,7 @@
 namespace engine::fx {
 namespace {
 
-// Live effects at once before the list has to grow: every fighter's hit sparks and a few more.
+// Live effects at once before the list has to grow: a burst on every character and a few more.
 constexpr std::size_t kExpectedLiveEffects = 64;
 
 ParticleEffectComponent* resolveEffect(Handle h) {

@@ -1,5 +1,5 @@
 // A CPU particle effect: a burst on play, an optional steady stream while playing, particles that
-// fly, fall, shrink and fade. Storage is fixed at construction so effects can fire mid-fight
+// fly, fall, shrink and fade. Storage is fixed at construction so effects can fire mid-play
 // without touching the heap; the same seed and the same calls give the same particles.
 #pragma once
 

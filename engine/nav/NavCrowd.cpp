@@ -13,7 +13,7 @@
 namespace engine::nav {
 namespace {
 
-// Neighbour search cells are sized from this; our fighters are far smaller.
+// Neighbour search cells are sized from this; our agents are far smaller.
 constexpr float kMaxAgentRadius = 2.f;
 // dtCrowd eases into the end of a path without ever quite reaching it, so "arrived" needs a margin.
 constexpr float kArrivalEpsilon = 0.05f;

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/Fnv1a.h"
+
 namespace engine::nav {
 
 struct NavFileHeader {
@@ -23,11 +25,9 @@ struct NavFileHeader {
     std::uint32_t dataSize = 0;
     std::uint32_t checksum = 0;
 
-    // FNV-1a: cheap, and good enough to tell a damaged or truncated file from a sound one.
+    // Good enough to tell a damaged or truncated file from a sound one.
     static std::uint32_t checksumOf(const unsigned char* data, std::size_t count) {
-        std::uint32_t h = 2166136261u;
-        for (std::size_t i = 0; i < count; ++i) h = (h ^ data[i]) * 16777619u;
-        return h;
+        return Fnv1a32().add(data, count).value();
     }
 
     std::array<unsigned char, kSize> encode() const {

@@ -14,7 +14,7 @@
 
 namespace engine::nav {
 namespace {
-// Search nodes for point queries; the arenas are one small tile, so this is plenty.
+// Search nodes for point queries; the meshes we bake are one small tile, so this is plenty.
 constexpr int kQueryNodes = 2048;
 std::uint32_t traceMeshes = 0;
 }  // namespace

@@ -1,4 +1,4 @@
-// Names the baked navigation mesh of a level. While it is enabled in an active object it is the
+// Names the baked navigation mesh of a scene. While it is enabled in an active object it is the
 // mesh every agent walks on; when several are, the last one enabled wins.
 #pragma once
 

@@ -16,8 +16,8 @@ namespace {
 
 // Farther apart than this on the ground, the object was moved by something other than its agent.
 constexpr float kFollowTolerance = 0.02f;
-// A body whose horizontal velocity is this far from what the agent gave it is being pushed
-// (knockback): physics owns it until it slows down.
+// A body whose horizontal velocity is this far from what the agent gave it is being pushed (an
+// impulse, a collision): physics owns it until it slows down.
 constexpr float kPushedMargin = 0.5f;
 // Slower than this an agent keeps its heading rather than turning towards noise.
 constexpr float kTurnSpeed = 0.05f;
@@ -173,7 +173,7 @@ void NavSystem::moveObject(NavAgent& agent, float dt) {
     physics::Rigidbody* rb = movingBody(object);
     Vec3 bodyVelocity = rb ? rb->velocity() : Vec3(0.f);
     if (rb && glm::length(ground(bodyVelocity) - agent.bodyVelocity_) > kPushedMargin) {
-        // Knocked back: physics wins this frame; the agent follows the object next frame.
+        // Pushed: physics wins this frame; the agent follows the object next frame.
         agent.bodyVelocity_ = Vec3(0.f);
         return;
     }

@@ -1,6 +1,6 @@
 // Navigation for scene objects: the active surface's mesh, one crowd walking on it, and the
 // agreement between agents and their objects each frame (objects follow agents; agents follow
-// objects that something else moved; a body being knocked back is left to physics).
+// objects that something else moved; a body being pushed is left to physics).
 //
 // Create it before the World it is added to (or remove it first): agents call it while their
 // objects are torn down.
@@ -54,7 +54,7 @@ class NavSystem : public System {
 
     int maxAgents_;
     std::string navDir_;
-    // Loaded once per name and kept: going back to a level's mesh costs nothing. Null: failed.
+    // Loaded once per name and kept: going back to a scene's mesh costs nothing. Null: failed.
     std::vector<std::pair<std::string, std::unique_ptr<NavMesh>>> meshes_;
     const NavMesh* mesh_ = nullptr;
     // After the meshes, so it goes first: a crowd must not outlive its mesh.

@@ -1,4 +1,4 @@
-// An upright capsule, the fighters' body shape.
+// An upright capsule, the usual shape of a walking body.
 #pragma once
 
 #include "physics/Collider.h"

@@ -1,6 +1,7 @@
 // The shape side of a scene object's physics. With a Rigidbody on the same object it is a moving
 // body; alone it is a static collider, or a kinematic one when it is a trigger or its object moves
-// (strike volumes are trigger children of fighters). The shape is scaled by the object's world scale.
+// (a hit volume is a trigger child of the body it belongs to). The shape is scaled by the object's world
+// scale.
 #pragma once
 
 #include "core/Component.h"

@@ -1,7 +1,6 @@
 #include "physics/PhysicsConsole.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "console/Console.h"
 #include "core/GameObject.h"
+#include "core/ParseNumber.h"
 #include "core/World.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
@@ -16,15 +16,7 @@
 #include "physics/SphereCollider.h"
 
 namespace engine::physics {
-namespace {
-
-bool parseFloat(const std::string& word, float& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<Solid> solidsOf(const World& world) {
     std::vector<Solid> out;
@@ -104,8 +96,7 @@ std::string solidsCommand(const World& world, const Console::Words& w) {
         return out.empty() ? "none" : out;
     }
     long long mask = 0;
-    if (w.size() != 3 || w[1] != "unmasked" ||
-        std::from_chars(w[2].data(), w[2].data() + w[2].size(), mask).ptr != w[2].data() + w[2].size())
+    if (w.size() != 3 || w[1] != "unmasked" || !parseNumber(w[2], mask))
         return "error: usage: solids [unmasked MASK]";
     for (const Solid& s : all) {
         const int layer = s.object->layer();
@@ -142,10 +133,8 @@ void registerPhysicsConsoleCommands(Console& console, World& world) {
     console.addCommand("clearance", [&console, &world](const Console::Words& w) -> std::string {
         float margin = 0.f;
         int frames = 0;
-        if (w.size() < 3 || w.size() > 4 || !parseFloat(w[2], margin) ||
-            (w.size() == 4 && (std::from_chars(w[3].data(), w[3].data() + w[3].size(), frames).ptr !=
-                                   w[3].data() + w[3].size() ||
-                               frames < 0)))
+        if (w.size() < 3 || w.size() > 4 || !parseNumber(w[2], margin) ||
+            (w.size() == 4 && (!parseNumber(w[3], frames) || frames < 0)))
             return "error: usage: clearance TARGET MARGIN [FRAMES]";
         std::string error;
         if (!console.findTarget(w[1], error)) return "error: " + error;

@@ -38,7 +38,7 @@ struct BodyDesc {
     bool useGravity = true;
     int layer = 0;  // 0..31
     // Only ray casts see it: it collides with no body and enters no trigger (a camera's margin
-    // around a wall, thicker than the wall the fighters touch).
+    // around a wall, thicker than the wall the bodies touch).
     bool raysOnly = false;
     // The owner's handle, handed back in trigger entries and ray hits.
     std::uint64_t user = 0;

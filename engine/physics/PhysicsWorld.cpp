@@ -74,7 +74,7 @@ bool boundsOverlap(const btCollisionObject* a, const btCollisionObject* b) {
     return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
 }
 
-// The solver's work arrays start at the size of a busy fight, so a new high in contacts does not
+// The solver's work arrays start at the size of a busy scene, so a new high in contacts does not
 // make the library grow them in the middle of one.
 struct Solver : btSequentialImpulseConstraintSolver {
     Solver() {
@@ -106,13 +106,13 @@ struct PhysicsWorld::Impl {
         bool isDynamic() const { return rigid != nullptr && !desc.kinematic; }
         // Neither pushed by anything nor reporting anything: a pair of these has nothing to do.
         bool isFixed() const { return !isDynamic() && !desc.trigger; }
-        // A disabled trigger stays in the library's world and is only ignored: strike volumes are
+        // A disabled trigger stays in the library's world and is only ignored: hit volumes are
         // switched every frame, and taking one out and putting it back allocates each time.
         bool inWorld() const { return enabled || desc.trigger; }
     };
 
     // Two kinds of pair skip the narrow phase: a switched-off trigger's (it keeps its pairs, so
-    // switching allocates nothing, and a strike volume deep inside its own fighter is the dearest
+    // switching allocates nothing, and a hit volume deep inside its own body is the dearest
     // test of the step), and a pair of fixed bodies (walls, floors: the layer masks replace the
     // library's own static-versus-static rule, so that rule is restated here). A pair is tested
     // as usual until the library has made its contact manifold: manifolds are made in the order
@@ -313,7 +313,7 @@ BodyId PhysicsWorld::create(const BodyDesc& descIn, Vec3 position, Quat rotation
     }
     // A dynamic body at rest may sleep: it wakes when pushed, touched, moved or given a velocity.
     // Triggers and kinematic bodies stay awake, so a pair of a trigger and a sleeping body is still
-    // tested (a fighter resting inside a strike volume that switches on is hit).
+    // tested (a body resting inside a trigger that switches on is reported).
     // A fixed collider sleeps from the start, as the library does with its own static bodies: a
     // pair with a sleeping body then waits until that body wakes.
     if (desc.trigger || desc.kinematic)

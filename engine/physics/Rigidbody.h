@@ -1,5 +1,5 @@
 // Makes the collider on the same object a moving body. Its fields are read every fixed step, so a
-// change (a fighter turned kinematic when it dies) takes effect on the next one.
+// change (a body turned kinematic when its object stops playing) takes effect on the next one.
 #pragma once
 
 #include "core/Component.h"

@@ -23,7 +23,7 @@ std::span<const TriggerPair> TriggerTracker::finishStep() {
     m_entered.clear();
     std::set_difference(m_current.begin(), m_current.end(), m_inside.begin(), m_inside.end(),
                         std::back_inserter(m_entered));
-    // Swapping keeps both buffers' capacity, so a steady fight allocates nothing here.
+    // Swapping keeps both buffers' capacity, so steady play allocates nothing here.
     m_inside.swap(m_current);
     m_current.clear();
     return m_entered;

@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <type_traits>
 
-#include "core/BrowserStorage.h"
+#include "core/HomeFolder.h"
+#include "core/Json.h"
 #include "core/Log.h"
+#include "store/BrowserStorage.h"
 
 namespace engine {
 namespace {
@@ -51,30 +52,41 @@ bool rebind(Bindings& bindings, Action a, std::string_view name, std::string Set
 Settings::NameCheck gIsKey = nullptr;
 Settings::NameCheck gIsPadButton = nullptr;
 
-// The reading side of parse(): every problem is one sentence naming the field.
-bool readInt(const nlohmann::json& j, const char* field, int& out, std::string& error) {
-    auto it = j.find(field);
-    if (it == j.end()) return true;  // a field an older file lacks keeps its default
-    // Whole numbers beyond 64 bits arrive as floating point, those beyond 63 as unsigned.
-    const bool huge = (it->is_number_float() && std::isfinite(it->get<double>()) &&
-                       std::floor(it->get<double>()) == it->get<double>()) ||
-                      (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX));
-    if (huge) {
-        const bool negative = it->is_number_float() && it->get<double>() < 0;
-        out = negative ? 0 : Settings::kMaxVolume;
-        logf(LogLevel::Warning, kModule, "'%s' %s is too %s; using %d", field, it->dump().c_str(),
-             negative ? "small" : "large", out);
-        return true;
-    }
-    if (!it->is_number_integer()) {
-        error = std::string("'") + field + "' is not a whole number";
+// The reading side of parse(): every problem is one sentence naming the field and its place.
+std::string placeOf(const JsonValue& v) {
+    return " (line " + std::to_string(v.line) + ", column " + std::to_string(v.column) + ")";
+}
+
+// The last of a repeated key counts, as a writer that appends a changed value means.
+const JsonValue* member(const JsonValue& object, std::string_view key) {
+    for (auto it = object.members.rbegin(); it != object.members.rend(); ++it)
+        if (it->first == key) return &it->second;
+    return nullptr;
+}
+
+bool readVolume(const JsonValue& j, const char* field, int& out, std::string& error) {
+    const JsonValue* v = member(j, field);
+    if (!v) return true;  // a field an older file lacks keeps its default
+    double whole = 0;
+    if (!readJsonWhole(*v, whole)) {
+        error = std::string("'") + field + "' is not a whole number" + placeOf(*v);
         return false;
     }
-    const auto v = it->get<std::int64_t>();
-    out = static_cast<int>(std::clamp<std::int64_t>(v, 0, Settings::kMaxVolume));
-    if (v != out)
-        logf(LogLevel::Warning, kModule, "'%s' %lld is outside 0..%d; using %d", field,
-             static_cast<long long>(v), Settings::kMaxVolume, out);
+    out = static_cast<int>(std::clamp<double>(whole, 0, Settings::kMaxVolume));
+    if (whole != out)
+        logf(LogLevel::Warning, kModule, "'%s' %s is too %s; using %d", field,
+             formatJsonNumber(whole).c_str(), whole < 0 ? "small" : "large", out);
+    return true;
+}
+
+bool readFlag(const JsonValue& j, const char* field, bool& out, std::string& error) {
+    const JsonValue* v = member(j, field);
+    if (!v) return true;
+    if (v->type != JsonValue::Type::Bool) {
+        error = std::string("'") + field + "' is not true or false" + placeOf(*v);
+        return false;
+    }
+    out = v->boolean;
     return true;
 }
 
@@ -179,6 +191,80 @@ Settings::Graphics Settings::graphicsFromName(std::string_view name) {
     for (int k = 0; k < static_cast<int>(Graphics::Count); ++k)
         if (kGraphicsNames[k] == name) return static_cast<Graphics>(k);
     return Graphics::Count;
+}
+
+// [Access] -------------------------------------------------------------------------------------
+
+namespace {
+constexpr std::string_view kShieldModeNames[] = {"hold", "toggle"};
+constexpr std::string_view kEffectNames[] = {"full", "reduced", "off"};
+
+template <class Enum, std::size_t N>
+Enum fromName(const std::string_view (&names)[N], std::string_view name) {
+    for (std::size_t k = 0; k < N; ++k)
+        if (names[k] == name) return static_cast<Enum>(k);
+    return Enum::Count;
+}
+
+template <class Enum, std::size_t N>
+std::string_view nameOf(const std::string_view (&names)[N], Enum e) {
+    const auto k = static_cast<std::size_t>(e);
+    return k < N ? names[k] : std::string_view();
+}
+
+template <std::size_t N>
+bool listed(const int (&values)[N], int v) {
+    return std::find(std::begin(values), std::end(values), v) != std::end(values);
+}
+}  // namespace
+
+std::string_view Settings::shieldModeName(ShieldMode m) {
+    return nameOf(kShieldModeNames, m);
+}
+Settings::ShieldMode Settings::shieldModeFromName(std::string_view name) {
+    return fromName<ShieldMode>(kShieldModeNames, name);
+}
+std::string_view Settings::effectName(Effect e) {
+    return nameOf(kEffectNames, e);
+}
+Settings::Effect Settings::effectFromName(std::string_view name) {
+    return fromName<Effect>(kEffectNames, name);
+}
+
+namespace {
+// Sets `field` to `v` and counts a change when it is one.
+template <class T>
+bool assign(T& field, T v) {
+    if (field == v) return false;
+    field = v;
+    return true;
+}
+}  // namespace
+
+void Settings::setShieldMode(ShieldMode m) {
+    if (m != ShieldMode::Count && assign(shieldMode_, m)) changed();
+}
+void Settings::setCameraShake(Effect e) {
+    if (e != Effect::Count && assign(cameraShake_, e)) changed();
+}
+void Settings::setHitFlash(Effect e) {
+    if (e != Effect::Count && assign(hitFlash_, e)) changed();
+}
+bool Settings::setTextSize(int percent) {
+    if (!listed(kTextSizes, percent)) return false;
+    if (assign(textSize_, percent)) changed();
+    return true;
+}
+bool Settings::setGameSpeed(int percent) {
+    if (!listed(kGameSpeeds, percent)) return false;
+    if (assign(gameSpeed_, percent)) changed();
+    return true;
+}
+void Settings::setLeftHanded(bool on) {
+    if (assign(leftHanded_, on)) changed();
+}
+void Settings::setLargeButtons(bool on) {
+    if (assign(largeButtons_, on)) changed();
 }
 
 // [Actions] ------------------------------------------------------------------------------------
@@ -301,8 +387,8 @@ std::string Settings::defaultPath() {
     // A relative value is to be ignored: it would scatter settings by working folder.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/brawler/settings.json";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/brawler/settings.json";
+    // Found by the same rule as the save's folder, so the two never part ways.
+    return homeFolder() + "/.config/brawler/settings.json";
 }
 
 void Settings::reset() {
@@ -310,118 +396,233 @@ void Settings::reset() {
     effectsVolume_ = kDefaultEffectsVolume;
     fullscreen_ = false;
     graphics_ = Graphics::Automatic;
+    shieldMode_ = ShieldMode::Hold;
+    cameraShake_ = hitFlash_ = Effect::Full;
+    textSize_ = gameSpeed_ = 100;
+    leftHanded_ = largeButtons_ = false;
     capture_ = kNoAction;
     resetBindings();
 }
 
 std::string Settings::toJson() const {
-    nlohmann::ordered_json j;
-    j["version"] = kFileVersion;
-    j["musicVolume"] = musicVolume_;
-    j["effectsVolume"] = effectsVolume_;
-    j["fullscreen"] = fullscreen_;
-    j["graphics"] = graphicsName(graphics_);
-    nlohmann::ordered_json& b = j["bindings"];
+    // Laid out as a person reading or editing the file expects: one field a line, two-space indents.
+    std::string out = "{\n";
+    out += "  \"version\": " + std::to_string(kFileVersion) + ",\n";
+    out += "  \"musicVolume\": " + std::to_string(musicVolume_) + ",\n";
+    out += "  \"effectsVolume\": " + std::to_string(effectsVolume_) + ",\n";
+    out += std::string("  \"fullscreen\": ") + (fullscreen_ ? "true" : "false") + ",\n";
+    out += "  \"graphics\": " + quoteJson(graphicsName(graphics_)) + ",\n";
+    out += "  \"shield\": " + quoteJson(shieldModeName(shieldMode_)) + ",\n";
+    out += "  \"cameraShake\": " + quoteJson(effectName(cameraShake_)) + ",\n";
+    out += "  \"hitFlash\": " + quoteJson(effectName(hitFlash_)) + ",\n";
+    out += "  \"textSize\": " + std::to_string(textSize_) + ",\n";
+    out += "  \"gameSpeed\": " + std::to_string(gameSpeed_) + ",\n";
+    out += std::string("  \"leftHanded\": ") + (leftHanded_ ? "true" : "false") + ",\n";
+    out += std::string("  \"largeButtons\": ") + (largeButtons_ ? "true" : "false") + ",\n";
+    out += "  \"bindings\": {";
     for (int k = 0; k < actionCount(); ++k) {
         const Binding& binding = bindings_[at(k)];
-        b[actions_[at(k)].name] = {{"key", binding.key}, {"pad", binding.padButton}};
+        out += k ? ",\n" : "\n";
+        out += "    " + quoteJson(actions_[at(k)].name) + ": {\n";
+        out += "      \"key\": " + quoteJson(binding.key) + ",\n";
+        out += "      \"pad\": " + quoteJson(binding.padButton) + "\n    }";
     }
-    return j.dump(2) + "\n";
+    out += actionCount() ? "\n  }\n}\n" : "}\n}\n";
+    return out;
 }
 
 bool Settings::parse(std::string_view text, std::string& error, std::vector<std::string>* warnings) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "it is not valid JSON";
+    JsonValue j;
+    if (std::string syntax; !parseJson(text, j, syntax)) {
+        error = "it is not valid JSON: " + syntax;
         return false;
     }
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         error = "it does not hold a JSON object";
         return false;
     }
     Settings next(actions_);
-    if (!readInt(j, "musicVolume", next.musicVolume_, error) ||
-        !readInt(j, "effectsVolume", next.effectsVolume_, error))
+    if (!readVolume(j, "musicVolume", next.musicVolume_, error) ||
+        !readVolume(j, "effectsVolume", next.effectsVolume_, error) ||
+        !readFlag(j, "fullscreen", next.fullscreen_, error))
         return false;
-    if (auto it = j.find("fullscreen"); it != j.end()) {
-        if (!it->is_boolean()) {
-            error = "'fullscreen' is not true or false";
-            return false;
-        }
-        next.fullscreen_ = it->get<bool>();
-    }
-    if (auto it = j.find("graphics"); it != j.end()) {
-        const Graphics g = it->is_string() ? graphicsFromName(it->get<std::string>()) : Graphics::Count;
+    if (const JsonValue* v = member(j, "graphics")) {
+        const Graphics g = v->isString() ? graphicsFromName(v->string) : Graphics::Count;
         if (g == Graphics::Count) {
-            error = "'graphics' is not automatic, low, medium or high";
+            error = "'graphics' is not automatic, low, medium or high" + placeOf(*v);
             return false;
         }
         next.graphics_ = g;
     }
-    if (auto it = j.find("bindings"); it != j.end()) {
-        if (!it->is_object()) {
-            error = "'bindings' is not an object";
+    std::vector<std::string> settled;
+    // A value this build does not offer (a newer build's, or a slip of the hand) leaves that one
+    // setting on its default; the rest of the file still counts.
+    const auto choice = [&](const char* field, auto fromName, auto& out, std::string_view offered) {
+        const JsonValue* v = member(j, field);
+        if (!v) return;
+        using Enum = std::remove_reference_t<decltype(out)>;
+        const Enum read = v->isString() ? fromName(v->string) : Enum::Count;
+        if (read != Enum::Count) {
+            out = read;
+            return;
+        }
+        settled.push_back("'" + std::string(field) + "'" + placeOf(*v) + " is not " + std::string(offered) +
+                          "; it keeps its default");
+    };
+    choice("shield", &shieldModeFromName, next.shieldMode_, "hold or toggle");
+    choice("cameraShake", &effectFromName, next.cameraShake_, "full, reduced or off");
+    choice("hitFlash", &effectFromName, next.hitFlash_, "full, reduced or off");
+    const auto percent = [&](const char* field, auto& values, int& out, std::string_view offered) {
+        const JsonValue* v = member(j, field);
+        if (!v) return;
+        double whole = 0;
+        if (readJsonWhole(*v, whole) && listed(values, static_cast<int>(whole)) &&
+            whole == static_cast<int>(whole)) {
+            out = static_cast<int>(whole);
+            return;
+        }
+        settled.push_back("'" + std::string(field) + "'" + placeOf(*v) + " is not " + std::string(offered) +
+                          "; it keeps its default");
+    };
+    percent("textSize", kTextSizes, next.textSize_, "100, 125 or 150");
+    percent("gameSpeed", kGameSpeeds, next.gameSpeed_, "100, 85, 70 or 50");
+    const auto flag = [&](const char* field, bool& out) {
+        const JsonValue* v = member(j, field);
+        if (!v) return;
+        if (v->type == JsonValue::Type::Bool) {
+            out = v->boolean;
+            return;
+        }
+        settled.push_back("'" + std::string(field) + "'" + placeOf(*v) +
+                          " is not true or false; it keeps its default");
+    };
+    flag("leftHanded", next.leftHanded_);
+    flag("largeButtons", next.largeButtons_);
+    if (const JsonValue* bindings = member(j, "bindings")) {
+        if (!bindings->isObject()) {
+            error = "'bindings' is not an object" + placeOf(*bindings);
             return false;
         }
-        for (const auto& [name, value] : it->items()) {
+        for (const auto& [name, value] : bindings->members) {
             const Action a = actionFromName(name);
+            // A newer build's action: the rest of the file still counts.
             if (a == kNoAction) {
-                error = "'bindings' names an unknown action '" + name + "'";
+                settled.push_back("'bindings' names an unknown action '" + name + "'" + placeOf(value) +
+                                  "; it is left out");
+                continue;
+            }
+            if (!value.isObject()) {
+                error = "the binding of " + name + " is not an object" + placeOf(value);
                 return false;
             }
-            if (!value.is_object()) {
-                error = "the binding of " + name + " is not an object";
-                return false;
-            }
-            for (auto [field, member] :
+            for (auto [field, binding] :
                  {std::pair{"key", &Binding::key}, std::pair{"pad", &Binding::padButton}}) {
-                auto f = value.find(field);
-                if (f == value.end()) continue;
-                if (!f->is_string()) {
-                    error = "'" + std::string(field) + "' of " + name + " is not a name";
+                const JsonValue* f = member(value, field);
+                if (!f) continue;
+                if (!f->isString()) {
+                    error = "'" + std::string(field) + "' of " + name + " is not a name" + placeOf(*f);
                     return false;
                 }
-                next.bindings_[at(a)].*member = f->get<std::string>();
+                next.bindings_[at(a)].*binding = f->string;
             }
         }
     }
-    std::vector<std::string> settled;
     settleBindings(*this, next.bindings_, settled);
     if (warnings) *warnings = std::move(settled);
     musicVolume_ = next.musicVolume_;
     effectsVolume_ = next.effectsVolume_;
     fullscreen_ = next.fullscreen_;
     graphics_ = next.graphics_;
+    shieldMode_ = next.shieldMode_;
+    cameraShake_ = next.cameraShake_;
+    hitFlash_ = next.hitFlash_;
+    textSize_ = next.textSize_;
+    gameSpeed_ = next.gameSpeed_;
+    leftHanded_ = next.leftHanded_;
+    largeButtons_ = next.largeButtons_;
     bindings_ = next.bindings_;
     capture_ = kNoAction;
     changed();
     return true;
 }
 
+namespace {
+
+// A settings file is a few hundred bytes; anything much larger is not one, and reading it whole
+// (a device that never ends) must not take the memory.
+constexpr off_t kLargestFile = 64 * 1024;
+constexpr const char* kTooLarge = "is larger than 64 KiB, too large for a settings file";
+
+// Reads the file at `path` whole into `text`. False with `problem` set (and `missing` when there
+// is no file at all) otherwise. Only a plain file is read: a folder, a device or a pipe is refused
+// at once, and the pipe is opened without waiting for a writer.
+bool readSettingsFile(const std::string& path, std::string& text, std::string& problem, bool& missing) {
+    missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        missing = error == ENOENT;
+        problem =
+            missing ? std::strerror(error) : std::string("cannot be read (") + std::strerror(error) + ")";
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) {
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    } else if (S_ISDIR(st.st_mode)) {
+        problem = "is a folder, not a file";
+        ok = false;
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "is not a plain file";
+        ok = false;
+    } else if (st.st_size > kLargestFile) {
+        problem = kTooLarge;
+        ok = false;
+    }
+    // The size may grow while it is read: one byte past the limit tells.
+    char buf[4096];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            text.append(buf, static_cast<std::size_t>(n));
+            if (text.size() > static_cast<std::size_t>(kLargestFile)) {
+                problem = kTooLarge;
+                ok = false;
+            }
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
 bool Settings::load(const std::string& path) {
     path_ = path;
     if (BrowserStorage::available()) return loadFromBrowser();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        logf(LogLevel::Warning, kModule,
-             "the settings path %s is a folder, not a file; using the default settings", path.c_str());
-        reset();
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, problem;
+    bool missing = false;
+    if (!readSettingsFile(path, text, problem, missing)) {
         // No file yet is the first launch, not a problem; one that cannot be read is.
-        const int error = errno;
-        logf(error == ENOENT ? LogLevel::Info : LogLevel::Warning, kModule,
-             "no settings file at %s (%s); using the default settings", path.c_str(), std::strerror(error));
+        if (missing)
+            logf(LogLevel::Info, kModule, "no settings file at %s (%s); using the default settings",
+                 path.c_str(), problem.c_str());
+        else
+            logf(LogLevel::Warning, kModule, "the settings path %s %s; using the default settings",
+                 path.c_str(), problem.c_str());
         reset();
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
     std::vector<std::string> warnings;
-    if (!parse(text.str(), error, &warnings)) {
+    if (!parse(text, error, &warnings)) {
         logf(LogLevel::Warning, kModule, "settings file %s is damaged (%s); using the default settings",
              path.c_str(), error.c_str());
         reset();

@@ -3,6 +3,8 @@
 // directory, so that wiping progress never loses someone's controls.
 //
 //   [Values]   music and effects volume 0..10, fullscreen, graphics quality
+//   [Access]   how the game is presented and answers: shield hold or toggle, camera shake, hit
+//              flash, text size, game speed, the on-screen controls' hand and size
 //   [Actions]  the game's table of actions, given once at start: name, default key and pad button
 //   [Bindings] one key and one pad button per action, by the render module's names ("J", "X")
 //   [Capture]  a rebind in progress: the next key or pad button offered becomes the binding
@@ -60,6 +62,34 @@ class Settings {
     void setGraphics(Graphics g);
     static std::string_view graphicsName(Graphics g);         // "automatic", "low", "medium", "high"
     static Graphics graphicsFromName(std::string_view name);  // Count when none
+
+    // [Access] None of these changes what happens in a fight, only how it is shown and felt: the
+    // game speed stretches the real time a world frame takes, never the world's own time.
+    enum class ShieldMode : int { Hold, Toggle, Count };
+    // Camera shake and hit flash: as designed, toned down, or not at all.
+    enum class Effect : int { Full, Reduced, Off, Count };
+    static constexpr int kTextSizes[] = {100, 125, 150};     // percent
+    static constexpr int kGameSpeeds[] = {100, 85, 70, 50};  // percent of real time
+    ShieldMode shieldMode() const { return shieldMode_; }
+    Effect cameraShake() const { return cameraShake_; }
+    Effect hitFlash() const { return hitFlash_; }
+    int textSize() const { return textSize_; }
+    int gameSpeed() const { return gameSpeed_; }
+    // The on-screen controls for touch: mirrored for the left hand, and larger buttons.
+    bool leftHanded() const { return leftHanded_; }
+    bool largeButtons() const { return largeButtons_; }
+    void setShieldMode(ShieldMode m);
+    void setCameraShake(Effect e);
+    void setHitFlash(Effect e);
+    // False (nothing changed) for a size or speed not in the lists above.
+    bool setTextSize(int percent);
+    bool setGameSpeed(int percent);
+    void setLeftHanded(bool on);
+    void setLargeButtons(bool on);
+    static std::string_view shieldModeName(ShieldMode m);         // "hold", "toggle"
+    static ShieldMode shieldModeFromName(std::string_view name);  // Count when none
+    static std::string_view effectName(Effect e);                 // "full", "reduced", "off"
+    static Effect effectFromName(std::string_view name);          // Count when none
 
     // [Actions] Replaces the table (the names point at storage that outlives these settings) and
     // puts every binding on its default; a capture in progress ends.
@@ -130,6 +160,13 @@ class Settings {
     int effectsVolume_ = kDefaultEffectsVolume;
     bool fullscreen_ = false;
     Graphics graphics_ = Graphics::Automatic;
+    ShieldMode shieldMode_ = ShieldMode::Hold;
+    Effect cameraShake_ = Effect::Full;
+    Effect hitFlash_ = Effect::Full;
+    int textSize_ = 100;
+    int gameSpeed_ = 100;
+    bool leftHanded_ = false;
+    bool largeButtons_ = false;
     std::vector<ActionDef> actions_;
     std::vector<Binding> bindings_;  // one per action, in the table's order
     Action capture_ = kNoAction;

@@ -1,12 +1,12 @@
 // The component registry: the one place where names in scene files, bindings, named messages and
 // the console meet C++ types.
 //
-//   void HealthScript::reflect(TypeBuilder<HealthScript>& t) {
-//       t.field("HitPoints", &HealthScript::HitPoints);
-//       t.field("agent", &HealthScript::agent, Access::Private);
-//       t.op("TakeDamage", &HealthScript::TakeDamage);
+//   void DoorScript::reflect(TypeBuilder<DoorScript>& t) {
+//       t.field("OpenAngle", &DoorScript::OpenAngle);
+//       t.field("hinge", &DoorScript::hinge, Access::Private);
+//       t.op("Open", &DoorScript::Open);
 //   }
-//   Registry::get().add<HealthScript>("HealthScript");
+//   Registry::get().add<DoorScript>("DoorScript");
 #pragma once
 
 #include <deque>

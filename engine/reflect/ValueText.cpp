@@ -1,10 +1,10 @@
 #include "reflect/ValueText.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/Component.h"
 #include "core/GameObject.h"
+#include "core/ParseNumber.h"
 #include "core/World.h"
 
 namespace engine {
@@ -63,31 +63,18 @@ std::string formatValue(const Value& v) {
     return "?";
 }
 
-bool parseInt(std::string_view text, std::int32_t& out) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto res = std::from_chars(text.data(), text.data() + text.size(), out);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size() && !text.empty();
-}
-
-bool parseFloat(std::string_view text, float& out) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    auto res = std::from_chars(text.data(), text.data() + text.size(), out);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size() && !text.empty() &&
-           std::isfinite(out);
-}
-
 bool parseElement(std::string_view text, const FieldInfo& field, const World& world, Value& out,
                   std::string& error) {
     text = trim(text);
     switch (field.kind) {
         case FieldKind::Int:
             out = Value::ofInt(0);
-            if (parseInt(text, out.i)) return true;
+            if (parseNumber(text, out.i)) return true;
             error = "bad integer '" + std::string(text) + "'";
             return false;
         case FieldKind::Float:
             out = Value::ofFloat(0);
-            if (parseFloat(text, out.f)) return true;
+            if (parseNumber(text, out.f)) return true;
             error = "bad number '" + std::string(text) + "'";
             return false;
         case FieldKind::Bool:
@@ -111,7 +98,7 @@ bool parseElement(std::string_view text, const FieldInfo& field, const World& wo
                 std::size_t end = text.find(' ', start);
                 std::string_view word =
                     text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-                if (n < 3 && !parseFloat(word, v[n])) {
+                if (n < 3 && !parseNumber(word, v[n])) {
                     error = "bad number '" + std::string(word) + "' in vector";
                     return false;
                 }

@@ -20,7 +20,5 @@ bool parseValue(std::string_view text, const FieldInfo& field, const World& worl
 // One element (no array brackets) of the field's kind.
 bool parseElement(std::string_view text, const FieldInfo& field, const World& world, Value& out,
                   std::string& error);
-bool parseInt(std::string_view text, std::int32_t& out);
-bool parseFloat(std::string_view text, float& out);
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // The one place that turns a CameraView into matrices, so the renderer and game code that places UI
-// over the world (health bars, touch picking) agree on every pixel.
+// over the world (bars over heads, touch picking) agree on every pixel.
 #pragma once
 
 #include "core/Math.h"

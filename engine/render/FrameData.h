@@ -15,7 +15,7 @@ enum class Primitive { Box, Capsule, Sphere, Cylinder, Plane };
 inline constexpr int kPrimitiveCount = 5;
 
 // A procedural surface pattern in the mesh's second colour, laid out in world units on the plane the
-// surface faces most (floors in x-z, walls upright): an arena's floorboards, tiles or bricks.
+// surface faces most (floors in x-z, walls upright): floorboards, tiles or bricks.
 enum class Pattern { None, Checker, Tiles, Planks, Bricks, Stripes, Noise };
 
 struct MeshDraw {

@@ -14,7 +14,7 @@ class MeshRenderer : public Component {
     Vec3 color{0.8f, 0.8f, 0.8f};
     float alpha = 1.f;
     bool castsShadow = true;
-    // Placement of the mesh inside its object (a crate's lid, a fighter's head).
+    // Placement of the mesh inside its object (a crate's lid, a figure's head).
     Vec3 offset{0.f};
     Vec3 size{1.f};
     Vec3 rotation{0.f};  // Euler degrees

@@ -3,8 +3,8 @@
 //           the game's own look
 //   medium: no multisampling, hard (one-tap) shadows from a 1024-texel map, round meshes with fewer
 //           segments when small, drawn straight into the window
-//   low:    as medium, but a soft blob under each fighter instead of a shadow map, the light worked
-//           out per vertex, small round meshes and fighters coarser still
+//   low:    as medium, but a soft blob under each skinned model instead of a shadow map, the light worked
+//           out per vertex, small round meshes and skinned models coarser still
 // On a software rasterizer multisampling and the shadow map's texels are what the frame costs most
 // (filling pixels, and each sample of them), so the two lower presets keep neither.
 #pragma once
@@ -21,7 +21,7 @@ struct RenderQuality {
     ShadowQuality shadow = ShadowQuality::Soft;
     // Round primitives pick their segment count by their size on screen.
     bool detailBySize = false;
-    // A fighter keeps its finest mesh while it stands at least this many pixels tall (see
+    // A skinned model keeps its finest mesh while it stands at least this many pixels tall (see
     // SkinnedMesh.h); low keeps it for the menu's close-ups only.
     float fighterFinePixels = 150.f;
     // The light worked out per vertex and blended across each triangle, not per pixel (patterns stay

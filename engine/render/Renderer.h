@@ -3,7 +3,6 @@
 // after which screenshot() can save what was just shown.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "core/Math.h"
@@ -41,8 +40,5 @@ class Renderer {
   protected:
     RenderQuality quality_;
 };
-
-// Accepts every frame and draws nothing: the headless front end and tests use it.
-std::unique_ptr<Renderer> createNullRenderer(Vec2 size = {1280, 720});
 
 }  // namespace engine::render

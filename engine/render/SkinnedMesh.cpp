@@ -39,7 +39,7 @@ std::unique_ptr<SkinnedMesh> SkinnedMesh::parse(const std::vector<unsigned char>
     std::uint32_t version = 0, bones = 0, lodCount = 0, heightBits = 0;
     if (!r.take(magic, 4) || std::memcmp(magic, Header::kMagic.data(), 4) != 0 || !r.u32(version) ||
         !r.u32(bones) || !r.u32(lodCount) || !r.u32(heightBits)) {
-        error = "not a fighter mesh (bad header)";
+        error = "not a skinned mesh (bad header)";
         return nullptr;
     }
     if (version != Header::kVersion) {
@@ -99,15 +99,15 @@ const SkinnedMesh* SkinnedMeshLibrary::find(const std::string& name) {
     std::unique_ptr<SkinnedMesh> mesh;
     const std::string path = (dir_.empty() ? name : dir_ + "/" + name) + ".skin";
     if (name.empty() || name.find_first_of("/\\.") != std::string::npos) {
-        logf(LogLevel::Error, "render", "fighter mesh name '%s' is not a plain name", name.c_str());
+        logf(LogLevel::Error, "render", "skinned mesh name '%s' is not a plain name", name.c_str());
     } else if (std::ifstream in{path, std::ios::binary}) {
         const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
                                                std::istreambuf_iterator<char>()};
         std::string error;
         mesh = SkinnedMesh::parse(bytes, name, error);
-        if (!mesh) logf(LogLevel::Error, "render", "fighter mesh %s: %s", path.c_str(), error.c_str());
+        if (!mesh) logf(LogLevel::Error, "render", "skinned mesh %s: %s", path.c_str(), error.c_str());
     } else {
-        logf(LogLevel::Error, "render", "fighter mesh %s: cannot read", path.c_str());
+        logf(LogLevel::Error, "render", "skinned mesh %s: cannot read", path.c_str());
     }
     // A failed name is remembered too, so it is reported once rather than every time it is asked for.
     return meshes_.emplace(name, std::move(mesh)).first->second.get();

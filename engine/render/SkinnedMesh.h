@@ -1,4 +1,4 @@
-// A fighter's generated mesh as loaded from its .skin file: levels of detail of skinned vertices in
+// A character's generated mesh as loaded from its .skin file: levels of detail of skinned vertices in
 // the skeleton's bind pose. The GL renderer uploads each level once; nothing here changes after load.
 #pragma once
 

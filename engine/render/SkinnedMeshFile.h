@@ -1,4 +1,4 @@
-// The layout of a generated fighter mesh (.skin), written by tools/meshgen and read by
+// The layout of a generated skinned mesh (.skin), written by tools/meshgen and read by
 // SkinnedMeshLibrary. Header-only so the generator and the game share this one definition.
 //
 // Little-endian: "BSKN" | u32 version | u32 bone count | u32 level-of-detail count | f32 height |

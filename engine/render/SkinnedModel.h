@@ -1,5 +1,5 @@
-// A fighter drawn as its generated skinned mesh (content/fighters/<mesh>.json, built into a .skin
-// file), posed each frame by its object's animator. The model faces its object's +Z.
+// A character drawn as its generated skinned mesh (a body description built into a .skin file),
+// posed each frame by its object's animator. The model faces its object's +Z.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ class SkinnedModel : public Component {
   public:
     std::string mesh;
     float height = 1.f;  // uniform scale (1: the skeleton's own size, about 1.9 units tall)
-    // How far every colour is lifted towards white (0..1): a struck fighter's flash.
+    // How far every colour is lifted towards white (0..1): a hit flash, say.
     float flash = 0.f;
     // Below 1 the model is drawn see-through, without a shadow (a camera that came too close).
     float alpha = 1.f;

@@ -45,21 +45,7 @@ bool objectHasComponent(const JsonValue& object, std::string_view typeName) {
     return false;
 }
 
-// A number for a float field: one too large for a float would overflow when converted.
-bool readFloat(const JsonValue& j, float& out, std::string& err) {
-    if (!j.isNumber()) {
-        err = std::string("expected a number, got ") + j.typeName();
-        return false;
-    }
-    if (!(std::fabs(j.number) <= std::numeric_limits<float>::max())) {
-        err = "number too large for a float";
-        return false;
-    }
-    out = static_cast<float>(j.number);
-    return true;
-}
-
-// Positions, rotations (degrees) and scales: a million is beyond any arena, and keeps every
+// Positions, rotations (degrees) and scales: a million is beyond any scene, and keeps every
 // product of them (a scaled collider, a turned direction) finite.
 constexpr double kLargestCoordinate = 1e6;
 
@@ -83,10 +69,11 @@ bool readVec3(const JsonValue& j, Vec3& v, std::string& err) {
 }
 
 bool readInt(const JsonValue& j, std::int32_t& out) {
-    if (!j.isNumber() || !j.integral || j.number < std::numeric_limits<std::int32_t>::min() ||
-        j.number > std::numeric_limits<std::int32_t>::max())
+    double whole = 0;
+    if (!readJsonWhole(j, whole) || whole < std::numeric_limits<std::int32_t>::min() ||
+        whole > std::numeric_limits<std::int32_t>::max())
         return false;
-    out = static_cast<std::int32_t>(j.number);
+    out = static_cast<std::int32_t>(whole);
     return true;
 }
 
@@ -106,7 +93,7 @@ bool convertElement(const JsonValue& j, const FieldInfo& f, const PathMap& paths
         }
         case FieldKind::Float: {
             float x = 0.f;
-            if (!readFloat(j, x, err)) return false;
+            if (!readJsonFloat(j, x, err)) return false;
             out = Value::ofFloat(x);
             return true;
         }
@@ -340,10 +327,11 @@ class Reader {
                 obj().tag = t->string;
         }
         if (const JsonValue* l = o.find("layer")) {
-            if (!l->isNumber() || !l->integral || l->number < 0 || l->number > 31)
+            double layer = 0;
+            if (!readJsonWhole(*l, layer) || layer < 0 || layer > 31)
                 error(l->line, path, "layer", "expected an integer 0 to 31");
             else
-                obj().layer = static_cast<int>(l->number);
+                obj().layer = static_cast<int>(layer);
         }
         if (const JsonValue* ac = o.find("active")) {
             if (ac->type != JsonValue::Type::Bool)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/Fnv1a.h"
 #include "core/Log.h"
 
 namespace engine {
@@ -12,11 +13,9 @@ namespace {
 constexpr std::string_view kHeader = "brawler-progress 1\n";
 constexpr std::string_view kCheck = "check ";
 
-// FNV-1a: enough to tell a truncated or hand-edited item from one this store wrote.
+// Enough to tell a truncated or hand-edited item from one this store wrote.
 std::uint32_t checksum(std::string_view text) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
-    return h;
+    return Fnv1a32().add(text).value();
 }
 
 std::string hex(std::uint32_t v) {

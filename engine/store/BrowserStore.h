@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/IntStore.h"
 #include "core/TextItems.h"
+#include "store/IntStore.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/IntStore.h"
+#include "store/IntStore.h"
 
 namespace engine {
 
@@ -52,6 +52,11 @@ class Store : public IntStore {
     // unwritable file, a save that another running copy of the game holds. A write that failed
     // for a moment does not change it: that one is retried.
     bool persistent() const override { return persistent_; }
+
+    // The steps of putting a rebuilt file in place of a damaged one, in order; a test stops the
+    // process at each to see that the next start finds the damaged file or the whole rebuilt one.
+    enum class RebuildStep { Written, Whole, SetAside, InPlace };
+    static void setRebuildHookForTests(std::function<void(RebuildStep)> hook);
 
   private:
     struct Database;  // the SQLite connection, its prepared statements and the save's lock

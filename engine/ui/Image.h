@@ -1,4 +1,4 @@
-// A filled shape; the fill amount shows a share of it (health bars, cooldowns, loading progress).
+// A filled shape; the fill amount shows a share of it (bars, cooldowns, loading progress).
 #pragma once
 
 #include "ui/UiElement.h"

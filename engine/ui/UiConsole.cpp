@@ -1,10 +1,10 @@
 #include "ui/UiConsole.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "console/Console.h"
+#include "core/ParseNumber.h"
 #include "ui/Joystick.h"
 #include "ui/LookArea.h"
 
@@ -12,9 +12,7 @@ namespace engine::ui {
 namespace {
 
 bool parseUnit(const std::string& word, float& out, std::string& error) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    if (ec != std::errc() || ptr != end || !std::isfinite(out)) {
+    if (!parseNumber(word, out)) {
         error = "error: '" + word + "' is not a number";
         return false;
     }

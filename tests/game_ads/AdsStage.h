@@ -6,9 +6,9 @@
 
 #include "ads/AdsTypes.h"
 #include "core/Log.h"
-#include "core/MemoryStore.h"
 #include "core/World.h"
 #include "mediation/Agent.h"
+#include "store/MemoryStore.h"
 
 namespace adstest {
 

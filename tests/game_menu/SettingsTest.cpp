@@ -142,7 +142,13 @@ TEST(FightActions, AStoredSettingsFileReadsBackWithItsBindingsAndIsWrittenTheSam
         EXPECT_EQ(s.binding(actionOf(c.action)).key, c.key) << s.actionName(actionOf(c.action));
         EXPECT_EQ(s.binding(actionOf(c.action)).padButton, c.pad) << s.actionName(actionOf(c.action));
     }
-    EXPECT_EQ(s.toJson(), kStoredFile);
+    // Written the same, with the settings added since (at their defaults) before the bindings.
+    std::string written = kStoredFile;
+    written.insert(written.find("  \"bindings\""),
+                   "  \"shield\": \"hold\",\n  \"cameraShake\": \"full\",\n  \"hitFlash\": \"full\",\n"
+                   "  \"textSize\": 100,\n  \"gameSpeed\": 100,\n  \"leftHanded\": false,\n"
+                   "  \"largeButtons\": false,\n");
+    EXPECT_EQ(s.toJson(), written);
 }
 
 }  // namespace

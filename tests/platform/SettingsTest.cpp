@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/HomeFolder.h"
 #include "core/Log.h"
 
 namespace {
@@ -77,6 +80,13 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
     s.setGraphics(Settings::Graphics::Medium);
     s.setKey(kJump, "U");
     s.setPadButton(kWave, "RightShoulder");
+    s.setShieldMode(Settings::ShieldMode::Toggle);
+    s.setCameraShake(Settings::Effect::Off);
+    s.setHitFlash(Settings::Effect::Reduced);
+    EXPECT_TRUE(s.setTextSize(150));
+    EXPECT_TRUE(s.setGameSpeed(70));
+    s.setLeftHanded(true);
+    s.setLargeButtons(true);
     ASSERT_TRUE(s.save()) << "the config folder is made on the first save";
 
     Settings back(kActions);
@@ -87,6 +97,13 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
     EXPECT_EQ(back.graphics(), Settings::Graphics::Medium);
     EXPECT_EQ(back.binding(kJump).key, "U");
     EXPECT_EQ(back.binding(kWave).padButton, "RightShoulder");
+    EXPECT_EQ(back.shieldMode(), Settings::ShieldMode::Toggle);
+    EXPECT_EQ(back.cameraShake(), Settings::Effect::Off);
+    EXPECT_EQ(back.hitFlash(), Settings::Effect::Reduced);
+    EXPECT_EQ(back.textSize(), 150);
+    EXPECT_EQ(back.gameSpeed(), 70);
+    EXPECT_TRUE(back.leftHanded());
+    EXPECT_TRUE(back.largeButtons());
     EXPECT_EQ(back.toJson(), s.toJson());
     EXPECT_EQ(filesInFolder(), 1);
 }
@@ -104,7 +121,6 @@ TEST_F(SettingsFileTest, AnUnusableFileLeavesTheDefaultsWithAWarning) {
         {"{\"graphics\": \"ultra\"}", "'graphics' is not automatic, low, medium or high"},
         {"{\"graphics\": 2}", "'graphics' is not automatic, low, medium or high"},
         {"{\"bindings\": []}", "'bindings' is not an object"},
-        {"{\"bindings\": {\"Fly\": {\"key\": \"F\"}}}", "unknown action 'Fly'"},
         {"{\"bindings\": {\"Jump\": \"J\"}}", "the binding of Jump is not an object"},
         {"{\"musicVolume\": 2, \"bindings\": {\"Jump\": {\"key\": 7}}}", "'key' of Jump is not a name"},
     };
@@ -155,7 +171,7 @@ TEST_F(SettingsFileTest, AnUnusableBindingOrNumberIsReportedAndTheRestIsKept) {
          "pad button B is bound to both Jump and Wave; Jump uses its default A"},
         {"{\"musicVolume\": 1e30}", kDuck, "C", "X", "'musicVolume' 1e+30 is too large; using 10"},
         {"{\"musicVolume\": 18446744073709551615}", kDuck, "C", "X",
-         "'musicVolume' 18446744073709551615 is too large; using 10"},
+         "'musicVolume' 18446744073709551616 is too large; using 10"},
         {"{\"effectsVolume\": -99999999999999999999}", kDuck, "C", "X",
          "'effectsVolume' -1e+20 is too small; using 0"},
     };
@@ -208,6 +224,154 @@ TEST_F(SettingsFileTest, BindingsGoByNameNotByPlaceInTheTable) {
     EXPECT_EQ(back.binding(back.actionFromName("Jump")).key, "U");
     EXPECT_EQ(back.binding(back.actionFromName("Duck")).padButton, "Y");
     EXPECT_EQ(back.binding(back.actionFromName("Wave")).key, "E");
+}
+
+// The presentation settings: every offered value reads back, the defaults are hold, full, 100%,
+// right-handed and normal size, and a value this build does not offer leaves that setting alone.
+TEST_F(SettingsFileTest, PresentationSettingsReadTheirOfferedValuesAndKeepDefaultsForOthers) {
+    {
+        Settings fresh(kActions);
+        EXPECT_EQ(fresh.shieldMode(), Settings::ShieldMode::Hold);
+        EXPECT_EQ(fresh.cameraShake(), Settings::Effect::Full);
+        EXPECT_EQ(fresh.hitFlash(), Settings::Effect::Full);
+        EXPECT_EQ(fresh.textSize(), 100);
+        EXPECT_EQ(fresh.gameSpeed(), 100);
+        EXPECT_FALSE(fresh.leftHanded());
+        EXPECT_FALSE(fresh.largeButtons());
+        EXPECT_FALSE(fresh.setTextSize(110));
+        EXPECT_FALSE(fresh.setGameSpeed(0));
+        EXPECT_EQ(fresh.textSize(), 100);
+    }
+    for (int size : Settings::kTextSizes)
+        for (int speed : Settings::kGameSpeeds) {
+            write("{\"textSize\": " + std::to_string(size) + ", \"gameSpeed\": " + std::to_string(speed) +
+                  ".0}");
+            Settings s(kActions);
+            ASSERT_TRUE(s.load(path));
+            EXPECT_EQ(s.textSize(), size);
+            EXPECT_EQ(s.gameSpeed(), speed);
+        }
+    struct Case {
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {"{\"shield\": \"press\"}",
+         "'shield' (line 1, column 30) is not hold or toggle; it keeps its default"},
+        {"{\"cameraShake\": 0}", "'cameraShake' (line 1, column 35) is not full, reduced or off"},
+        {"{\"hitFlash\": \"Full\"}", "'hitFlash' (line 1, column 32) is not full, reduced or off"},
+        {"{\"textSize\": 175}", "'textSize' (line 1, column 32) is not 100, 125 or 150"},
+        {"{\"textSize\": 125.5}", "'textSize' (line 1, column 32) is not 100, 125 or 150"},
+        {"{\"gameSpeed\": 25}", "'gameSpeed' (line 1, column 33) is not 100, 85, 70 or 50"},
+        {"{\"leftHanded\": \"yes\"}", "'leftHanded' (line 1, column 34) is not true or false"},
+        {"{\"largeButtons\": 1}", "'largeButtons' (line 1, column 36) is not true or false"},
+    };
+    for (const Case& c : cases) {
+        write(std::string(c.text).insert(1, "\"musicVolume\": 4, "));
+        engine::clearLogLines();
+        Settings s(kActions);
+        ASSERT_TRUE(s.load(path)) << c.text;
+        EXPECT_EQ(s.musicVolume(), 4) << "the rest of the file counts: " << c.text;
+        EXPECT_EQ(s.shieldMode(), Settings::ShieldMode::Hold);
+        EXPECT_EQ(s.cameraShake(), Settings::Effect::Full);
+        EXPECT_EQ(s.hitFlash(), Settings::Effect::Full);
+        EXPECT_EQ(s.textSize(), 100);
+        EXPECT_EQ(s.gameSpeed(), 100);
+        EXPECT_FALSE(s.leftHanded());
+        EXPECT_FALSE(s.largeButtons());
+        const std::string log = engine::takeLogLines();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
+// A whole number is one however it is written: a player who chose silence keeps it.
+TEST_F(SettingsFileTest, AWholeVolumeWrittenWithAFractionReadsAsThatNumber) {
+    struct Case {
+        const char* written;
+        int read;
+    } cases[] = {{"0.0", 0}, {"5.0", 5}, {"10.0", 10}, {"3e0", 3}, {"-0.0", 0}, {"0.5e1", 5}, {"12.0", 10}};
+    for (const Case& c : cases) {
+        write(std::string("{\"musicVolume\": ") + c.written + ", \"effectsVolume\": " + c.written + "}");
+        Settings s(kActions);
+        ASSERT_TRUE(s.load(path)) << c.written << ": " << engine::takeLogLines();
+        EXPECT_EQ(s.musicVolume(), c.read) << c.written;
+        EXPECT_EQ(s.effectsVolume(), c.read) << c.written;
+    }
+}
+
+// A file from a newer build names actions this one lacks: what this build knows is kept, the rest
+// is named in the log.
+TEST_F(SettingsFileTest, AnUnknownActionIsReportedAndEverythingKnownIsKept) {
+    write(
+        "{\"musicVolume\": 2, \"fullscreen\": true, \"bindings\": {\"Fly\": {\"key\": \"F\"},\n"
+        "\"Wave\": {\"key\": \"Q\"}, \"Teleport\": 5}}");
+    Settings s(kActions);
+    ASSERT_TRUE(s.load(path));
+    EXPECT_EQ(s.musicVolume(), 2);
+    EXPECT_TRUE(s.fullscreen());
+    EXPECT_EQ(s.binding(kWave).key, "Q");
+    EXPECT_EQ(s.binding(kJump).key, "Space");
+    const std::string log = engine::takeLogLines();
+    EXPECT_NE(log.find("'bindings' names an unknown action 'Fly' (line 1, column 60); it is left out"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("unknown action 'Teleport' (line 2, column 35)"), std::string::npos) << log;
+}
+
+// Only a plain file of a settings file's size is read: a device that never ends, a pipe nobody
+// writes to and a huge file each give the defaults at once, with the reason.
+TEST_F(SettingsFileTest, ADeviceAPipeOrAHugeFileIsRefusedAtOnce) {
+    std::filesystem::create_directories(dir / "game");
+    const std::string fifo = (dir / "game" / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = (dir / "game" / "huge.json").string();
+    {
+        std::ofstream out(huge);
+        out << "{\"musicVolume\": 3" << std::string(100 * 1024, ' ') << "}";
+    }
+    struct Case {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"/dev/zero", "is not a plain file"},
+        {fifo, "is not a plain file"},
+        {huge, "is larger than 64 KiB"},
+    };
+    for (const Case& c : cases) {
+        engine::clearLogLines();
+        Settings s(kActions);
+        s.setMusicVolume(1);
+        EXPECT_FALSE(s.load(c.file)) << c.file;
+        expectDefaults(s);
+        const std::string log = engine::takeLogLines();
+        EXPECT_NE(log.find("the settings path " + c.file + " " + c.reason), std::string::npos) << log;
+        EXPECT_NE(log.find("using the default settings"), std::string::npos) << log;
+        EXPECT_EQ(s.path(), c.file) << "a save replaces what stands there";
+    }
+}
+
+// Without HOME the settings follow the save: both under the account's home, never the working
+// folder.
+TEST(SettingsPath, WithoutHomeTheSettingsGoWhereTheSaveGoes) {
+    const passwd* account = ::getpwuid(::getuid());
+    if (!account || !account->pw_dir || account->pw_dir[0] != '/')
+        GTEST_SKIP() << "no home in the user database";
+    const std::string accountHome = account->pw_dir;
+    const char* oldHome = std::getenv("HOME");
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string home = oldHome ? oldHome : "", xdg = oldXdg ? oldXdg : "",
+                      data = oldData ? oldData : "";
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    for (const bool set : {false, true}) {
+        set ? setenv("HOME", "", 1) : unsetenv("HOME");
+        const std::string settings = Settings::defaultPath();
+        EXPECT_EQ(settings, accountHome + "/.config/brawler/settings.json") << "HOME set: " << set;
+        EXPECT_EQ(engine::homeFolder(), accountHome) << "the save's folder starts there too";
+    }
+    oldHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+    oldXdg ? setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    oldData ? setenv("XDG_DATA_HOME", data.c_str(), 1) : unsetenv("XDG_DATA_HOME");
 }
 
 TEST(SettingsPath, ARelativeConfigFolderIsIgnored) {
@@ -277,8 +441,10 @@ TEST(SettingsActions, ANewTableReplacesTheOldOneWithItsDefaults) {
     EXPECT_EQ(none.actionCount(), 0);
     EXPECT_EQ(none.actionForKey("F"), Settings::kNoAction);
     std::string error;
-    EXPECT_FALSE(none.parse("{\"bindings\": {\"Fire\": {\"key\": \"G\"}}}", error));
-    EXPECT_EQ(error, "'bindings' names an unknown action 'Fire'");
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(none.parse("{\"bindings\": {\"Fire\": {\"key\": \"G\"}}}", error, &warnings));
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "'bindings' names an unknown action 'Fire' (line 1, column 23); it is left out"});
 }
 
 TEST(SettingsBindings, ARebindTakesTheKeyAndHandsBackTheOldOne) {

@@ -1,5 +1,5 @@
 // Draws into a real (hidden) window and checks the saved screenshot pixel by pixel.
-#include "render/GlRenderer.h"
+#include "render/backend/GlRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,10 @@
 
 #include "core/Log.h"
 #include "render/CameraMath.h"
-#include "render/GlProgram.h"
-#include "render/GlShaders.h"
-#include "render/Window.h"
+#include "render/backend/GlProgram.h"
+#include "render/backend/GlShaders.h"
+#include "render/backend/NullRenderer.h"
+#include "render/backend/Window.h"
 
 // Counts C++ heap allocations so the steady-state frame can be checked for none.
 namespace {}  // namespace

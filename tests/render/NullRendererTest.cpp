@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "render/Renderer.h"
+#include "render/backend/NullRenderer.h"
 
 namespace engine::render {
 namespace {

@@ -1,9 +1,10 @@
 #include "Child.h"
 
 #include <fcntl.h>
-#include <grp.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,6 @@
 
 namespace robust {
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -40,7 +39,11 @@ Child::Child(const std::vector<std::string>& args, const std::string& input, boo
         dup2(err[1], 2);
         for (int fd : {in[0], out[0], out[1], err[0], err[1]}) ::close(fd);
         if (unprivileged && geteuid() == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+            // Root keeps its identity, so it still reaches the game in a private checkout, but
+            // loses the rights that pass over permission bits, for itself and what it starts.
+            for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_LINUX_IMMUTABLE}) {
+                if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) _exit(126);
+            }
         }
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "reflect/Registry.h"
+#include "reflect/ValueText.h"
 #include "scene/SceneDefinition.h"
 #include "scene/SceneLibrary.h"
 
@@ -176,6 +177,59 @@ TEST_F(SceneFiles, TemplateRootNamedLikeASceneObjectIsReported) {
     EXPECT_NE(
         takeLogLines().find("spawn Relay: its root 'C' takes the name of an object already in the scene"),
         std::string::npos);
+}
+
+// An object with two components of one type: a reference to it by path, a binding that calls it and
+// the console's `set` (the same text reader) all take the first of them in the file's order, as a
+// find by type does, in a scene and in a spawned template alike.
+TEST_F(SceneFiles, AReferenceToAnObjectWithTwoOfATypeTakesTheFirst) {
+    const char* twins = R"({ "objects": [
+  { "name": "T", "components": [ { "type": "Widget", "count": 1 }, { "type": "Widget", "count": 2 } ] },
+  { "name": "R", "components": [ { "type": "Widget", "count": 9, "other": "T",
+      "onPoke": [ { "target": "T", "call": "Widget.Poke" } ] } ] } ] })";
+    write("build.json", R"({ "scenes": ["Twins"] })");
+    write("scenes/Twins.json", twins);
+    write("templates/Pair.json", R"({ "objects": [ { "name": "Pair", "components": [
+  { "type": "Widget", "count": 3, "other": "Pair/Twin" } ],
+    "children": [ { "name": "Twin", "components": [ { "type": "Widget", "count": 4 },
+                                                    { "type": "Widget", "count": 5 } ] } ] } ] })");
+    SceneLibrary lib(dir.string());
+    std::string err;
+    ASSERT_TRUE(lib.loadBuildList(err)) << err;
+    World world;
+    world.setSceneSource(&lib);
+    ASSERT_TRUE(world.loadNow("Twins", err)) << err;
+
+    GameObject* t = world.findByPath("T");
+    ASSERT_EQ(t->components().size(), 2u);
+    auto* first = static_cast<Widget*>(t->components()[0].get());
+    auto* second = static_cast<Widget*>(t->components()[1].get());
+    ASSERT_EQ(first->count, 1);
+    ASSERT_EQ(second->count, 2);
+    EXPECT_EQ(t->getComponent<Widget>(), first);
+
+    auto* r = world.findByPath("R")->getComponent<Widget>();
+    EXPECT_EQ(r->other.get(), first);
+    r->onPoke.invoke();
+    EXPECT_EQ(first->pokes, 1);
+    EXPECT_EQ(second->pokes, 0);
+
+    const FieldInfo* other = nullptr;
+    for (const FieldInfo& f : Registry::get().find("Widget")->fields)
+        if (f.name == "other") other = &f;
+    ASSERT_NE(other, nullptr);
+    Value v;
+    ASSERT_TRUE(parseValue("T", *other, world, v, err)) << err;
+    EXPECT_EQ(HandleTable::resolve(v.ref), static_cast<Component*>(first));
+
+    GameObject* pair = world.spawn("Pair", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f));
+    ASSERT_NE(pair, nullptr);
+    auto* twin = world.findByPath("Pair/Twin");
+    ASSERT_NE(twin, nullptr);
+    auto* pairWidget = pair->getComponent<Widget>();
+    ASSERT_NE(pairWidget->other.get(), nullptr);
+    EXPECT_EQ(pairWidget->other->count, 4);
+    EXPECT_EQ(pairWidget->other.get(), twin->getComponent<Widget>());
 }
 
 // The file is read once, into a definition of converted values and resolved references; the

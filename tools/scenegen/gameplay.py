@@ -657,11 +657,12 @@ def controls(index):
                color=RED, hotkey="Combo", pad="Combo", size=24),
         button("Shield", "Shield", rect([1, 1], [1, 1], [-330, -280], [-210, -170]), [],
                color=[0.25, 0.45, 0.85], hotkey="Shield", pad="Shield", size=24,
-               extra={"onPress": [{"target": target, "call": cc + "ShieldButtonON"}],
-                      "onRelease": [{"target": target, "call": cc + "ShieldButtonOFF"}]}),
+               extra={"onPress": [{"target": target, "call": cc + "ShieldPressed"}],
+                      "onRelease": [{"target": target, "call": cc + "ShieldReleased"}]}),
     ]
     o = obj("Controls%d" % index, [dict({"type": "Image", "alpha": 0.0, "blocksPointer": False},
-                                        **rect([0, 0], [1, 1], [0, 0], [0, 0]))], kids, active=False)
+                                        **rect([0, 0], [1, 1], [0, 0], [0, 0])),
+                                   {"type": "TouchControlsLayout"}], kids, active=False)
     return o
 
 
@@ -767,16 +768,42 @@ def settings_panel(back_hotkey, back_pad):
              call("Graphics", "Automatic", at(640, 486, 880, 532), "CycleGraphics", size=20)]
     kids += [text("Hint", "", rect([0, 0], [1, 0], [40, 550], [-40, 582]), size=20),
              call("ResetControls", "Reset controls", at(40, 592, 320, 642), "ResetControls", size=24),
+             call("Accessibility", "Accessibility", at(330, 592, 590, 642), "OpenAccess", size=24),
              call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
     return panel("SettingsPanel", centre_box(920, 660), kids, alpha=0.97, active=False)
 
 
+# The second page of the settings: how the game is shown and how it answers, for players who need
+# it otherwise (each row's button steps through its choices).
+ACCESS = [("Shield", "Shield", "CycleShield", "Hold"), ("Shake", "Camera shake", "CycleShake", "Full"),
+          ("Flash", "Hit flash", "CycleFlash", "Full"), ("TextSize", "Text size", "CycleTextSize", "100%"),
+          ("Speed", "Game speed", "CycleSpeed", "100%"),
+          ("Hand", "Touch controls", "ToggleHand", "Right-handed"),
+          ("ButtonSize", "Touch buttons", "ToggleButtonSize", "Normal")]
+
+
+def access_panel(back_hotkey, back_pad):
+    kids = [text("Title", "Accessibility", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
+    for k, (key, label, op, shown) in enumerate(ACCESS):
+        y0 = 86 + 58 * k
+        kids += [text(key + "Label", label, rect([0, 0], [0, 0], [40, y0], [370, y0 + 48]), size=24, align="left"),
+                 button(key, shown, rect([0, 0], [0, 0], [380, y0], [720, y0 + 48]), [], color=SLATE, size=24)]
+        kids[-1]["components"][0]["onClick"] = [{"target": "Canvas", "call": "SettingsMenu." + op}]
+    back = button("Back", "Back", rect([0.5, 0], [0.5, 0], [-140, 510], [140, 566]), [], color=ORANGE,
+                  hotkey=back_hotkey, pad=back_pad)
+    back["components"][0]["onClick"] = [{"target": "Canvas", "call": "SettingsMenu.CloseAccess"}]
+    return panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=0.97, active=False)
+
+
 def settings_menu(return_panel):
     p = "Canvas/SettingsPanel/"
+    a = "Canvas/AccessPanel/"
     return {"type": "SettingsMenu", "SettingsPanel": "Canvas/SettingsPanel", "ReturnPanel": return_panel,
             "MusicValue": p + "MusicValue", "EffectsValue": p + "EffectsValue", "FullscreenButton": p + "Fullscreen",
             "ConsentButton": p + "Consent", "GraphicsButton": p + "Graphics",
-            "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint"}
+            "BindingButtons": [p + "Rebind" + key for key, _ in ACTIONS], "Hint": p + "Hint",
+            "AccessPanel": "Canvas/AccessPanel",
+            "AccessButtons": [a + key for key, _, _, _ in ACCESS]}
 
 
 def canvas(titles):
@@ -800,7 +827,8 @@ def canvas(titles):
     ] + [dict(text("Number%d" % k, "", rect([0, 0], [0, 0], [0, 0], [180, 44]), size=40), active=False)
          for k in range(NUMBER_LABELS)])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
-               [hud] + [controls(k) for k in range(4)] + screens() + [settings_panel("Pause", "Pause")])
+               [hud] + [controls(k) for k in range(4)] + screens() +
+               [settings_panel("Pause", "Pause"), access_panel("Pause", "Pause")])
 
 
 # The intro stages the fight to come: the arena of the selected level and the fighter picked, lit
