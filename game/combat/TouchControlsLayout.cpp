@@ -16,7 +16,8 @@ void TouchControlsLayout::onLoaded() {
     for (engine::GameObject* child : gameObject().children()) {
         auto* e = child->getComponent<engine::ui::UiElement>();
         if (!e) continue;
-        const bool grows = child->getComponent<engine::ui::Button>() || child->getComponent<engine::ui::Joystick>();
+        const bool grows =
+            child->getComponent<engine::ui::Button>() || child->getComponent<engine::ui::Joystick>();
         placed_.push_back({e, e->anchorMin, e->anchorMax, e->offsetMin, e->offsetMax, grows});
     }
     applied_ = false;

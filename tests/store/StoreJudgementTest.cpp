@@ -186,7 +186,9 @@ TEST_F(StoreJudgementTest, AReadOnlyFileWithDamageSqliteReportsAsAnErrorIsToldAn
         bytes[19] = 3;
         writeBytes(path_, bytes);
         ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
-        if (geteuid() == 0) ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+        }
         ASSERT_EQ(chmod(dir_.c_str(), c.folderMode), 0);
         runUnprivileged([&] {
             auto s = Store::open(path_);
@@ -200,7 +202,9 @@ TEST_F(StoreJudgementTest, AReadOnlyFileWithDamageSqliteReportsAsAnErrorIsToldAn
         EXPECT_EQ(aside.size(), c.rebuilt ? 1u : 0u);
         EXPECT_EQ(readBytes(c.rebuilt ? aside.at(0) : fs::path(path_)), bytes)
             << "the damaged file is untouched";
-        if (c.rebuilt) EXPECT_EQ(Store::open(path_)->getInt("coins"), 400);
+        if (c.rebuilt) {
+            EXPECT_EQ(Store::open(path_)->getInt("coins"), 400);
+        }
     }
 }
 
@@ -246,7 +250,9 @@ TEST_F(StoreJudgementTest, AKillAtEveryStepOfARebuildLeavesTheDamagedFileOrTheWh
         EXPECT_TRUE(s->persistent());
         EXPECT_EQ(s->getInt("coins"), 4321) << log;
         EXPECT_EQ(s->getInt("level"), 7) << log;
-        if (step != Step::InPlace) EXPECT_NE(s->notice().find("damaged"), std::string::npos) << log;
+        if (step != Step::InPlace) {
+            EXPECT_NE(s->notice().find("damaged"), std::string::npos) << log;
+        }
         const auto aside = setAsideFiles(dir_, "progress.db");
         ASSERT_EQ(aside.size(), 1u) << log;
         EXPECT_EQ(readBytes(aside[0]), damaged);
@@ -309,7 +315,9 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
             EXPECT_NE(log.find("the lock " + path_ + ".lock cannot be used"), std::string::npos) << log;
             s->setInt("coins", 400);
         }
-        if (fs::exists(target)) EXPECT_EQ(readBytes(target), "keep me") << "the link's target is untouched";
+        if (fs::exists(target)) {
+            EXPECT_EQ(readBytes(target), "keep me") << "the link's target is untouched";
+        }
 #ifdef BRAWLER_HAS_FILE_FLAGS
         int flags = 0;
         if (const int fd = ::open((path_ + ".lock").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK); fd >= 0) {
