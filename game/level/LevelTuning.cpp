@@ -4,7 +4,9 @@
 #include "anim/AnimatorComponent.h"
 #include "combat/EnemyAi.h"
 #include "combat/HealthScript.h"
+#include "level/LevelCaption.h"
 #include "nav/NavAgent.h"
+#include "render/SkinnedModel.h"
 
 namespace game {
 
@@ -29,9 +31,13 @@ void LevelTuning::onLoaded() {
             anim->setBool(names::kCombosBool, enemyCombos);
         }
     }
+    if (!rivalMesh.empty())
+        for (const auto& ref : rivalModels)
+            if (engine::GameObject* o = ref.get())
+                if (auto* model = o->getComponent<engine::render::SkinnedModel>()) model->mesh = rivalMesh;
     if (auto* label = Label.get())
-        label->text = "Level " + std::to_string(level + 1) + "  " + title + "   Difficulty " +
-                      std::to_string(difficulty) + "/10";
+        label->text =
+            levelCaption(level, title, rival) + "   Difficulty " + std::to_string(difficulty) + "/10";
 }
 
 void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
@@ -47,6 +53,9 @@ void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
     t.field("enemyAttackDistance", &LevelTuning::enemyAttackDistance);
     t.field("enemyTempo", &LevelTuning::enemyTempo);
     t.field("enemyCombos", &LevelTuning::enemyCombos);
+    t.field("rival", &LevelTuning::rival);
+    t.field("rivalMesh", &LevelTuning::rivalMesh);
+    t.field("rivalModels", &LevelTuning::rivalModels);
 }
 
 }  // namespace game
