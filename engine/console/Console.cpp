@@ -432,6 +432,13 @@ struct Console::Builtins {
         return "ok";
     }
 
+    // The picture's hit-stop asked for since the last `hold`, taken as a window's clock takes it.
+    static std::string hold(Console& c, const Words&) {
+        const World::PresentationHold h = c.world_.takePresentationHold();
+        return std::to_string(h.frames) + " " + formatFloat(static_cast<float>(h.slowSeconds)) + " " +
+               formatFloat(static_cast<float>(h.slowSpeed));
+    }
+
     static std::string timescale(Console& c, const Words&) { return formatFloat(c.world_.timeScale()); }
 
     static std::string store(Console& c, const Words& w) {
@@ -528,6 +535,7 @@ struct Console::Builtins {
         {"ahead", 3, 3, "ahead TARGET FROM", ahead},
         {"within", 4, kAny, "within LOW HIGH COMMAND ...", within},
         {"timescale", 1, 1, "timescale", timescale},
+        {"hold", 1, 1, "hold", hold},
         {"store", 3, 4, "store get ENTRY | store set ENTRY VALUE", store},
         {"log", 1, 1, "log", log},
         {"expect", 1, kAny, "expect COMMAND ... = VALUE", expect},

@@ -202,6 +202,7 @@ const BadLine kBadLines[] = {
     {"move Box 1 2 z", "error: a position needs three numbers: X Y Z"},
     {"move Box 1 2 nan", "error: a position needs three numbers: X Y Z"},
     {"dist Box", "error: usage: dist TARGET TARGET"},
+    {"hold now", "error: usage: hold"},
     {"dist Box Nobody", "error: no object 'Nobody'"},
     {"ahead Nobody Box", "error: no object 'Nobody'"},
     {"ahead Box", "error: usage: ahead TARGET FROM"},

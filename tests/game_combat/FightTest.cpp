@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
@@ -144,6 +145,37 @@ TEST_F(FightTest, StrikesDoNotPileUpWhileTimeStandsStill) {
     run("run 1.05");
     run("release Canvas/Controls0/Shield");
     EXPECT_EQ(run("get Enemy EnemyAi.CurrentState"), "attack");
+}
+
+// Damage numbers in the air at once never cover one another: blows in quick succession on one
+// fighter, and on both, stack their numbers while they rise and fade.
+TEST_F(FightTest, DamageNumbersNeverOverlap) {
+    run("set Enemy NavAgent.speed 0");
+    run("set Enemy EnemyAi._attackDistance 0");
+    for (int blow = 0; blow < 5; ++blow) {
+        run("call @EnemyAi HealthScript.TakeDamage 5");
+        if (blow % 2 == 0) run("call Fighters/Fighter0 HealthScript.TakeDamage 1");
+        for (int frame = 0; frame < 8; ++frame) {
+            run("step");
+            std::vector<std::pair<engine::Vec3, engine::Vec3>> boxes;
+            for (int k = 0; k < 6; ++k) {
+                const std::string label = "Canvas/HUD/Number" + std::to_string(k);
+                if (run("active " + label) != "true") continue;
+                boxes.emplace_back(vec("get " + label + " Text.offsetMin"),
+                                   vec("get " + label + " Text.offsetMax"));
+            }
+            for (std::size_t a = 0; a < boxes.size(); ++a)
+                for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+                    const bool apart = boxes[a].second.x <= boxes[b].first.x + 0.5f ||
+                                       boxes[b].second.x <= boxes[a].first.x + 0.5f ||
+                                       boxes[a].second.y <= boxes[b].first.y + 0.5f ||
+                                       boxes[b].second.y <= boxes[a].first.y + 0.5f;
+                    EXPECT_TRUE(apart)
+                        << "blow " << blow << " frame " << frame << ": numbers " << a << " and " << b;
+                }
+            if (blow == 4 && frame == 0) EXPECT_GE(boxes.size(), 3u);
+        }
+    }
 }
 
 }  // namespace

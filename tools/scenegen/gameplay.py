@@ -553,7 +553,7 @@ NUMBER_LABELS = 6
 def presentation():
     return obj("Presentation", [{
         "type": "FightPresentation", "camera": "MainCamera",
-        "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)],
+        "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)], "comboLabel": "Canvas/HUD/Combo",
         "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
         "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
         # The end screens leave the fallen fighter in view and nothing of the fight's controls.
@@ -902,6 +902,9 @@ def canvas(titles):
         obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
                                 "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
                           {"type": "FightCountdown"}]),
+        # The player's blows in a row ("3 hits!"), at the right under the enemy's bar.
+        dict(text("Combo", "", rect([1, 0], [1, 0], [-360, 160], [-40, 214]), size=40, color=[1, 0.78, 0.25]),
+             active=False),
     ] + [dict(text("Number%d" % k, "", rect([0, 0], [0, 0], [0, 0], [180, 44]), size=40), active=False)
          for k in range(NUMBER_LABELS)])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
