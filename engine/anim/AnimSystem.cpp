@@ -84,7 +84,7 @@ void AnimSystem::animate(float dt) {
         if (animator->enabled() && animator->gameObject().activeInHierarchy()) step(*animator, dt);
     }
     if (gone) std::erase_if(animators_, [](Handle h) { return resolveAnimator(h) == nullptr; });
-    // Inactive ones too: a strike volume switched on next frame starts where the fist is.
+    // Only those in play: one switched on is placed as it is enabled.
     gone = false;
     for (Handle h : attachments_) {
         BoneAttachment* attachment = resolveAttachment(h);
@@ -92,7 +92,7 @@ void AnimSystem::animate(float dt) {
             gone = true;
             continue;
         }
-        if (attachment->enabled()) attachment->place();
+        if (attachment->enabled() && attachment->gameObject().activeInHierarchy()) attachment->place();
     }
     if (gone) std::erase_if(attachments_, [](Handle h) { return resolveAttachment(h) == nullptr; });
 }

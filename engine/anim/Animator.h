@@ -81,6 +81,8 @@ class Animator {
     int indexOrWarn(std::string_view name, const char* what) const;
     bool conditionsHold(const Transition& t) const;
     bool canLeaveBy(const Transition& t) const;
+    // It may leave by t now: from this state, its conditions hold, its exit time is reached.
+    bool ready(const Transition& t) const;
     // The earliest exit time (clip seconds) among transitions that could fire after `from`, or +inf.
     double nextExitSeconds(double from) const;
     // Fires ready transitions (bounded chain); returns whether any fired.
@@ -90,7 +92,8 @@ class Animator {
     void deliverEvents(double from, double to, EventSink& sink) const;
 
     std::shared_ptr<const AnimController> controller_;
-    std::vector<std::uint8_t> values_;  // one per parameter, sized once
+    std::vector<std::uint8_t> values_;       // one per parameter, sized once
+    std::vector<std::vector<int>> leaving_;  // per state, indexes of the transitions that may leave it
     int state_ = 0;
     double stateTime_ = 0.0;  // clip seconds since entering the state, not wrapped
     bool entryEventsPending_ = false;

@@ -37,15 +37,23 @@ void BoneAttachment::place() {
     }
     AnimatorComponent* a = source();
     if (!a || boneIndex_ < 0) return;
-    const GameObject& body = a->gameObject();
-    const Limb limb = static_cast<Limb>(boneIndex_);
+    GameObject& body = a->gameObject();
     const RigLimb& rest = humanoidRig()[static_cast<std::size_t>(boneIndex_)];
-    const Mat4 bone = limbTransforms(a->pose())[static_cast<std::size_t>(limb)];
-    const Vec3 local = rest.direction * (rest.length * along) + offset;
-    const Mat4 model = body.localToWorld() * rigToObject(modelScale);
-    gameObject().setPosition(Vec3(model * bone * glm::vec4(local, 1.f)));
-    gameObject().setRotation(glm::normalize(body.rotation() * rigToObjectRotation() *
-                                            glm::quat_cast(glm::mat3(bone)) * limbRotation(rotation)));
+    const LimbFrame bone = limbFrame(a->pose(), static_cast<Limb>(boneIndex_));
+    // In the body's own space: the rig turned to face the object's way and scaled as drawn.
+    const Quat turn = rigToObjectRotation();
+    const Vec3 local = bone.joint + bone.rotation * (rest.direction * (rest.length * along) + offset);
+    const Vec3 position = turn * (local * modelScale);
+    const Quat rotation = glm::normalize(turn * bone.rotation * limbRotation(this->rotation));
+    GameObject& self = gameObject();
+    if (self.parent() == &body) {
+        // A child of the body (a strike volume): its local pose is the bone's, no world maths.
+        self.localPosition = position;
+        self.localRotation = rotation;
+        return;
+    }
+    self.setPosition(Vec3(body.localToWorld() * glm::vec4(position, 1.f)));
+    self.setRotation(glm::normalize(body.rotation() * rotation));
 }
 
 void BoneAttachment::reflect(TypeBuilder<BoneAttachment>& t) {
