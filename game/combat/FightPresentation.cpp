@@ -84,9 +84,9 @@ void FightPresentation::countCombo(const engine::GameObject& struck) {
 }
 
 void FightPresentation::fadeCombo(float dt) {
-    comboLeft_ = std::max(0.f, comboLeft_ - dt);
     engine::ui::Text* label = comboLabel.get();
-    if (!label) return;
+    if (!label || (comboLeft_ <= 0.f && !label->gameObject().activeSelf())) return;
+    comboLeft_ = std::max(0.f, comboLeft_ - dt);
     label->gameObject().setActive(comboLeft_ > 0.f);
     label->alpha = comboSeconds > 0.f ? std::min(1.f, 3.f * comboLeft_ / comboSeconds) : 0.f;
 }
