@@ -141,6 +141,7 @@ void GameApp::registerCommands() {
     // Whether every value written is in the save file; otherwise what the player is told.
     console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: save";
+        store_->settle();
         const engine::IntStore& s = store();
         if (!s.persistent())
             return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
