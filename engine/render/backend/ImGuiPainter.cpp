@@ -24,28 +24,10 @@ int circleSegments(float radius) {
 }  // namespace
 
 void ImGuiPainter::addFonts(ImFontAtlas& atlas, std::array<ImFont*, 4>& fonts) {
-    // The pixel font has no middle dot, which captions use as a separator ("Level 4 · Rooftop");
-    // each size gets one drawn here, a square dot at the middle of the small letters, as wide as
-    // every other glyph so that measured text keeps its width.
-    constexpr ImWchar kMiddleDot = 0x00B7;
-    std::array<int, 4> dots{};
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         ImFontConfig config;
-        const int scale = static_cast<int>(i + 1);
-        config.SizePixels = kFontDesignSize * static_cast<float>(scale);
+        config.SizePixels = kFontDesignSize * static_cast<float>(i + 1);
         fonts[i] = atlas.AddFontDefault(&config);
-        dots[i] = atlas.AddCustomRectFontGlyph(fonts[i], kMiddleDot, 2 * scale, 2 * scale, 7.f * scale,
-                                               ImVec2(2.5f * scale, 6.f * scale));
-    }
-    atlas.Build();
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-    for (int index : dots) {
-        const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(index);
-        if (!pixels || !r || !r->IsPacked()) continue;
-        for (int y = 0; y < r->Height; ++y)
-            std::fill_n(pixels + (r->Y + y) * width + r->X, r->Width, static_cast<unsigned char>(0xFF));
     }
 }
 
