@@ -54,7 +54,8 @@ struct View {
 // points over the head's disc whose sight line passes through that body.
 float hiddenShare(const View& view, Vec3 head, Vec3 feet) {
     const Vec3 toEye = glm::normalize(view.eye - head);
-    const Vec3 side = glm::normalize(glm::cross(toEye, std::abs(toEye.y) < 0.95f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+    const Vec3 side =
+        glm::normalize(glm::cross(toEye, std::abs(toEye.y) < 0.95f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
     const Vec3 up = glm::cross(side, toEye);
     int hidden = 0;
     for (int k = 0; k < 9; ++k) {
@@ -85,8 +86,8 @@ void registerCameraFramingCommand(engine::Console& console) {
         int frames = 0;
         std::uint64_t seed = 0;
         float percent = 0.f;
-        if (w.size() != 7 || !engine::parseNumber(w[4], frames) || frames < 1 || !engine::parseNumber(w[5], seed) ||
-            !engine::parseNumber(w[6], percent))
+        if (w.size() != 7 || !engine::parseNumber(w[4], frames) || frames < 1 ||
+            !engine::parseNumber(w[5], seed) || !engine::parseNumber(w[6], percent))
             return "error: usage: framing PLAYER OPPONENT CAMERA FRAMES SEED PERCENT";
         std::string error;
         for (int k = 1; k <= 3; ++k)
@@ -109,7 +110,8 @@ void registerCameraFramingCommand(engine::Console& console) {
                 char line[64];
                 const float h = lookingNow ? uniform() * 2.f - 1.f : 0.f;
                 const float v = lookingNow ? (uniform() * 2.f - 1.f) * 0.7f : 0.f;
-                std::snprintf(line, sizeof line, "look %.3f %.3f", static_cast<double>(h), static_cast<double>(v));
+                std::snprintf(line, sizeof line, "look %.3f %.3f", static_cast<double>(h),
+                              static_cast<double>(v));
                 run(console, line);
                 nextChange = f + (lookingNow ? 6 + static_cast<int>(uniform() * 30.f)
                                              : 12 + static_cast<int>(uniform() * 78.f));
@@ -125,10 +127,11 @@ void registerCameraFramingCommand(engine::Console& console) {
                       std::tan(glm::radians(fov) * 0.5f), std::tan(glm::radians(fov) * 0.5f) * kAspect};
             const Vec3 a = player->position(), b = opponent->position();
             const Vec3 headA = a + Vec3(0, kHeadHeight, 0), headB = b + Vec3(0, kHeadHeight, 0);
-            if (segmentDistance(view.eye, view.eye, a + Vec3(0, kOwnRadius, 0), a + Vec3(0, kOwnTop - kOwnRadius, 0)) <
-                kOwnRadius) {
+            if (segmentDistance(view.eye, view.eye, a + Vec3(0, kOwnRadius, 0),
+                                a + Vec3(0, kOwnTop - kOwnRadius, 0)) < kOwnRadius) {
                 ++inside;
-                if (firstBad.empty()) firstBad = "frame " + std::to_string(f) + ": camera in the player's body";
+                if (firstBad.empty())
+                    firstBad = "frame " + std::to_string(f) + ": camera in the player's body";
             }
             const bool seesA = view.sees(headA) && hiddenShare(view, headA, b) <= 0.5f;
             const bool seesB = view.sees(headB) && hiddenShare(view, headB, a) <= 0.5f;
@@ -136,19 +139,20 @@ void registerCameraFramingCommand(engine::Console& console) {
             framed += seesA && seesB;
             neither += !seesA && !seesB;
             if ((!seesA || !seesB) && firstBad.empty())
-                firstBad = "frame " + std::to_string(f) + (seesA ? "" : ": no player") + (seesB ? "" : ": no opponent");
+                firstBad = "frame " + std::to_string(f) + (seesA ? "" : ": no player") +
+                           (seesB ? "" : ": no opponent");
         }
         if (seed != 0) run(console, "look 0 0");
         if (counted == 0) return "error: no frame with both fighters standing";
         const double share = 100.0 * framed / counted;
         engine::logf(engine::LogLevel::Info, "framing",
-                     "%d of %d frames framed (%.2f%%), %d with neither, %d inside the player", framed, counted, share,
-                     neither, inside);
+                     "%d of %d frames framed (%.2f%%), %d with neither, %d inside the player", framed,
+                     counted, share, neither, inside);
         if (share >= static_cast<double>(percent) && neither == 0 && inside == 0) return "framed";
         char text[200];
         std::snprintf(text, sizeof text,
-                      "%d of %d frames framed (%.2f%%), %d with neither, %d inside the player, first at %s", framed,
-                      counted, share, neither, inside, firstBad.c_str());
+                      "%d of %d frames framed (%.2f%%), %d with neither, %d inside the player, first at %s",
+                      framed, counted, share, neither, inside, firstBad.c_str());
         return text;
     });
 }
