@@ -682,6 +682,11 @@ def health_bar(name, left, label, color):
                        "healthBar": "Canvas/HUD/%s/Panel/Frame/Bar" % name}], [panel_obj])
 
 
+# The fight's own controls are pressed by their bindings; the menu keys never focus them (there the
+# arrows look around and the pad's A raises the shield).
+FIGHT_CONTROL = {"focusable": False}
+
+
 def controls(index):
     target = "Fighters/Fighter%d" % index
     cc = "CharacterController."
@@ -691,15 +696,15 @@ def controls(index):
         obj("Joystick", [dict({"type": "Joystick", "color": [1, 1, 1], "alpha": 0.35},
                               **rect([0, 1], [0, 1], [60, -280], [280, -60]))]),
         button("Punch1", "Punch 1", rect([1, 1], [1, 1], [-330, -150], [-210, -40]), [(target, cc + "Punch1")],
-               hotkey="Punch1", pad="Punch1", size=24),
+               hotkey="Punch1", pad="Punch1", size=24, extra=FIGHT_CONTROL),
         button("Punch2", "Punch 2", rect([1, 1], [1, 1], [-190, -150], [-70, -40]), [(target, cc + "Punch2")],
-               hotkey="Punch2", pad="Punch2", size=24),
+               hotkey="Punch2", pad="Punch2", size=24, extra=FIGHT_CONTROL),
         button("Combo", "Combo", rect([1, 1], [1, 1], [-190, -280], [-70, -170]), [(target, cc + "Combo")],
-               color=RED, hotkey="Combo", pad="Combo", size=24),
+               color=RED, hotkey="Combo", pad="Combo", size=24, extra=FIGHT_CONTROL),
         button("Shield", "Shield", rect([1, 1], [1, 1], [-330, -280], [-210, -170]), [],
                color=[0.25, 0.45, 0.85], hotkey="Shield", pad="Shield", size=24,
-               extra={"onPress": [{"target": target, "call": cc + "ShieldPressed"}],
-                      "onRelease": [{"target": target, "call": cc + "ShieldReleased"}]}),
+               extra=dict(FIGHT_CONTROL, onPress=[{"target": target, "call": cc + "ShieldPressed"}],
+                          onRelease=[{"target": target, "call": cc + "ShieldReleased"}])),
     ]
     o = obj("Controls%d" % index, [dict({"type": "Image", "alpha": 0.0, "blocksPointer": False},
                                         **rect([0, 0], [1, 1], [0, 0], [0, 0])),
@@ -785,7 +790,9 @@ def settings_panel(back_hotkey, back_pad):
     def at(x0, y0, x1, y1):
         return rect([0, 0], [0, 0], [x0, y0], [x1, y1])
 
-    kids = [text("Title", "Settings", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
+    # The pause panel, with its cover, gives way to this one: the fight's controls around it must
+    # take no touches and no keys either.
+    kids = [blocker(), text("Title", "Settings", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
     for row, (key, label) in enumerate([("Music", "Music"), ("Effects", "Effects")]):
         y0, y1 = 90 + 60 * row, 140 + 60 * row
         kids += [text(key + "Label", label, at(40, y0, 200, y1), align="left"),
@@ -856,12 +863,13 @@ def canvas(titles):
         # Under the player's health bar: clear of the banner strip (320 x 50 at the top centre),
         # which is up whenever the fight is paused or over, and of the look area.
         button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
-               color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
+               color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28, extra=FIGHT_CONTROL),
         # What a first fight needs to know, without covering the arena.
+        # Each line's place is half as tall again as its text, so the larger text sizes have room.
         text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
-             rect([0.5, 0], [0.5, 0], [-420, 88], [420, 114]), size=18, color=[1, 1, 1]),
+             rect([0.5, 0], [0.5, 0], [-420, 82], [420, 114]), size=18, color=[1, 1, 1]),
         # The level and its difficulty (written by the level's LevelTuning).
-        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 118], [420, 144]), size=20, color=[1, 0.8, 0.2]),
+        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 116], [420, 150]), size=20, color=[1, 0.8, 0.2]),
         # The opening beat, over the arena; presentation only.
         obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
                                 "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
