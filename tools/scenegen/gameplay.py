@@ -1017,8 +1017,16 @@ def menu_captions(titles):
         arena_line = text("Arena", title, rect([0, 0], [1, 0], [2, 5], [-2, 25]), size=16, color=[0.93, 0.93, 0.96])
         rival_line = text("Rival", "vs " + RIVALS[k][0], rect([0, 0], [1, 0], [2, 25], [-2, 47]), size=18,
                           color=[1, 1, 1])
-        # Before the lock's cover, which is drawn over them while the level is locked.
+        # Before the lock's cover, which is drawn over them while the level is locked; under the
+        # cover's LOCKED along the top, a strip of the cover's own colour hides them, so the two
+        # never show through each other.
         button_obj["children"] = [arena_line, rival_line] + kids
+        lock = next((c for c in kids if c["name"] == "Lock"), None)
+        if lock:
+            cover = lock["components"][0]
+            strip = obj("Strip", [dict({"type": "Image", "color": cover["color"], "alpha": 1.0, "rounding": 12,
+                                        "blocksPointer": False}, **rect([0, 0], [1, 0], [0, 0], [0, 50]))])
+            lock["children"] = [strip] + [c for c in lock.get("children", []) if c["name"] != "Strip"]
     return json.dumps(menu, indent=2) + "\n"
 
 
