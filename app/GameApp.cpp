@@ -104,6 +104,12 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
+    {
+        engine::mediation::Agent::Pacing pacing;
+        pacing.minSeconds = options_.adPacing;
+        engine::mediation::Agent::get().setPacing(
+            options_.adPacing > 0 ? pacing : engine::mediation::Agent::Pacing::off());
+    }
     engine::Settings::setNameChecks(
         [](std::string_view name) {
             return engine::render::keyFromName(name) != engine::render::Key::Unknown;

@@ -12,7 +12,7 @@ mkdir -p "$(dirname "$last")"
 work=$(mktemp -d "$last.XXXXXX") || exit 1
 cd "$work" || exit 1
 # A save file and a settings file of its own: the run never reads or changes the user's.
-run=("$brawler" --script "$script" --store "$work/$name.db" --settings "$work/$name.settings.json")
+run=("$brawler" --ad-pacing 0 --script "$script" --store "$work/$name.db" --settings "$work/$name.settings.json")
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "${run[@]}" >"$name.out" 2>"$name.err"
 rc=$?
