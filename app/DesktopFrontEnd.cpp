@@ -14,17 +14,17 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "fx/FxSystem.h"
+#include "input/InputCodes.h"
 #include "level/GameManager.h"
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
-#include "render/InputCodes.h"
 #include "render/backend/GlRenderer.h"
 #include "ui/UiSystem.h"
 
 namespace app {
 namespace {
 
-using engine::render::Key;
+using engine::input::Key;
 using engine::render::WindowEvent;
 using Clock = std::chrono::steady_clock;
 
@@ -38,6 +38,11 @@ constexpr double kMaxFrameSeconds = 0.1;
 constexpr auto kMinFrameTime = std::chrono::microseconds(4000);
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page hears of each preset and draws the canvas at that preset's pixel ratio (app/web/page.js).
+extern "C" void brawlerPageEvent(const char* what, const char* detail);
+#endif
 
 DesktopFrontEnd::DesktopFrontEnd(const Options& options)
     : options_(options), scripted_(!options.script.empty()) {
@@ -96,7 +101,9 @@ bool DesktopFrontEnd::init(std::string& error, const DesktopSettings& settings) 
     // A script may press "Rate us"; only a player gets a browser opened.
     engine::Platform::get().setUrlOpenerEnabled(!scripted_);
     // A script's frames are the size it asked for; the player's window opens as they left it.
+#ifndef __EMSCRIPTEN__
     if (!scripted_ && game_->settings().fullscreen()) window_->setFullscreen(true);
+#endif
     windowFullscreen_ = window_->fullscreen();
     fullscreenRevision_ = game_->settings().revision();
     syncQuality(0.0);
@@ -122,6 +129,11 @@ void DesktopFrontEnd::setAdsAutoPlay(bool on) {
 }
 
 void DesktopFrontEnd::syncFullscreen() {
+#ifdef __EMSCRIPTEN__
+    // A page may go fullscreen only inside the tap that asks for it: the page does that itself
+    // (shell.html) and tells the setting what the browser did (setPageFullscreen).
+    return;
+#endif
     engine::Settings& settings = game_->settings();
     if (window_->fullscreen() != windowFullscreen_) {
         // F11 is the window's own: the setting follows it, so the next start opens the same way.
@@ -156,6 +168,9 @@ void DesktopFrontEnd::applyQuality() {
     engine::logf(
         engine::LogLevel::Info, kModule, "graphics quality %s%s", engine::render::presetName(preset),
         quality_.automatic() ? (quality_.trying() ? " (automatic, measuring)" : " (automatic)") : "");
+#ifdef __EMSCRIPTEN__
+    brawlerPageEvent("quality", engine::render::presetName(preset));
+#endif
 }
 
 void DesktopFrontEnd::syncViewport() {
@@ -163,6 +178,14 @@ void DesktopFrontEnd::syncViewport() {
     if (size == viewport_) return;
     viewport_ = size;
     ui_->setViewport(size);
+    applySafeArea();
+}
+
+void DesktopFrontEnd::applySafeArea() {
+    const engine::Vec2 window = window_->size();
+    if (window.x <= 0.f || window.y <= 0.f) return;
+    const engine::Vec2 perWindowPixel = viewport_ / window;
+    ui_->setSafeInsets(safeMin_ * perWindowPixel, safeMax_ * perWindowPixel);
 }
 
 void DesktopFrontEnd::applyCursor() {
@@ -187,7 +210,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
         if (!engine::mediation::Agent::get().covering()) return;
         syncViewport();
         renderer_->beginFrame();
-        ads_.paint(renderer_->ui(), viewport_);
+        ads_.paint(renderer_->ui(), viewport_, ui_->focus().ringVisible());
         renderer_->endFrame();
         return;
     }
@@ -205,7 +228,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
     // The one layout of a drawn frame: the world's frame does none.
     ui_->layout();
     ui_->paint(painter);
-    ads_.paint(painter, viewport_);
+    ads_.paint(painter, viewport_, ui_->focus().ringVisible());
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
     saveNotice_.paint(painter, viewport_, game_->store(), seconds);
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
@@ -249,8 +272,7 @@ void DesktopFrontEnd::routeInteractive(const WindowEvent& e) {
             return;
         }
         if (e.type == WindowEvent::KeyDown) {
-            if (!devConsole_->key(engine::render::keyName(static_cast<Key>(e.key))))
-                window_->setTextInput(false);
+            if (!devConsole_->key(static_cast<Key>(e.key))) window_->setTextInput(false);
             return;
         }
         if (e.type == WindowEvent::KeyUp) return;
@@ -332,6 +354,7 @@ void DesktopFrontEnd::runInteractive() {
         last = now;
         const float dt = game_->console().frameTime();
         clock_.setStep(dt);
+        clock_.setSpeed(game_->settings().gameSpeed() / 100.0);
         const int frames = first ? 1 : clock_.advance(elapsed);
         first = false;
         for (int k = 0; k < frames && !game_->quitting(); ++k) {

@@ -68,6 +68,13 @@ class DesktopFrontEnd {
     // at once; each display frame then runs webFrame().
     void startPage();
     void webFrame();
+    // The page covered the game (held upright): what is held lets go and a fight pauses, as when
+    // the tab is hidden.
+    void pagePause();
+    // The page's safe area, in CSS pixels from each edge (left, top, right, bottom).
+    void setPageSafeArea(float left, float top, float right, float bottom);
+    // Whether the page is fullscreen now: the setting says what the browser did.
+    void setPageFullscreen(bool on);
 #endif
 
   private:
@@ -82,6 +89,7 @@ class DesktopFrontEnd {
     void pauseOnFocusLoss();
     void applyCursor();
     void syncViewport();
+    void applySafeArea();
     int runScript();
     void runInteractive();
     // One world frame of a script; with --display-hz, paced by a display of that rate.
@@ -109,6 +117,8 @@ class DesktopFrontEnd {
     std::unique_ptr<DevConsole> devConsole_;
     std::vector<engine::render::WindowEvent> events_;
     engine::Vec2 viewport_{0.f};
+    // The page's safe area insets in window (CSS) pixels; none on a desktop.
+    engine::Vec2 safeMin_{0.f}, safeMax_{0.f};
     engine::FixedRateClock clock_;
     int dueFrames_ = 0;  // world frames the current picture still runs (scripts with --display-hz)
 };

@@ -13,10 +13,11 @@
 #include "core/Random.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "input/InputCodes.h"
 #include "mediation/Agent.h"
 #include "platform/Settings.h"
-#include "render/InputCodes.h"
 #include "ui/LookArea.h"
+#include "ui/UiSystem.h"
 
 namespace app {
 
@@ -35,12 +36,54 @@ std::string peakResidentMegabytes() {
     return "error: the peak resident set is not available here";
 }
 
+// The presentation settings by the names the file uses: read with one word, set with two.
+std::string accessSetting(engine::Settings& s, const std::string& name, const std::string* value) {
+    using engine::Settings;
+    const auto percent = [](const std::string& text, int& out) {
+        auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+        return res.ec == std::errc() && res.ptr == text.data() + text.size();
+    };
+    int n = 0;
+    if (name == "shield") {
+        if (!value) return std::string(Settings::shieldModeName(s.shieldMode()));
+        const Settings::ShieldMode m = Settings::shieldModeFromName(*value);
+        if (m == Settings::ShieldMode::Count) return "error: shield is hold or toggle";
+        s.setShieldMode(m);
+    } else if (name == "shake" || name == "flash") {
+        const bool shake = name == "shake";
+        if (!value) return std::string(Settings::effectName(shake ? s.cameraShake() : s.hitFlash()));
+        const Settings::Effect e = Settings::effectFromName(*value);
+        if (e == Settings::Effect::Count) return "error: " + name + " is full, reduced or off";
+        shake ? s.setCameraShake(e) : s.setHitFlash(e);
+    } else if (name == "textsize") {
+        if (!value) return std::to_string(s.textSize());
+        if (!percent(*value, n) || !s.setTextSize(n)) return "error: textsize is 100, 125 or 150";
+    } else if (name == "speed") {
+        if (!value) return std::to_string(s.gameSpeed());
+        if (!percent(*value, n) || !s.setGameSpeed(n)) return "error: speed is 100, 85, 70 or 50";
+    } else if (name == "hand") {
+        if (!value) return s.leftHanded() ? "left" : "right";
+        if (*value != "left" && *value != "right") return "error: hand is left or right";
+        s.setLeftHanded(*value == "left");
+    } else if (name == "buttons") {
+        if (!value) return s.largeButtons() ? "large" : "normal";
+        if (*value != "large" && *value != "normal") return "error: buttons is normal or large";
+        s.setLargeButtons(*value == "large");
+    } else {
+        return {};
+    }
+    return "ok";
+}
+
 std::string settingsCommand(const engine::Console::Words& w) {
     using engine::Settings;
     Settings& s = Settings::get();
     const std::string usage =
         "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad "
-        "ACTION";
+        "ACTION | settings shield|shake|flash|textsize|speed|hand|buttons [VALUE]";
+    if (w.size() == 2 || w.size() == 3)
+        if (std::string out = accessSetting(s, w[1], w.size() == 3 ? &w[2] : nullptr); !out.empty())
+            return out;
     if (w.size() == 2) {
         if (w[1] == "music") return std::to_string(s.musicVolume());
         if (w[1] == "effects") return std::to_string(s.effectsVolume());
@@ -57,8 +100,12 @@ std::string settingsCommand(const engine::Console::Words& w) {
     if (w.size() == 3 && (w[1] == "key" || w[1] == "pad")) {
         const Settings::Action a = s.actionFromName(w[2]);
         if (a == Settings::kNoAction) return "error: unknown action '" + w[2] + "'";
-        const std::string& name = w[1] == "key" ? s.binding(a).key : s.binding(a).padButton;
-        return name.empty() ? "-" : name;
+        const auto& b = s.binding(a);
+        if (w[1] == "key")
+            return b.key == engine::input::Key::Unknown ? "-" : std::string(engine::input::keyName(b.key));
+        return b.padButton == engine::input::PadButton::Count
+                   ? "-"
+                   : std::string(engine::input::padButtonName(b.padButton));
     }
     return usage;
 }
@@ -94,6 +141,7 @@ void GameApp::registerCommands() {
     // Whether every value written is in the save file; otherwise what the player is told.
     console.addCommand("save", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: save";
+        store_->settle();
         const engine::IntStore& s = store();
         if (!s.persistent())
             return "not saved: " + (s.notice().empty() ? std::string("no save file") : s.notice());
@@ -115,13 +163,35 @@ void GameApp::registerCommands() {
             return out;
         };
     };
-    console.addCommand("key", heldMoveToAxes(deviceCommand<engine::render::Key>(
-                                  *bindings_, &engine::render::keyFromName, engine::render::Key::Unknown,
+    console.addCommand("key", heldMoveToAxes(deviceCommand<engine::input::Key>(
+                                  *bindings_, &engine::input::keyFromName, engine::input::Key::Unknown,
                                   &BindingRouter::keyDown, &BindingRouter::keyUp)));
     console.addCommand("pad",
-                       heldMoveToAxes(deviceCommand<engine::render::PadButton>(
-                           *bindings_, &engine::render::padButtonFromName, engine::render::PadButton::Count,
+                       heldMoveToAxes(deviceCommand<engine::input::PadButton>(
+                           *bindings_, &engine::input::padButtonFromName, engine::input::PadButton::Count,
                            &BindingRouter::padDown, &BindingRouter::padUp)));
+    // The menu keys' focus, as the keyboard and the pad move it (`key Down`, `pad DpadDown`).
+    console.addCommand("focus", [this](const engine::Console::Words& w) -> std::string {
+        auto& nav = bindings_->ui().focus();
+        auto paths = [](const std::vector<engine::ui::Button*>& buttons) -> std::string {
+            std::string out;
+            for (const engine::ui::Button* b : buttons)
+                out += (out.empty() ? "" : " ") + b->gameObject().path();
+            return out.empty() ? "-" : out;
+        };
+        if (w.size() == 1) {
+            const engine::ui::Button* b = nav.focused();
+            return b ? b->gameObject().path() : "-";
+        }
+        if (w.size() == 2 && w[1] == "unreachable") return paths(nav.unreachable());
+        if (w.size() == 2 && w[1] == "buttons") {
+            std::vector<engine::ui::Button*> all;
+            bindings_->ui().pressableButtons(all);
+            return paths(all);
+        }
+        if (w.size() == 2 && w[1] == "ring") return nav.ringVisible() ? "true" : "false";
+        return "error: usage: focus [unreachable|buttons|ring]";
+    });
     // The random choices from here on as after --seed N: a recorded session starts with this.
     console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
         std::uint64_t n = 0;

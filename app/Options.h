@@ -27,6 +27,17 @@ struct Options {
 
 // Reads argv. False with `error` set for an unknown option or a bad value (exit status 2).
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+// The flags in one line each, for a bad option's message.
 const char* usageText();
+// What --help prints: the flags, what each does, and where content, saves and settings are.
+std::string helpText(const Options& o);
+
+// The content folder (scenes, templates, animations): --content, else $BRAWLER_CONTENT, else the
+// installed folder beside the executable (<exe>/../share/brawler), else the source tree's, so an
+// installed game never reads a source tree and a build tree needs no install.
+std::string contentDir(const Options& o);
+// The content made when the game is built (sounds, navigation meshes, fighter meshes):
+// $BRAWLER_GENERATED, else the installed folder's "generated", else the build tree's.
+std::string generatedDir();
 
 }  // namespace app

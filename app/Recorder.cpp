@@ -1,5 +1,7 @@
 #include "app/Recorder.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "input/Input.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
+#include "platform/Settings.h"
 #include "ui/Button.h"
 
 namespace app {
@@ -51,7 +54,21 @@ Recorder::~Recorder() {
     finish();
 }
 
-bool Recorder::open(std::string& error) {
+bool Recorder::open(std::string& error, const std::string& savePath) {
+    // By the file itself, not its name: a link or another spelling of the path reaches it too.
+    struct stat target {};
+    if (!savePath.empty() && ::stat(path_.c_str(), &target) == 0) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"}) {
+            struct stat save {};
+            if (::stat((savePath + suffix).c_str(), &save) == 0 && save.st_dev == target.st_dev &&
+                save.st_ino == target.st_ino) {
+                error = "--record: '" + path_ + "' is the save file" +
+                        (*suffix ? std::string(" companion ") + (savePath + suffix) : std::string()) +
+                        "; record to another file";
+                return false;
+            }
+        }
+    }
     out_.open(path_, std::ios::trunc);
     if (!out_) {
         error = "--record: cannot write '" + path_ + "'";
@@ -92,6 +109,9 @@ void Recorder::begin(const SessionStart& start) {
     write("seed " + std::to_string(start.seed));
     write("dt " + number(start.dt));
     write(std::string("overlay autoplay ") + (start.adsAutoPlay ? "on" : "off"));
+    // A press of the shield means on, or on-or-off, by this setting: the replay answers the same.
+    write("settings shield " +
+          std::string(engine::Settings::shieldModeName(engine::Settings::get().shieldMode())));
     // Interstitials are held back by real time since the last one: the replay paces them alike.
     const auto& pacing = engine::mediation::Agent::get().pacing();
     write(pacing.on() ? "ads pacing " + number(pacing.minSeconds) : std::string("ads pacing off"));

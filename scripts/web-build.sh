@@ -28,7 +28,7 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 if [ ! -f build/CMakeCache.txt ]; then
   scripts/setup.sh release
 fi
-cmake --build build --target brawler_sounds brawler_navmeshes brawler_meshes -j "$(nproc)" >/dev/null
+cmake --build build --target brawler_sounds brawler_navmeshes brawler_meshes -j "${BRAWLER_JOBS:-$(nproc)}" >/dev/null
 
 started=$SECONDS
 prefix="$(scripts/web-deps.sh | tail -1)"
@@ -43,5 +43,5 @@ started=$SECONDS
 cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DCMAKE_BUILD_TYPE=Release -DBRAWLER_WEB_PREFIX="$prefix" \
   -DBRAWLER_WEB_GENERATED="$PWD/build/generated" -DBRAWLER_WEB_SOUNDS="$PWD/$sounds" >/dev/null
-cmake --build build-web -j "$(nproc)"
+cmake --build build-web -j "${BRAWLER_JOBS:-$(nproc)}"
 echo "web-build: libraries ${deps_seconds} s (0 when cached), build $((SECONDS - started)) s" >&2

@@ -13,6 +13,7 @@
 #include "console/Console.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "platform/Settings.h"
 #include "ui/UiElement.h"
 #include "ui/UiSystem.h"
 
@@ -37,7 +38,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brawler_console(const char* line) {
     return out.c_str();
 }
 
+// The page's portrait prompt covers the game.
+extern "C" EMSCRIPTEN_KEEPALIVE void brawler_pause() {
+    if (page) page->pagePause();
+}
+
+// The page's env(safe-area-inset-*), in CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void brawler_safe_area(float left, float top, float right, float bottom) {
+    if (page) page->setPageSafeArea(left, top, right, bottom);
+}
+
+// The page went in or out of fullscreen (or was refused).
+extern "C" EMSCRIPTEN_KEEPALIVE void brawler_fullscreen(int on) {
+    if (page) page->setPageFullscreen(on != 0);
+}
+
 namespace app {
+
+void DesktopFrontEnd::setPageFullscreen(bool on) {
+    engine::Settings& settings = game_->settings();
+    if (settings.fullscreen() != on) settings.setFullscreen(on);
+}
+
+void DesktopFrontEnd::pagePause() {
+    input_->releaseAll();
+    pauseOnFocusLoss();
+}
+
+void DesktopFrontEnd::setPageSafeArea(float left, float top, float right, float bottom) {
+    safeMin_ = engine::Vec2(left, top);
+    safeMax_ = engine::Vec2(right, bottom);
+    syncViewport();
+    applySafeArea();
+}
 
 void DesktopFrontEnd::startPage() {
     page = this;
@@ -95,6 +128,7 @@ void DesktopFrontEnd::webFrame() {
     last = now;
     const float dt = game_->console().frameTime();
     clock_.setStep(dt);
+    clock_.setSpeed(game_->settings().gameSpeed() / 100.0);
     const int frames = first ? 1 : clock_.advance(elapsed);
     for (int k = 0; k < frames && !game_->quitting(); ++k) {
         input_->updateAxes(dt);

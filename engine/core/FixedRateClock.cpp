@@ -20,8 +20,12 @@ void FixedRateClock::setStep(double step) {
     if (step > 0.0) step_ = step;
 }
 
+void FixedRateClock::setSpeed(double speed) {
+    if (std::isfinite(speed) && speed > 0.0) speed_ = speed;
+}
+
 int FixedRateClock::advance(double seconds) {
-    if (std::isfinite(seconds) && seconds > 0.0) carried_ += seconds;
+    if (std::isfinite(seconds) && seconds > 0.0) carried_ += seconds * speed_;
     const double due = std::floor(carried_ / step_ + kFrameSlack);
     if (due >= maxFrames_) {
         carried_ = 0.0;

@@ -25,6 +25,12 @@ class FixedRateClock {
     double step() const { return step_; }
     int maxFrames() const { return maxFrames_; }
 
+    // How fast the world runs against real time (1 = as fast; 0.5 = a world second takes two real
+    // ones): a player who needs more time to react gets it, while every frame stays `step()` long,
+    // so what happens in a frame, and every replay, is the same at any speed. Not above 0: kept.
+    void setSpeed(double speed);
+    double speed() const { return speed_; }
+
     // Adds `seconds` of real time (negative counts as 0) and returns the whole frames now due.
     int advance(double seconds);
     // The time carried into the next frame, as a fraction of a frame (0 to below 1): for drawing
@@ -36,6 +42,7 @@ class FixedRateClock {
   private:
     double step_;
     int maxFrames_;
+    double speed_ = 1.0;
     double carried_ = 0.0;
 };
 

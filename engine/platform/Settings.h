@@ -3,8 +3,10 @@
 // directory, so that wiping progress never loses someone's controls.
 //
 //   [Values]   music and effects volume 0..10, fullscreen, graphics quality
+//   [Access]   how the game is presented and answers: shield hold or toggle, camera shake, hit
+//              flash, text size, game speed, the on-screen controls' hand and size
 //   [Actions]  the game's table of actions, given once at start: name, default key and pad button
-//   [Bindings] one key and one pad button per action, by the render module's names ("J", "X")
+//   [Bindings] one key and one pad button per action, as input codes; the file spells them by name
 //   [Capture]  a rebind in progress: the next key or pad button offered becomes the binding
 //   [File]     load (a missing or damaged file logs a warning and leaves the defaults), atomic save
 //
@@ -17,18 +19,19 @@
 #include <string_view>
 #include <vector>
 
+#include "input/InputCodes.h"
+
 namespace engine {
 
 class Settings {
   public:
     // An action a player can rebind. Its name is its key in the file and the UI hotkey of the
-    // buttons it presses; the defaults are a key and a pad button by the render module's names,
-    // never shared with another action. A held action may push a hardware axis one way
-    // (`axis` null when it pushes none).
+    // buttons it presses; the defaults are a key and a pad button never shared with another
+    // action. A held action may push a hardware axis one way (`axis` null when it pushes none).
     struct ActionDef {
         const char* name;
-        const char* key;
-        const char* padButton;
+        input::Key key;
+        input::PadButton padButton;
         const char* axis = nullptr;
         float direction = 0.f;  // +1 or -1 along `axis`
     };
@@ -42,8 +45,8 @@ class Settings {
     enum class Graphics : int { Automatic, Low, Medium, High, Count };
 
     struct Binding {
-        std::string key;        // "" when unbound
-        std::string padButton;  // "" when unbound
+        input::Key key = input::Key::Unknown;                  // Unknown when unbound
+        input::PadButton padButton = input::PadButton::Count;  // Count when unbound
     };
 
     static Settings& get();
@@ -61,6 +64,34 @@ class Settings {
     static std::string_view graphicsName(Graphics g);         // "automatic", "low", "medium", "high"
     static Graphics graphicsFromName(std::string_view name);  // Count when none
 
+    // [Access] None of these changes what happens in a fight, only how it is shown and felt: the
+    // game speed stretches the real time a world frame takes, never the world's own time.
+    enum class ShieldMode : int { Hold, Toggle, Count };
+    // Camera shake and hit flash: as designed, toned down, or not at all.
+    enum class Effect : int { Full, Reduced, Off, Count };
+    static constexpr int kTextSizes[] = {100, 125, 150};     // percent
+    static constexpr int kGameSpeeds[] = {100, 85, 70, 50};  // percent of real time
+    ShieldMode shieldMode() const { return shieldMode_; }
+    Effect cameraShake() const { return cameraShake_; }
+    Effect hitFlash() const { return hitFlash_; }
+    int textSize() const { return textSize_; }
+    int gameSpeed() const { return gameSpeed_; }
+    // The on-screen controls for touch: mirrored for the left hand, and larger buttons.
+    bool leftHanded() const { return leftHanded_; }
+    bool largeButtons() const { return largeButtons_; }
+    void setShieldMode(ShieldMode m);
+    void setCameraShake(Effect e);
+    void setHitFlash(Effect e);
+    // False (nothing changed) for a size or speed not in the lists above.
+    bool setTextSize(int percent);
+    bool setGameSpeed(int percent);
+    void setLeftHanded(bool on);
+    void setLargeButtons(bool on);
+    static std::string_view shieldModeName(ShieldMode m);         // "hold", "toggle"
+    static ShieldMode shieldModeFromName(std::string_view name);  // Count when none
+    static std::string_view effectName(Effect e);                 // "full", "reduced", "off"
+    static Effect effectFromName(std::string_view name);          // Count when none
+
     // [Actions] Replaces the table (the names point at storage that outlives these settings) and
     // puts every binding on its default; a capture in progress ends.
     void setActions(std::span<const ActionDef> actions);
@@ -74,12 +105,12 @@ class Settings {
     // [Bindings]
     const Binding& binding(Action a) const;
     // A key (or pad button) does one action: taking one from another action hands that action
-    // this one's old key, so nothing is left unbound by a rebind. False for an unknown name.
-    bool setKey(Action a, std::string_view keyName);
-    bool setPadButton(Action a, std::string_view buttonName);
-    // The action the key or pad button does, or kNoAction. Names compare without regard to case.
-    Action actionForKey(std::string_view keyName) const;
-    Action actionForPadButton(std::string_view buttonName) const;
+    // this one's old key, so nothing is left unbound by a rebind. False for no key (or button).
+    bool setKey(Action a, input::Key key);
+    bool setPadButton(Action a, input::PadButton button);
+    // The action the key or pad button does, or kNoAction.
+    Action actionForKey(input::Key key) const;
+    Action actionForPadButton(input::PadButton button) const;
     void resetBindings();
 
     // [Capture] Escape (as a key) cancels a capture; any other key or pad button becomes the
@@ -88,13 +119,8 @@ class Settings {
     void cancelCapture();
     bool capturing() const { return capture_ != kNoAction; }
     Action captureAction() const { return capture_; }
-    bool offerKey(std::string_view keyName);
-    bool offerPadButton(std::string_view buttonName);
-
-    // Whether a name is a key (or a pad button) the input layer knows; the front end installs them
-    // (the names belong to the render module). Without them every name that is not empty passes.
-    using NameCheck = bool (*)(std::string_view name);
-    static void setNameChecks(NameCheck isKey, NameCheck isPadButton);
+    bool offerKey(input::Key key);
+    bool offerPadButton(input::PadButton button);
 
     // [File] $XDG_CONFIG_HOME/brawler/settings.json, else ~/.config/brawler/settings.json (a relative
     // XDG_CONFIG_HOME is ignored, as its rules say).
@@ -130,6 +156,13 @@ class Settings {
     int effectsVolume_ = kDefaultEffectsVolume;
     bool fullscreen_ = false;
     Graphics graphics_ = Graphics::Automatic;
+    ShieldMode shieldMode_ = ShieldMode::Hold;
+    Effect cameraShake_ = Effect::Full;
+    Effect hitFlash_ = Effect::Full;
+    int textSize_ = 100;
+    int gameSpeed_ = 100;
+    bool leftHanded_ = false;
+    bool largeButtons_ = false;
     std::vector<ActionDef> actions_;
     std::vector<Binding> bindings_;  // one per action, in the table's order
     Action capture_ = kNoAction;

@@ -8,18 +8,27 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,7 +109,17 @@ bool isPassing(int rc) {
     }
 }
 
+bool fileSizeLimited() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 std::string errorText(sqlite3* db, int rc) {
+    // SQLite names a write refused by the file-size limit a disk I/O error; to the player it is a
+    // full disk.
+    // (Its own errno is gone by then, so the limit itself says it.)
+    if ((rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE) && fileSizeLimited())
+        return "database or disk is full (the file size limit is reached)";
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
@@ -154,7 +173,16 @@ std::string schemaProblem(sqlite3* db) {
                       reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + " is damaged";
     }
     sqlite3_finalize(s);
-    return problem;
+    if (!problem.empty()) return problem;
+    // Looked up by content: one flipped bit turns a text of the schema into a blob, which SQLite
+    // still uses while every lookup by name misses it.
+    std::string odd;
+    run(db,
+        "SELECT count(*) FROM sqlite_schema WHERE typeof(type) != 'text' OR typeof(name) != 'text' OR "
+        "typeof(tbl_name) != 'text' OR (sql IS NOT NULL AND typeof(sql) != 'text')",
+        &odd);
+    if (!odd.empty() && odd != "0") return "the schema holds a name or a kind that is not text";
+    return {};
 }
 
 // A hash of the key, a separator and the value: a byte changed inside a stored entry passes
@@ -174,8 +202,9 @@ int32_t toInt32(int64_t v) {
 
 bool hasTable(sqlite3* db, const char* name) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &s,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db, "SELECT 1 FROM sqlite_schema WHERE CAST(type AS TEXT) = 'table' AND CAST(name AS TEXT) = ?1",
+            -1, &s, nullptr) != SQLITE_OK)
         return false;
     sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
     bool found = sqlite3_step(s) == SQLITE_ROW;
@@ -279,6 +308,122 @@ int prepareSchema(sqlite3* db) {
     if (rc == SQLITE_OK) rc = run(db, "COMMIT");
     if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
+}
+
+// ---- [bytes] ----
+// What is judged before SQLite opens anything: SQLite takes a cut file for an empty database and
+// silently drops a write-ahead log whose frames fail their checksums, with the newest progress in it.
+
+bool present(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+uintmax_t sizeOf(const std::string& path) {
+    std::error_code ec;
+    uintmax_t n = fs::file_size(path, ec);
+    return ec ? 0 : n;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
+    uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+}
+
+// This build and every older one make a save only by renaming a complete file into place, so a
+// file shorter than SQLite's header, or without its magic, was cut or overwritten.
+std::string headerProblem(const std::string& path) {
+    if (!present(path)) return {};
+    constexpr std::size_t kHeader = 100;
+    std::string head;
+    {
+        std::ifstream in(path, std::ios::binary);
+        head.resize(kHeader);
+        in.read(head.data(), static_cast<std::streamsize>(kHeader));
+        head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    if (head.size() < kHeader) return "it is cut short at " + std::to_string(head.size()) + " bytes";
+    if (head.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return "its header is not a save's";
+    return {};
+}
+
+// SQLite's running checksum of a log: pairs of 32-bit words, in the byte order the log's magic names.
+void walChecksum(const std::string& bytes, std::size_t at, std::size_t n, bool bigEndian, uint32_t& s0,
+                 uint32_t& s1) {
+    auto word = [&](std::size_t i) {
+        if (bigEndian) return bigEndian32(bytes, i);
+        uint32_t v = 0;
+        for (std::size_t k = 4; k-- > 0;) v = (v << 8) | static_cast<unsigned char>(bytes[i + k]);
+        return v;
+    };
+    for (std::size_t i = at; i + 8 <= at + n; i += 8) {
+        s0 += word(i) + s1;
+        s1 += word(i + 4) + s0;
+    }
+}
+
+constexpr std::size_t kWalHeader = 32, kWalFrameHeader = 24;
+
+// A log whose frames run whole to the end, or stop at one a crash left half-written, is SQLite's
+// to replay. Frames of this log (its salts) after one that fails mean the log itself was damaged,
+// and SQLite would read the file as it was before the damaged frame without a word.
+std::string walProblem(const std::string& wal) {
+    if (!present(wal) || sizeOf(wal) == 0) return {};
+    const std::string bytes = readFile(wal);
+    if (bytes.size() < kWalHeader) return {};
+    const uint32_t magic = bigEndian32(bytes, 0);
+    const uint32_t page = bigEndian32(bytes, 8);
+    const bool pageOk = page >= 512 && page <= 65536 && (page & (page - 1)) == 0;
+    const std::size_t frame = kWalFrameHeader + (pageOk ? page : 0);
+    uint32_t s0 = 0, s1 = 0;
+    const bool big = (magic & 1) != 0;
+    walChecksum(bytes, 0, 24, big, s0, s1);
+    const bool headerOk = (magic & 0xfffffffeu) == 0x377f0682u && pageOk && s0 == bigEndian32(bytes, 24) &&
+                          s1 == bigEndian32(bytes, 28);
+    if (!headerOk) {
+        // A header is written whole before any frame: frames behind a bad one were the log's.
+        if (bytes.size() >= kWalHeader + kWalFrameHeader + 512)
+            return "the write-ahead log's header is damaged";
+        return {};
+    }
+    const std::string salts = bytes.substr(16, 8);
+    std::size_t at = kWalHeader;
+    int index = 1;
+    for (; at + frame <= bytes.size(); at += frame, ++index) {
+        if (bytes.compare(at + 8, 8, salts) != 0) break;
+        uint32_t f0 = s0, f1 = s1;
+        walChecksum(bytes, at, 8, big, f0, f1);
+        walChecksum(bytes, at + kWalFrameHeader, page, big, f0, f1);
+        if (f0 != bigEndian32(bytes, at + 16) || f1 != bigEndian32(bytes, at + 20) ||
+            bigEndian32(bytes, at) == 0)
+            break;
+        s0 = f0;
+        s1 = f1;
+    }
+    const int failing = index;
+    if (at + frame <= bytes.size()) {
+        // A kill leaves a last frame short, never whole and wrong; and a frame of an older round of
+        // the log carries salts that differ from this round's in more than one bit.
+        int bits = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            bits += std::popcount(
+                static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 8 + k] ^ salts[k])));
+        if (bits <= 1) return "frame " + std::to_string(failing) + " of the write-ahead log is damaged";
+    }
+    for (at += frame, ++index; at + frame <= bytes.size(); at += frame, ++index) {
+        if (bytes.compare(at + 8, 8, salts) == 0)
+            return "frame " + std::to_string(failing) + " of the write-ahead log is damaged (frame " +
+                   std::to_string(index) + " after it is whole)";
+    }
+    return {};
 }
 
 // ---- [open] ----
@@ -433,19 +578,6 @@ Attempt attemptOpen(const std::string& path) {
 
 // ---- [aside] ----
 
-bool present(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-uintmax_t sizeOf(const std::string& path) {
-    std::error_code ec;
-    uintmax_t n = fs::file_size(path, ec);
-    return ec ? 0 : n;
-}
-
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
 std::string asideName(const std::string& path) {
     const std::string base = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string aside = base;
@@ -474,33 +606,123 @@ bool setAside(const std::string& path, std::string& aside, std::string& whyNot) 
     return !ec;
 }
 
-uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
-    uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
-    return v;
+bool syncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
-// What a WAL found without its database still holds. SQLite reads it beside a database file made
-// of the WAL's own newest copy of the first page, in a scratch folder (the WAL set aside stays as
-// it was); the entries that pass every check are kept.
-Entries readOrphanWal(const std::string& wal) {
-    std::ifstream in(wal, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
-    if (bytes.size() < kHeader || (bigEndian32(bytes, 0) & 0xfffffffeu) != 0x377f0682u) return {};
-    const uint32_t page = bigEndian32(bytes, 8);
-    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return {};
-    std::string first;
-    for (std::size_t at = kHeader; at + kFrameHeader + page <= bytes.size(); at += kFrameHeader + page) {
-        if (bigEndian32(bytes, at) == 1) first = bytes.substr(at + kFrameHeader, page);
+std::string folderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+std::function<void(Store::RebuildStep)>& rebuildHook() {
+    static std::function<void(Store::RebuildStep)> hook;
+    return hook;
+}
+
+void reached(Store::RebuildStep step) {
+    if (rebuildHook()) rebuildHook()(step);
+}
+
+// A rebuild is made at "<save>.rebuild-partial", renamed to "<save>.rebuild" once it is whole and
+// on disk, and only then does the damaged file leave the path for the rebuilt one to take it. So a
+// "<save>.rebuild" found at a start is whole, and whatever is at the path beside it is the damaged
+// file it replaces; a partial one is this build's scratch and is removed.
+std::string rebuildName(const std::string& path) {
+    return path + ".rebuild";
+}
+
+void removeScratch(const std::string& name) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(name + suffix, ec);
+}
+
+// A save file holding exactly these entries, at `name`, in the mode the game reads it in.
+int makeStoreFile(const std::string& name, const Entries& entries, std::string& why) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection conn(raw);
+    sqlite3_stmt* insert = nullptr;
+    if (rc == SQLITE_OK) rc = run(raw, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) rc = prepareSchema(raw);
+    if (rc == SQLITE_OK) rc = run(raw, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(raw, "INSERT INTO progress(key, value, checksum) VALUES(?1, ?2, ?3)", -1,
+                                &insert, nullptr);
+    for (auto it = entries.begin(); rc == SQLITE_OK && it != entries.end(); ++it) {
+        sqlite3_bind_text(insert, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        sqlite3_bind_int(insert, 2, it->second);
+        sqlite3_bind_int64(insert, 3, entryChecksum(it->first, it->second));
+        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
+        sqlite3_reset(insert);
     }
+    sqlite3_finalize(insert);
+    if (rc == SQLITE_OK) rc = run(raw, "COMMIT");
+    // Recorded in the header now, while nothing else has the file open.
+    std::string mode;
+    if (rc == SQLITE_OK) rc = run(raw, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) why = errorText(raw, rc);
+    return rc;
+}
+
+// The entries in a file of their own, whole and synced, at "<save>.rebuild".
+bool writeRebuild(const std::string& path, const Entries& entries, std::string& why) {
+    const std::string partial = rebuildName(path) + "-partial";
+    removeScratch(partial);
+    int rc = makeStoreFile(partial, entries, why);
+    if (rc == SQLITE_OK && !syncPath(partial, O_RDONLY)) {
+        rc = SQLITE_IOERR;
+        why = std::strerror(errno);
+    }
+    if (rc != SQLITE_OK) {
+        removeScratch(partial);
+        return false;
+    }
+    reached(Store::RebuildStep::Written);
+    std::error_code ec;
+    fs::rename(partial, rebuildName(path), ec);
+    if (ec || !syncPath(folderOf(path), O_RDONLY | O_DIRECTORY)) {
+        why = ec ? ec.message() : std::strerror(errno);
+        removeScratch(partial);
+        return false;
+    }
+    reached(Store::RebuildStep::Whole);
+    return true;
+}
+
+// Puts a whole "<save>.rebuild" in place of whatever is at the path (set aside, never deleted).
+// `aside` names where that went ("" when the path held nothing).
+bool placeRebuild(const std::string& path, std::string& aside, std::string& why) {
+    bool anything = present(path);
+    for (const char* suffix : kCompanions) anything = anything || present(path + suffix);
+    if (anything && !setAside(path, aside, why)) return false;
+    reached(Store::RebuildStep::SetAside);
+    std::error_code ec;
+    fs::rename(rebuildName(path), path, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    syncPath(folderOf(path), O_RDONLY | O_DIRECTORY);
+    reached(Store::RebuildStep::InPlace);
+    return true;
+}
+
+// What a database and its log hold, read by SQLite from copies in a scratch folder: the files set
+// aside stay exactly as they were, whatever SQLite does to a log it replays.
+Entries readCopies(const std::string& dbBytes, const std::string& walBytes) {
     std::error_code ec;
     std::string scratch = (fs::temp_directory_path(ec) / "brawler-wal-XXXXXX").string();
-    if (first.empty() || ec || !::mkdtemp(scratch.data())) return {};
+    if (ec || !::mkdtemp(scratch.data())) return {};
     const std::string db = scratch + "/progress.db";
     bool written = true;
     for (const auto& [name, content] :
-         {std::pair<std::string, const std::string*>{db, &first}, {db + "-wal", &bytes}}) {
+         {std::pair<std::string, const std::string*>{db, &dbBytes}, {db + "-wal", &walBytes}}) {
+        if (content->empty()) continue;
         std::ofstream out(name, std::ios::binary);
         out.write(content->data(), static_cast<std::streamsize>(content->size()));
         written = written && static_cast<bool>(out.flush());
@@ -512,6 +734,32 @@ Entries readOrphanWal(const std::string& wal) {
     }
     fs::remove_all(scratch, ec);
     return found;
+}
+
+// What a WAL found without its database still holds: read beside a database made of the WAL's own
+// newest copy of the first page.
+Entries readOrphanWal(const std::string& wal) {
+    const std::string bytes = readFile(wal);
+    if (bytes.size() < kWalHeader || (bigEndian32(bytes, 0) & 0xfffffffeu) != 0x377f0682u) return {};
+    const uint32_t page = bigEndian32(bytes, 8);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return {};
+    std::string first;
+    for (std::size_t at = kWalHeader; at + kWalFrameHeader + page <= bytes.size();
+         at += kWalFrameHeader + page) {
+        if (bigEndian32(bytes, at) == 1) first = bytes.substr(at + kWalFrameHeader, page);
+    }
+    if (first.empty()) {
+        // The log only changed pages the file already had: under them lies what an empty save
+        // looks like, as this build makes one.
+        std::error_code ec;
+        std::string scratch = (fs::temp_directory_path(ec) / "brawler-empty-XXXXXX").string(), why;
+        if (ec || !::mkdtemp(scratch.data())) return {};
+        if (makeStoreFile(scratch + "/empty.db", {}, why) == SQLITE_OK)
+            first = readFile(scratch + "/empty.db");
+        fs::remove_all(scratch, ec);
+        if (first.empty()) return {};
+    }
+    return readCopies(first, bytes);
 }
 
 // SQLite deletes a WAL whose database is missing or empty, and with it whatever progress it held.
@@ -548,6 +796,21 @@ bool setAsideOrphans(const std::string& path, Entries& recovered, bool& moved) {
     return true;
 }
 
+// The one judgement of a save's health: its bytes first (a cut file, a damaged log: SQLite would
+// read either as an older or empty save without a word), then SQLite's own checks, the schema and
+// every entry's checksum.
+Attempt judge(const std::string& path) {
+    Attempt a;
+    a.reason = headerProblem(path);
+    if (a.reason.empty()) {
+        a.reason = walProblem(path + "-wal");
+        if (a.reason.empty()) return attemptOpen(path);
+        a.contents.entries = readCopies(readFile(path), readFile(path + "-wal"));
+    }
+    a.verdict = Verdict::Damaged;
+    return a;
+}
+
 const char* keyData(std::string_view key) {
     // A null pointer would bind SQL NULL, which never matches and never conflicts.
     return key.data() ? key.data() : "";
@@ -556,6 +819,14 @@ const char* keyData(std::string_view key) {
 }  // namespace
 
 // ---- [store] ----
+
+std::function<void()>& commitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// What one try at writing a batch came to.
+enum class Try { Landed, Failed, LockLost };
 
 struct Store::Database {
     SaveLock lock;  // declared first: released after the connection has closed
@@ -608,6 +879,7 @@ struct Store::Database {
             rc = stepOnce(upsert);
             sqlite3_clear_bindings(upsert);
         }
+        if (rc == SQLITE_OK && commitHook()) commitHook()();
         if (rc == SQLITE_OK) rc = stepOnce(commit);
         if (rc != SQLITE_OK) {
             reason = errorText(db, rc);
@@ -615,15 +887,128 @@ struct Store::Database {
         }
         return rc;
     }
+    // A batch written under the lock, which is checked first: another copy may hold a fresh one.
+    Try tryWrite(const Entries& batch, int busyTimeoutMs, std::string& reason) {
+        if (!lock.stillHeld(reason)) return Try::LockLost;
+        sqlite3_busy_timeout(conn.get(), busyTimeoutMs);
+        const int rc = write(batch, reason);
+        sqlite3_busy_timeout(conn.get(), kBusyTimeoutMs);
+        return rc == SQLITE_OK ? Try::Landed : Try::Failed;
+    }
 };
+
+struct Store::Writer {
+    struct News {
+        Try result;
+        std::string reason;
+    };
+    std::mutex m;
+    std::condition_variable wake;  // to the writer: a write, a flush, quit
+    std::condition_variable idle;  // from the writer: a try ended
+    Entries queued;                // the newest value of each entry not yet handed to SQLite
+    Entries writing;               // the batch SQLite is writing now
+    bool busy = false;
+    bool retryNow = false;
+    bool stop = false;
+    bool done = false;
+    bool lockLost = false;
+    std::vector<News> news;
+    std::atomic<bool> hasNews{false};
+    std::thread thread;
+
+    std::size_t waiting() const {
+        std::size_t n = queued.size();
+        for (const auto& [key, value] : writing) n += queued.count(key) ? 0 : 1;
+        return n;
+    }
+};
+
+// The writing thread: every batch in order, a failed one kept under the newer values given since
+// and tried again at the next write, a flush, quit, or a second later. Only what the two objects
+// hold is touched, so a writer left behind at quit never reaches a store that is gone.
+void Store::writerLoop(Writer& w, Database& db) {
+    std::unique_lock lk(w.m);
+    bool lastFailed = false;
+    for (;;) {
+        if (w.queued.empty() || w.lockLost) {
+            if (w.stop) break;
+            w.wake.wait(lk);
+            continue;
+        }
+        if (lastFailed && !w.stop && !w.retryNow) {
+            w.wake.wait_for(lk, std::chrono::seconds(1));
+            lastFailed = false;
+            continue;
+        }
+        w.retryNow = false;
+        w.writing.swap(w.queued);
+        w.busy = true;
+        const bool closing = w.stop;
+        lk.unlock();
+        std::string reason;
+        const Try result = db.tryWrite(w.writing, closing ? kClosingBusyTimeoutMs : kBusyTimeoutMs, reason);
+        lk.lock();
+        w.busy = false;
+        if (result != Try::Landed) {
+            for (auto& [key, value] : w.writing) w.queued.try_emplace(key, value);
+            lastFailed = true;
+        }
+        w.lockLost = w.lockLost || result == Try::LockLost;
+        w.writing.clear();
+        w.news.push_back({result, std::move(reason)});
+        w.hasNews = true;
+        w.idle.notify_all();
+        if (closing && result != Try::Landed) break;
+    }
+    w.done = true;
+    w.idle.notify_all();
+}
 
 Store::Store() = default;
 
 Store::~Store() {
+    if (writer_) {
+        Writer& w = *writer_;
+        std::unique_lock lk(w.m);
+        w.stop = true;
+        w.wake.notify_all();
+        // Said only when the last writes keep the quit waiting (a lock held elsewhere, a slow disk).
+        bool finished = w.idle.wait_for(lk, std::chrono::milliseconds(200), [&w] { return w.done; });
+        if (!finished) {
+            logf(LogLevel::Warning, "store", "quitting: waiting up to %d s for %zu entries to reach %s",
+                 (kClosingBusyTimeoutMs + 2000) / 1000, w.waiting(), path_.c_str());
+            finished = w.idle.wait_for(lk, std::chrono::milliseconds(kClosingBusyTimeoutMs + 2000),
+                                       [&w] { return w.done; });
+        }
+        const std::size_t left = w.waiting();
+        lk.unlock();
+        if (!finished) {
+            // A disk that never answers: the writer and its connection are left to it, and the
+            // process ends without them.
+            w.thread.detach();
+            [[maybe_unused]] Writer* leftWriter = writer_.release();
+            [[maybe_unused]] Database* leftDb = db_.release();
+        } else {
+            w.thread.join();
+            takeNews();
+        }
+        if (left > 0 && persistent_)
+            logf(LogLevel::Error, "store", "%zu entries written this session never reached %s and are lost",
+                 left, path_.c_str());
+        return;
+    }
     if (!db_ || !db_->writable || pending_.empty()) return;
     if (writePending(kClosingBusyTimeoutMs)) return;
     logf(LogLevel::Error, "store", "%zu entries written this session never reached %s and are lost",
          pending_.size(), path_.c_str());
+}
+
+void Store::setCommitHookForTests(std::function<void()> hook) {
+    commitHook() = std::move(hook);
+}
+
+void Store::setRebuildHookForTests(std::function<void(RebuildStep)> hook) {
+    rebuildHook() = std::move(hook);
 }
 
 std::unique_ptr<Store> Store::openInMemory() {
@@ -647,34 +1032,71 @@ std::string Store::defaultPath() {
 
 std::unique_ptr<Store> Store::open(const std::string& path) {
     auto store = openInMemory();
-    if (path.empty()) {
-        logError("store", "no save file path given; progress is kept in memory only this session");
-        return store;
-    }
+    auto inMemoryOnly = [&store](const std::string& why) {
+        logf(LogLevel::Error, "store", "%s; progress is kept in memory only this session", why.c_str());
+        store->setNotice("Progress cannot be saved: " + why);
+        return std::move(store);
+    };
+    if (path.empty()) return inMemoryOnly("no save file path given");
     if (fs::path folder = fs::path(path).parent_path(); !folder.empty()) {
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (ec) {
-            logf(LogLevel::Error, "store",
-                 "cannot create %s (%s); progress is kept in memory only this session", folder.c_str(),
-                 ec.message().c_str());
-            return store;
-        }
+        if (ec) return inMemoryOnly("cannot create " + folder.string() + " (" + ec.message() + ")");
     }
+    if (std::error_code ec; fs::is_directory(fs::symlink_status(path, ec)))
+        return inMemoryOnly("a folder stands where the save file should be (" + path + ")");
 
     auto db = std::make_unique<Database>();
-    std::string holder;
-    if (db->lock.take(path, holder) == SaveLock::State::HeldElsewhere) {
-        // Read what the other copy has saved, change nothing on disk, not even a damaged file.
+    std::string holder, lockProblem;
+    const SaveLock::State lock = db->lock.take(path, holder, lockProblem);
+    if (lock != SaveLock::State::Held) {
+        // Read what is saved, change nothing on disk, not even a damaged file: this copy may be
+        // the second one.
         Attempt a = openForReading(path);
         store->values_ = std::move(a.contents.entries);
         store->path_ = path;
-        logf(LogLevel::Warning, "store",
-             "%s is in use by another running copy of the game%s; this one reads it but saves nothing",
-             path.c_str(), holder.empty() ? "" : (" (process " + holder + ")").c_str());
-        store->setNotice("Another copy of the game is using this save: progress made here is not saved");
+        if (lock == SaveLock::State::HeldElsewhere) {
+            logf(LogLevel::Warning, "store",
+                 "%s is in use by another running copy of the game%s; this one reads it but saves nothing",
+                 path.c_str(), holder.empty() ? "" : (" (process " + holder + ")").c_str());
+            store->setNotice("Another copy of the game is using this save: progress made here is not saved");
+        } else if (a.verdict == Verdict::Damaged) {
+            logf(
+                LogLevel::Error, "store",
+                "%s is damaged (%s) and cannot be set aside without its lock (%s.lock: %s); what still reads "
+                "is kept in memory only this session",
+                path.c_str(), a.reason.c_str(), path.c_str(), lockProblem.c_str());
+            store->setNotice("The save file is damaged: progress is not saved this session");
+        } else if (!modeAllowsWriting(path) && present(path)) {
+            const char* why =
+                ::access(path.c_str(), W_OK) != 0 ? "the file is read-only" : "its folder is read-only";
+            logf(
+                LogLevel::Error, "store",
+                "%s cannot be written (%s); saved progress is read, new progress is kept in memory only this "
+                "session",
+                path.c_str(), why);
+            store->setNotice(std::string("Progress cannot be saved: ") + why);
+        } else {
+            logf(LogLevel::Error, "store",
+                 "the lock %s.lock cannot be used (%s); this copy reads %s but saves nothing", path.c_str(),
+                 lockProblem.c_str(), path.c_str());
+            store->setNotice("Progress cannot be saved: the save's lock file cannot be used (" + lockProblem +
+                             ")");
+        }
         return store;
     }
+
+    // A rebuild that a crash cut short: finish it (the damaged file at the path goes aside).
+    if (present(rebuildName(path))) {
+        std::string aside, why;
+        if (!placeRebuild(path, aside, why))
+            return inMemoryOnly("a rebuilt save could not be put in place of " + path + " (" + why + ")");
+        logf(LogLevel::Warning, "store", "%s is damaged; a rebuild cut short was finished%s%s", path.c_str(),
+             aside.empty() ? "" : ", the damaged file set aside as ", aside.c_str());
+        store->setNotice("The save file was damaged and set aside: what still read was kept");
+    }
+    removeScratch(rebuildName(path) + "-partial");
+
     Entries recovered;
     bool orphans = false;
     if (!setAsideOrphans(path, recovered, orphans)) return store;
@@ -682,13 +1104,23 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         store->setNotice(std::string("A save file was found incomplete and set aside: ") +
                          (recovered.empty() ? "progress starts over" : "what still read was kept"));
 
-    Attempt a = attemptOpen(path);
+    // A save is only ever made whole at another name and renamed into place, so that a cut or
+    // empty file at the path always means damage.
+    Attempt a;
+    if (!present(path)) {
+        std::string aside, why;
+        if (!writeRebuild(path, recovered, why) || !placeRebuild(path, aside, why))
+            logf(LogLevel::Error, "store", "cannot make %s (%s)", path.c_str(), why.c_str());
+        a = attemptOpen(path);
+    } else {
+        a = judge(path);
+    }
     if (a.verdict == Verdict::Damaged) {
         const std::string reason = a.reason;
         recovered = std::move(a.contents.entries);
         a.conn = Connection();
         std::string aside, whyNot;
-        if (!setAside(path, aside, whyNot)) {
+        if (!writeRebuild(path, recovered, whyNot) || !placeRebuild(path, aside, whyNot)) {
             logf(LogLevel::Error, "store",
                  "%s is damaged (%s) and could not be set aside (%s); progress is kept in memory only this "
                  "session",
@@ -717,17 +1149,14 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         }
     }
     store->values_ = recovered;
-    if (a.conn.get() && a.verdict == Verdict::Healthy) {
-        // The rebuilt file gets the entries that read; they are written like any other.
-        store->pending_ = std::move(recovered);
-    }
 
     if (!a.conn.get()) {
         logf(LogLevel::Error, "store", "cannot open %s (%s); progress is kept in memory only this session",
              path.c_str(), a.reason.c_str());
+        store->setNotice("Progress cannot be saved: " + a.reason);
         return store;
     }
-    for (auto& [key, value] : a.contents.entries) store->values_.try_emplace(key, value);
+    for (auto& [key, value] : a.contents.entries) store->values_[key] = value;
     db->conn = std::move(a.conn);
     db->writable = a.verdict == Verdict::Healthy;
     store->path_ = path;
@@ -739,8 +1168,19 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
              "session",
              path.c_str(), a.reason.c_str());
         store->setNotice("Progress cannot be saved: " + a.reason);
+        return store;
     }
-    if (!store->pending_.empty()) store->writePending(kBusyTimeoutMs);
+#ifndef __EMSCRIPTEN__
+    // A page's build has no threads: there the writes stay on the caller's thread.
+    try {
+        store->writer_ = std::make_unique<Writer>();
+        store->writer_->thread =
+            std::thread(&Store::writerLoop, std::ref(*store->writer_), std::ref(*store->db_));
+    } catch (const std::system_error& e) {
+        store->writer_.reset();
+        logf(LogLevel::Warning, "store", "no thread for writing (%s); writes wait for the disk", e.what());
+    }
+#endif
     return store;
 }
 
@@ -749,8 +1189,8 @@ void Store::reportWriteFailure(std::string_view reason) {
     if (failing_) return;
     failing_ = true;
     logf(LogLevel::Error, "store",
-         "progress could not be saved to %s (%.*s); retrying at every write and at quit", path_.c_str(),
-         static_cast<int>(reason.size()), reason.data());
+         "progress could not be saved to %s (%.*s); retrying at every write, every second and at quit",
+         path_.c_str(), static_cast<int>(reason.size()), reason.data());
     setNotice("Progress could not be saved: " + std::string(reason) + "; retrying");
 }
 
@@ -763,14 +1203,53 @@ void Store::reportWritesLanded() {
     setNotice("Progress saved");
 }
 
+void Store::reportLockLost(std::string_view why) {
+    if (!persistent_) return;
+    // Another copy may hold a fresh lock by now: writing on would undo what it writes.
+    persistent_ = false;
+    logf(LogLevel::Error, "store", "the lock of %s is lost (%.*s); this copy saves nothing more",
+         path_.c_str(), static_cast<int>(why.size()), why.data());
+    setNotice("Progress is no longer saved: the save's lock file was removed or replaced");
+}
+
+void Store::takeNews() {
+    if (!writer_ || !writer_->hasNews) return;
+    std::vector<Writer::News> news;
+    {
+        std::lock_guard lk(writer_->m);
+        news.swap(writer_->news);
+        writer_->hasNews = false;
+    }
+    for (const Writer::News& n : news) {
+        if (n.result == Try::Landed) reportWritesLanded();
+        if (n.result == Try::Failed) reportWriteFailure(n.reason);
+        if (n.result == Try::LockLost) reportLockLost(n.reason);
+    }
+}
+
+void Store::refreshNotice() const {
+    // Only the news of this store's own writer changes here; the store itself is never const.
+    const_cast<Store*>(this)->takeNews();
+}
+
+std::size_t Store::unsaved() const {
+    if (!writer_) return pending_.size();
+    refreshNotice();
+    std::lock_guard lk(writer_->m);
+    return writer_->waiting();
+}
+
 bool Store::writePending(int busyTimeoutMs) {
     if (pending_.empty()) return true;
     if (!db_ || !db_->writable) return false;
-    sqlite3_busy_timeout(db_->conn.get(), busyTimeoutMs);
     std::string reason;
-    const int rc = db_->write(pending_, reason);
-    sqlite3_busy_timeout(db_->conn.get(), kBusyTimeoutMs);
-    if (rc != SQLITE_OK) {
+    const Try result = db_->tryWrite(pending_, busyTimeoutMs, reason);
+    if (result == Try::LockLost) {
+        db_->writable = false;
+        reportLockLost(reason);
+        return false;
+    }
+    if (result == Try::Failed) {
         reportWriteFailure(reason);
         return false;
     }
@@ -780,7 +1259,17 @@ bool Store::writePending(int busyTimeoutMs) {
 }
 
 bool Store::flush() {
-    return writePending(kBusyTimeoutMs);
+    if (!writer_) return writePending(kBusyTimeoutMs);
+    Writer& w = *writer_;
+    {
+        std::unique_lock lk(w.m);
+        w.retryNow = true;
+        w.wake.notify_all();
+        // Until the writer has tried what it holds once more: all of it landed, or the try failed.
+        w.idle.wait_for(lk, std::chrono::milliseconds(kBusyTimeoutMs + 1000),
+                        [&w] { return w.lockLost || (!w.busy && (w.queued.empty() || !w.retryNow)); });
+    }
+    return unsaved() == 0;
 }
 
 int32_t Store::getInt(std::string_view key) const {
@@ -794,11 +1283,19 @@ void Store::setInt(std::string_view key, int32_t value) {
     } else {
         values_.emplace(std::string(key), value);
     }
+    takeNews();
     if (!persistent_) return;
-    if (auto it = pending_.find(key); it != pending_.end()) {
+    Entries& waiting = writer_ ? writer_->queued : pending_;
+    std::unique_lock<std::mutex> lk;
+    if (writer_) lk = std::unique_lock(writer_->m);
+    if (auto it = waiting.find(key); it != waiting.end()) {
         it->second = value;
     } else {
-        pending_.emplace(std::string(key), value);
+        waiting.emplace(std::string(key), value);
+    }
+    if (writer_) {
+        writer_->wake.notify_all();
+        return;
     }
     writePending(kBusyTimeoutMs);
 }

@@ -5,6 +5,7 @@
 #include "combat/HealthScript.h"
 #include "core/World.h"
 #include "level/GameManager.h"
+#include "platform/Settings.h"
 
 namespace game {
 engine::Ref<CharacterController> CharacterController::instance;
@@ -42,6 +43,17 @@ void CharacterController::ShieldButtonON() {
 void CharacterController::ShieldButtonOFF() {
     Shield_bool = false;
     if (auto* a = _animator.get()) a->setBool(names::kShieldBool, false);
+}
+
+void CharacterController::ShieldPressed() {
+    if (engine::Settings::get().shieldMode() == engine::Settings::ShieldMode::Toggle && Shield_bool)
+        ShieldButtonOFF();
+    else
+        ShieldButtonON();
+}
+
+void CharacterController::ShieldReleased() {
+    if (engine::Settings::get().shieldMode() != engine::Settings::ShieldMode::Toggle) ShieldButtonOFF();
 }
 
 void CharacterController::DamageCubeON() {
@@ -83,6 +95,8 @@ void CharacterController::reflect(engine::TypeBuilder<CharacterController>& t) {
     t.op("Combo", &CharacterController::Combo);
     t.op("ShieldButtonON", &CharacterController::ShieldButtonON);
     t.op("ShieldButtonOFF", &CharacterController::ShieldButtonOFF);
+    t.op("ShieldPressed", &CharacterController::ShieldPressed);
+    t.op("ShieldReleased", &CharacterController::ShieldReleased);
     t.op("DamageCubeON", &CharacterController::DamageCubeON);
     t.op("DamageCubeOFF", &CharacterController::DamageCubeOFF);
     t.op("dead", &CharacterController::dead);

@@ -30,6 +30,10 @@ class CharacterController : public engine::Component {
     void Combo();
     void ShieldButtonON();
     void ShieldButtonOFF();
+    // The player's shield button (or key, or pad button) going down and up: held while held, or,
+    // for a player who cannot keep a button down, each press turns the shield on or off.
+    void ShieldPressed();
+    void ShieldReleased();
     void DamageCubeON();
     void DamageCubeOFF();
     void dead();

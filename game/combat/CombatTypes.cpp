@@ -8,6 +8,7 @@
 #include "combat/HealthScript.h"
 #include "combat/PlayerCamera.h"
 #include "combat/ThirdPersonMovement.h"
+#include "combat/TouchControlsLayout.h"
 #include "reflect/Registry.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void registerCombatTypes() {
     r.add<PlayerCamera>("PlayerCamera");
     r.add<FightPresentation>("FightPresentation");
     r.add<ThirdPersonMovement>("ThirdPersonMovement");
+    r.add<TouchControlsLayout>("TouchControlsLayout");
 
     r.addStatic("HealthScript.instance", [] { return Value::ofComponent(HealthScript::instance.handle()); });
     r.addStatic("CharacterController.instance",

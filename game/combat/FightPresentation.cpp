@@ -11,6 +11,7 @@
 #include "combat/HealthScript.h"
 #include "combat/PlayerCamera.h"
 #include "core/World.h"
+#include "platform/Settings.h"
 #include "render/CameraMath.h"
 
 namespace game {
@@ -21,6 +22,19 @@ const engine::Vec3 kDamageColour{1.f, 0.92f, 0.3f};
 const engine::Vec3 kHurtColour{1.f, 0.35f, 0.3f};
 const engine::Vec3 kBlockColour{0.55f, 0.8f, 1.f};
 constexpr float kHeadHeight = 2.1f;
+
+// How much of a shake or a flash the player's setting lets through: reduced is a third of it,
+// enough to feel a blow land without the picture jumping.
+float effectScale(engine::Settings::Effect e) {
+    switch (e) {
+        case engine::Settings::Effect::Full:
+            return 1.f;
+        case engine::Settings::Effect::Reduced:
+            return 0.35f;
+        default:
+            return 0.f;
+    }
+}
 
 }  // namespace
 
@@ -47,6 +61,7 @@ void FightPresentation::Landed(HealthScript* struck) {
     flash(fighter);
     shakeLeft_ = shakeSeconds;
     shakeClock_ = 0.f;
+    shakeScale_ = effectScale(engine::Settings::get().cameraShake());
 }
 
 void FightPresentation::Blocked(HealthScript* shielded) {
@@ -112,9 +127,14 @@ void FightPresentation::flash(engine::GameObject& fighter) {
     Flash* slot = &flashes_[0];
     for (Flash& f : flashes_)
         if (f.model.get() == model || (!f.model.get() && slot->model.get() != model)) slot = &f;
+    if (slot->model.get() == model && slot->sinceStart < 1.f / flashesPerSecond) return;  // still fading
+    const float peak = effectScale(engine::Settings::get().hitFlash());
+    if (peak <= 0.f) return;
     slot->model = model;
     slot->left = flashSeconds;
-    model->flash = 1.f;
+    slot->peak = peak;
+    slot->sinceStart = 0.f;
+    model->flash = peak;
 }
 
 void FightPresentation::placeNumbers(float dt) {
@@ -215,16 +235,18 @@ void FightPresentation::lateUpdate() {
     if (engine::render::CameraComponent* cam = camera.get()) {
         shakeLeft_ = std::max(0.f, shakeLeft_ - dt);
         shakeClock_ += dt;
-        const float amount = shakeSeconds > 0.f ? shakeDegrees * shakeLeft_ / shakeSeconds : 0.f;
+        const float amount =
+            shakeSeconds > 0.f ? shakeScale_ * shakeDegrees * shakeLeft_ / shakeSeconds : 0.f;
         cam->shake = amount > 0.f ? engine::Vec3(amount * std::sin(shakeClock_ * 71.f),
                                                  amount * std::sin(shakeClock_ * 53.f + 1.3f), 0.f)
                                   : engine::Vec3(0.f);
     }
     for (Flash& f : flashes_) {
+        f.sinceStart += dt;
         engine::render::SkinnedModel* model = f.model.get();
         if (!model || f.left <= 0.f) continue;
         f.left = std::max(0.f, f.left - dt);
-        model->flash = flashSeconds > 0.f ? f.left / flashSeconds : 0.f;
+        model->flash = flashSeconds > 0.f ? f.peak * f.left / flashSeconds : 0.f;
     }
     placeNumbers(dt);
     fadePlayer();
@@ -243,6 +265,7 @@ void FightPresentation::reflect(engine::TypeBuilder<FightPresentation>& t) {
     t.field("shakeDegrees", &FightPresentation::shakeDegrees);
     t.field("shakeSeconds", &FightPresentation::shakeSeconds);
     t.field("flashSeconds", &FightPresentation::flashSeconds);
+    t.field("flashesPerSecond", &FightPresentation::flashesPerSecond);
     t.field("numberSeconds", &FightPresentation::numberSeconds);
     t.field("numberRise", &FightPresentation::numberRise);
     t.field("fadeDistance", &FightPresentation::fadeDistance);

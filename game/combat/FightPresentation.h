@@ -44,6 +44,9 @@ class FightPresentation : public engine::Component {
     float shakeDegrees = 1.6f;
     float shakeSeconds = 0.28f;
     float flashSeconds = 0.16f;
+    // No model flashes more often than this many times a second, whatever the blows: a faster
+    // flicker is what can set off a seizure.
+    float flashesPerSecond = 3.f;
     float numberSeconds = 0.9f;
     float numberRise = 70.f;    // reference pixels over a number's life
     float fadeDistance = 0.8f;  // a body's width: closer than this the player's model fades
@@ -65,6 +68,8 @@ class FightPresentation : public engine::Component {
     struct Flash {
         engine::Ref<engine::render::SkinnedModel> model;
         float left = 0.f;
+        float peak = 1.f;
+        float sinceStart = 1e9f;  // seconds since this model's last flash began
     };
     struct Seen {
         engine::Ref<HealthScript> health;
@@ -84,6 +89,7 @@ class FightPresentation : public engine::Component {
     std::size_t nextNumber_ = 0;
     float shakeLeft_ = 0.f;
     float shakeClock_ = 0.f;
+    float shakeScale_ = 1.f;  // the player's camera shake setting when the blow landed
     bool endShown_ = false;
 };
 

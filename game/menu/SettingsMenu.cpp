@@ -1,5 +1,6 @@
 #include "menu/SettingsMenu.h"
 
+#include <iterator>
 #include <string>
 
 #include "SceneSwitches.h"
@@ -21,8 +22,11 @@ const engine::Vec3 kBindingColour{0.22f, 0.26f, 0.4f};
 const engine::Vec3 kCapturingColour{0.96f, 0.55f, 0.15f};
 
 std::string bindingLabel(const Settings::Binding& b) {
-    return (b.key.empty() ? kUnbound : b.key) + std::string("  /  ") +
-           (b.padButton.empty() ? kUnbound : b.padButton);
+    const std::string key(b.key == engine::input::Key::Unknown ? kUnbound : engine::input::keyName(b.key));
+    const std::string pad(b.padButton == engine::input::PadButton::Count
+                              ? kUnbound
+                              : engine::input::padButtonName(b.padButton));
+    return key + "  /  " + pad;
 }
 
 }  // namespace
@@ -37,6 +41,8 @@ void SettingsMenu::reflect(engine::TypeBuilder<SettingsMenu>& t) {
     t.field("ConsentButton", &SettingsMenu::ConsentButton);
     t.field("BindingButtons", &SettingsMenu::BindingButtons);
     t.field("Hint", &SettingsMenu::Hint);
+    t.field("AccessPanel", &SettingsMenu::AccessPanel);
+    t.field("AccessButtons", &SettingsMenu::AccessButtons);
     t.op("Open", &SettingsMenu::Open);
     t.op("Close", &SettingsMenu::Close);
     t.op("MusicUp", &SettingsMenu::MusicUp);
@@ -49,6 +55,15 @@ void SettingsMenu::reflect(engine::TypeBuilder<SettingsMenu>& t) {
     t.op("Rebind", &SettingsMenu::Rebind);
     t.op("ResetControls", &SettingsMenu::ResetControls);
     t.op("Refresh", &SettingsMenu::Refresh);
+    t.op("OpenAccess", &SettingsMenu::OpenAccess);
+    t.op("CloseAccess", &SettingsMenu::CloseAccess);
+    t.op("CycleShield", &SettingsMenu::CycleShield);
+    t.op("CycleShake", &SettingsMenu::CycleShake);
+    t.op("CycleFlash", &SettingsMenu::CycleFlash);
+    t.op("CycleTextSize", &SettingsMenu::CycleTextSize);
+    t.op("CycleSpeed", &SettingsMenu::CycleSpeed);
+    t.op("ToggleHand", &SettingsMenu::ToggleHand);
+    t.op("ToggleButtonSize", &SettingsMenu::ToggleButtonSize);
 }
 
 void SettingsMenu::onLoaded() {
@@ -70,7 +85,70 @@ void SettingsMenu::Close() {
     // A rebind left waiting would take the next key pressed in the game.
     Settings::get().cancelCapture();
     setActive(SettingsPanel, false);
+    setActive(AccessPanel, false);
     setActive(ReturnPanel, true);
+}
+
+void SettingsMenu::OpenAccess() {
+    Settings::get().cancelCapture();
+    Refresh();
+    setActive(SettingsPanel, false);
+    setActive(AccessPanel, true);
+}
+
+void SettingsMenu::CloseAccess() {
+    setActive(AccessPanel, false);
+    setActive(SettingsPanel, true);
+}
+
+namespace {
+// The choice after `current` in `values`, round to the first again.
+template <class T, std::size_t N>
+T after(const T (&values)[N], T current) {
+    for (std::size_t k = 0; k < N; ++k)
+        if (values[k] == current) return values[(k + 1) % N];
+    return values[0];
+}
+
+template <class Enum>
+Enum nextOf(Enum e) {
+    return static_cast<Enum>((static_cast<int>(e) + 1) % static_cast<int>(Enum::Count));
+}
+}  // namespace
+
+void SettingsMenu::CycleShield() {
+    Settings::get().setShieldMode(nextOf(Settings::get().shieldMode()));
+    Refresh();
+}
+
+void SettingsMenu::CycleShake() {
+    Settings::get().setCameraShake(nextOf(Settings::get().cameraShake()));
+    Refresh();
+}
+
+void SettingsMenu::CycleFlash() {
+    Settings::get().setHitFlash(nextOf(Settings::get().hitFlash()));
+    Refresh();
+}
+
+void SettingsMenu::CycleTextSize() {
+    Settings::get().setTextSize(after(Settings::kTextSizes, Settings::get().textSize()));
+    Refresh();
+}
+
+void SettingsMenu::CycleSpeed() {
+    Settings::get().setGameSpeed(after(Settings::kGameSpeeds, Settings::get().gameSpeed()));
+    Refresh();
+}
+
+void SettingsMenu::ToggleHand() {
+    Settings::get().setLeftHanded(!Settings::get().leftHanded());
+    Refresh();
+}
+
+void SettingsMenu::ToggleButtonSize() {
+    Settings::get().setLargeButtons(!Settings::get().largeButtons());
+    Refresh();
 }
 
 void SettingsMenu::MusicUp() {
@@ -154,6 +232,18 @@ void SettingsMenu::Refresh() {
         b->color = waiting ? kCapturingColour : kBindingColour;
     }
     if (auto* t = Hint.get()) t->text = s.capturing() ? kCaptureHint : kIdleHint;
+    static constexpr const char* kEffectLabels[] = {"Full", "Reduced", "Off"};
+    const std::string labels[] = {
+        s.shieldMode() == Settings::ShieldMode::Toggle ? "Toggle (press)" : "Hold",
+        kEffectLabels[static_cast<int>(s.cameraShake())],
+        kEffectLabels[static_cast<int>(s.hitFlash())],
+        std::to_string(s.textSize()) + "%",
+        std::to_string(s.gameSpeed()) + "%",
+        s.leftHanded() ? "Left-handed" : "Right-handed",
+        s.largeButtons() ? "Large" : "Normal",
+    };
+    for (std::size_t k = 0; k < AccessButtons.size() && k < std::size(labels); ++k)
+        if (auto* b = AccessButtons[k].get()) b->label = labels[k];
 }
 
 }  // namespace game

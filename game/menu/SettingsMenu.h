@@ -1,7 +1,8 @@
 // The settings screen, reached from the title panel and from the pause panel: music and effects
-// volume, fullscreen, graphics quality, and a rebind button per fight action showing its key and pad button.
-// It edits the process-wide engine::Settings; the front ends apply and save what changed, and the input layer
-// completes a rebind with the next key or pad button pressed.
+// volume, fullscreen, graphics quality, and a rebind button per fight action showing its key and pad button;
+// its second page holds the accessibility settings (shield, shake, flash, text size, game speed, touch
+// layout). It edits the process-wide engine::Settings; the front ends apply and save what changed, and the
+// input layer completes a rebind with the next key or pad button pressed.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ class SettingsMenu : public engine::Component {
     // One per action, in the order of the settings' action table (game::FightAction).
     std::vector<engine::Ref<engine::ui::Button>> BindingButtons;
     engine::Ref<engine::ui::Text> Hint;
+    // The second page: how the game is shown and answers. Its buttons, in order: shield, camera
+    // shake, hit flash, text size, game speed, the touch controls' hand, their size.
+    engine::Ref<engine::GameObject> AccessPanel;
+    std::vector<engine::Ref<engine::ui::Button>> AccessButtons;
 
     void onLoaded() override;
     // Labels follow changes made outside this screen too: a rebind completes in the input layer.
@@ -48,6 +53,15 @@ class SettingsMenu : public engine::Component {
     // `action` is an index into the settings' action table; the same one again cancels.
     void Rebind(std::int32_t action);
     void ResetControls();
+    void OpenAccess();
+    void CloseAccess();
+    void CycleShield();
+    void CycleShake();
+    void CycleFlash();
+    void CycleTextSize();
+    void CycleSpeed();
+    void ToggleHand();
+    void ToggleButtonSize();
     // Shows the settings as they are now.
     void Refresh();
 

@@ -82,7 +82,9 @@ TEST_F(ScriptProcess, GameCommandsRefuseWordsTheyDoNotTake) {
         {"pad Nope", "error: unknown pad button 'Nope'"},
         {"settings",
          "error: usage: settings music|effects|fullscreen|graphics|capture|path|reload | settings key|pad "
-         "ACTION"},
+         "ACTION | settings shield|shake|flash|textsize|speed|hand|buttons [VALUE]"},
+        {"settings speed 60", "error: speed is 100, 85, 70 or 50"},
+        {"settings shield press", "error: shield is hold or toggle"},
         {"settings key Dance", "error: unknown action 'Dance'"},
         {"overlay spin", "error: usage: overlay [close | covered | autoplay on|off]"},
         {"overlay close", "error: no ad on screen"},

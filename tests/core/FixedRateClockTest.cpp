@@ -13,8 +13,9 @@ struct Shown {
     int fewest = 1 << 30;
 };
 
-Shown display(double hz, int pictures, double step = 1.0 / 60.0) {
+Shown display(double hz, int pictures, double step = 1.0 / 60.0, double speed = 1.0) {
     engine::FixedRateClock clock(step);
+    clock.setSpeed(speed);
     Shown r;
     for (int k = 0; k < pictures; ++k) {
         const int n = clock.advance(1.0 / hz);
@@ -37,6 +38,24 @@ TEST(FixedRateClock, TenSecondsOfAnyDisplayRunTheSameFrames) {
         EXPECT_EQ(r.most, c.most);
         EXPECT_EQ(r.fewest, c.fewest);
     }
+}
+
+// A slower game runs fewer frames of the same length in the same real time: ten real seconds at
+// 50% are five world seconds, on any display.
+TEST(FixedRateClock, ASlowerSpeedRunsFewerFramesOfTheSameLength) {
+    for (const double speed : {1.0, 0.85, 0.7, 0.5})
+        for (const double hz : {30.0, 60.0, 144.0}) {
+            SCOPED_TRACE(testing::Message() << speed << " at " << hz << " Hz");
+            const Shown r = display(hz, static_cast<int>(10 * hz), 1.0 / 60.0, speed);
+            EXPECT_NEAR(r.frames, 600 * speed, 1);
+            EXPECT_LE(r.most, hz <= 30 ? 2 : 1) << "never a burst of frames";
+        }
+    engine::FixedRateClock clock(1.0 / 60.0);
+    clock.setSpeed(0.5);
+    clock.setSpeed(0.0);
+    clock.setSpeed(-1.0);
+    EXPECT_EQ(clock.speed(), 0.5) << "a speed not above 0 is refused";
+    EXPECT_EQ(clock.step(), 1.0 / 60.0) << "the world's frame keeps its length";
 }
 
 TEST(FixedRateClock, AStallRunsAHandfulOfFramesAndDropsTheRest) {

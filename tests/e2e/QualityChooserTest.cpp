@@ -49,5 +49,50 @@ INSTANTIATE_TEST_SUITE_P(
                    QualityPreset::Low}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
+// A device whose frames take this long at each preset (low, medium, high), played for a while.
+struct DeviceCase {
+    const char* name;
+    double lowMs, mediumMs, highMs;
+    double seconds;
+    QualityPreset settled;
+    int mostChanges;
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QualityOverTime : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(QualityOverTime, StepsUpWhenFramesKeepUpAndDoesNotFlipBetweenTwoPresets) {
+    const DeviceCase& c = GetParam();
+    QualityChooser chooser;
+    chooser.start(Settings::Graphics::Automatic, "llvmpipe (LLVM 15.0.6, 256 bits)");
+    int changes = 0;
+    for (double t = 0; t < c.seconds * 1000.0;) {
+        const QualityPreset p = chooser.preset();
+        const double ms = p == QualityPreset::Low      ? c.lowMs
+                          : p == QualityPreset::Medium ? c.mediumMs
+                                                       : c.highMs;
+        changes += chooser.frameDrawn(ms);
+        t += ms;
+    }
+    EXPECT_EQ(chooser.preset(), c.settled);
+    EXPECT_LE(changes, c.mostChanges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QualityOverTime,
+    testing::Values(
+        // Fast everywhere: low, medium, high, one step each few seconds.
+        DeviceCase{"fast_device_climbs_to_high", 5.0, 8.0, 12.0, 10.0, QualityPreset::High, 2},
+        // Keeps up at medium only: high is tried, fails, and is tried less and less often
+        // (10 s, 20 s, 40 s later): four tries in two minutes, where a fixed wait would make thirty.
+        DeviceCase{"medium_device_settles_without_flipping", 10.0, 14.0, 30.0, 120.0, QualityPreset::Medium,
+                   9},
+        // Slow everywhere (software drawing at a phone's density): stays low.
+        DeviceCase{"slow_device_stays_low", 26.0, 40.0, 80.0, 60.0, QualityPreset::Low, 0}),
+    [](const testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace app

@@ -2,6 +2,7 @@
 // bend without tearing, with a face in front; descriptions refused by field; files the game loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,14 @@ using engine::anim::kLimbCount;
 using engine::anim::Limb;
 using engine::render::SkinnedVertex;
 
-const std::array<const char*, 5> kBodies = {"boxer", "wrestler", "kickboxer", "masked", "brute"};
+// Every body the game ships: the four fighters, the old enemy and the ten rivals.
+std::vector<std::string> allBodies() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(BRAWLER_FIGHTERS_DIR))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 BodyShape body(const std::string& name) {
     BodyShape shape;
@@ -45,7 +53,7 @@ Vec3 skinned(const SkinnedVertex& v, const std::array<Mat4, kLimbCount>& skin) {
     return Vec3(m * Vec4(position(v), 1.f));
 }
 
-class EveryBody : public ::testing::TestWithParam<const char*> {};
+class EveryBody : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryBody, StaysWithinTheTriangleBudgetWithACheaperDistantLevel) {
     const BodyShape shape = body(GetParam());
@@ -119,7 +127,98 @@ TEST_P(EveryBody, HasEyesOnTheFrontOfItsHead) {
     EXPECT_GT(eyeWhite, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fighters, EveryBody, ::testing::ValuesIn(kBodies));
+// A body's outline seen from the front (along Z) or the side (along X) in a pose, on a grid of 2 cm
+// cells: which cells some triangle covers.
+struct Silhouette {
+    static constexpr int kSize = 120;  // 2.4 units square, from x (or z) -1.2 and y -0.1
+    static constexpr float kCell = 0.02f;
+    std::vector<bool> on = std::vector<bool>(kSize * kSize, false);
+    int area = 0;
+
+    Silhouette(const MeshLod& lod, const std::array<Mat4, kLimbCount>& skin, bool side) {
+        std::vector<glm::vec2> p;
+        for (const SkinnedVertex& v : lod.vertices) {
+            const Vec3 q = skinned(v, skin);
+            p.emplace_back((side ? q.z : q.x) + 1.2f, q.y + 0.1f);
+        }
+        for (std::size_t t = 0; t < lod.indices.size(); t += 3) {
+            const glm::vec2 a = p[lod.indices[t]], b = p[lod.indices[t + 1]], c = p[lod.indices[t + 2]];
+            const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+            if (std::abs(d) < 1e-10f) continue;
+            const glm::vec2 lo = glm::min(a, glm::min(b, c)) / kCell,
+                            hi = glm::max(a, glm::max(b, c)) / kCell;
+            for (int y = std::max(0, int(lo.y)); y <= std::min(kSize - 1, int(hi.y)); ++y)
+                for (int x = std::max(0, int(lo.x)); x <= std::min(kSize - 1, int(hi.x)); ++x) {
+                    const glm::vec2 m = (glm::vec2(x, y) + 0.5f) * kCell;
+                    const float l1 = ((b.y - c.y) * (m.x - c.x) + (c.x - b.x) * (m.y - c.y)) / d;
+                    const float l2 = ((c.y - a.y) * (m.x - c.x) + (a.x - c.x) * (m.y - c.y)) / d;
+                    if (l1 >= 0 && l2 >= 0 && l1 + l2 <= 1) on[std::size_t(y * kSize + x)] = true;
+                }
+        }
+        for (bool b : on) area += b;
+    }
+    // Cells of this outline farther than `reach` cells from every cell of `other`.
+    int outside(const Silhouette& other, int reach) const {
+        int count = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                if (!on[std::size_t(y * kSize + x)]) continue;
+                bool near = false;
+                for (int dy = -reach; dy <= reach && !near; ++dy)
+                    for (int dx = -reach; dx <= reach && !near; ++dx) {
+                        const int u = x + dx, v = y + dy;
+                        near = u >= 0 && v >= 0 && u < kSize && v < kSize &&
+                               other.on[std::size_t(v * kSize + u)];
+                    }
+                count += !near;
+            }
+        return count;
+    }
+};
+
+// The distant level is the same figure: in the poses the fights and the menu hold (a guard with the
+// forearms folded up, a stride, a straight punch), seen from the front and the side, its outline
+// lies where the fine mesh's does, with no limb left inside the body and no piece floating apart.
+TEST_P(EveryBody, CoarseLevelHasTheFineLevelsOutlineInEveryPose) {
+    const BodyShape shape = body(GetParam());
+    const MeshLod fine = meshBody(shape, kMeshLevels[0]);
+    const MeshLod coarse = meshBody(shape, kMeshLevels[1]);
+    engine::anim::Pose guard, stride, punch;
+    guard[Limb::UpperArmL] = {38, 0, 12};
+    guard[Limb::LowerArmL] = {115, 0, 0};
+    guard[Limb::UpperArmR] = {32, 0, -12};
+    guard[Limb::LowerArmR] = {120, 0, 0};
+    guard[Limb::Spine] = {-6, -6, 0};
+    stride[Limb::UpperArmL] = {-45, 0, 6};
+    stride[Limb::LowerArmL] = {85, 0, 0};
+    stride[Limb::UpperLegL] = {45, 0, 0};
+    stride[Limb::LowerLegL] = {-25, 0, 0};
+    stride[Limb::UpperLegR] = {-35, 0, 0};
+    stride[Limb::LowerLegR] = {-75, 0, 0};
+    punch = guard;
+    punch[Limb::UpperArmR] = {88, 0, 0};
+    punch[Limb::LowerArmR] = {4, 0, 0};
+    const struct {
+        const char* name;
+        engine::anim::Pose pose;
+    } poses[] = {{"guard", guard}, {"stride", stride}, {"punch", punch}};
+    for (const auto& [name, pose] : poses) {
+        std::array<Mat4, kLimbCount> skin{};
+        engine::anim::skinMatrices(pose, skin);
+        for (bool side : {false, true}) {
+            const Silhouette f(fine, skin, side), c(coarse, skin, side);
+            // Within 4 cm either way: about half a coarse cell.
+            EXPECT_LT(c.outside(f, 2), f.area / 100)
+                << name << (side ? " side" : " front")
+                << ": coarse parts where the fine mesh has none: " << c.outside(f, 2) << " of " << f.area;
+            EXPECT_LT(f.outside(c, 2), f.area / 100)
+                << name << (side ? " side" : " front")
+                << ": fine parts the coarse mesh lacks: " << f.outside(c, 2) << " of " << f.area;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fighters, EveryBody, ::testing::ValuesIn(allBodies()));
 
 TEST(SkinWeights, LimbsFollowTheirOwnBonesAndBlendAtTheJoint) {
     const MeshLod lod = meshBody(body("boxer"), kMeshLevels[0]);

@@ -41,7 +41,7 @@ if ! results "$work/original.out" | grep -q '^progress: '; then
   echo "the session made no progress writes to compare"; status=1
 fi
 # Nothing but the header, inputs and frames.
-if grep -v -E '^(#.*|seed [0-9]+|dt [0-9.e-]+|overlay (autoplay (on|off)|close)|store set Saved[A-Za-z0-9]+ -?[0-9]+|launch|step [0-9]+|(click|press|release) [A-Za-z0-9/_]+|(joystick|look|lookdrag) [-0-9.e]+ [-0-9.e]+|ads (watch|skip|fail)|ads pacing (off|[0-9.e]+)|quit)$' "$work/recorded.script"; then
+if grep -v -E '^(#.*|seed [0-9]+|dt [0-9.e-]+|overlay (autoplay (on|off)|close)|store set Saved[A-Za-z0-9]+ -?[0-9]+|settings shield (hold|toggle)|launch|step [0-9]+|(click|press|release) [A-Za-z0-9/_]+|(joystick|look|lookdrag) [-0-9.e]+ [-0-9.e]+|ads (watch|skip|fail)|ads pacing (off|[0-9.e]+)|quit)$' "$work/recorded.script"; then
   echo "the recording holds lines that are no input"; status=1
 fi
 [ "$(tail -n 1 "$work/recorded.script")" = quit ] || { echo "the recording does not end with quit"; status=1; }

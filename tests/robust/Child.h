@@ -12,8 +12,8 @@ namespace robust {
 class Child {
   public:
     // Starts `args[0]` with the rest as its arguments; `input` is its whole standard input. When
-    // `unprivileged` and this process is root, the child gives root up first (permission bits
-    // mean nothing to root).
+    // `unprivileged` and this process is root, the child gives up the rights that let root pass
+    // over permission bits (it stays root, so a checkout in a private folder still runs).
     Child(const std::vector<std::string>& args, const std::string& input, bool unprivileged = false);
     ~Child();
     Child(const Child&) = delete;

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Fault{"Truncated", [](const fs::path& p) { resize(p, fs::file_size(p) / 2); },
                           "is damaged", 0, false},
                     Fault{"CutInHeader", [](const fs::path& p) { resize(p, 60); }, "is damaged", 0, false},
-                    // SQLite takes an empty file for a new database: nothing to report.
-                    Fault{"ZeroLength", [](const fs::path& p) { resize(p, 0); }, "", 0, false},
+                    // SQLite would take it for a new database; a save is never left empty.
+                    Fault{"ZeroLength", [](const fs::path& p) { resize(p, 0); }, "is damaged", 0, false},
                     Fault{"Garbage", garbage, "is damaged", 0, false},
                     // A header that makes the file read-only though its mode allows writing: set
                     // aside, and every entry still reads into the rebuilt file.

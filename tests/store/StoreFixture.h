@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,15 @@ class StoreTest : public testing::Test {
     void writeRealSave(int entries) {
         auto s = Store::open(path_);
         for (int i = 0; i < entries; ++i) s->setInt("level." + std::to_string(i) + ".best-time", i);
+    }
+
+    // The next write lands in the file left by a rebuild, which then opens healthy and silent.
+    void expectNextWriteLands(std::unique_ptr<Store>& s, int coins) {
+        s->setInt("coins", coins);
+        s.reset();
+        engine::clearLogLines();
+        EXPECT_EQ(Store::open(path_)->getInt("coins"), coins);
+        EXPECT_EQ(engine::takeLogLines(), "-") << "the rebuilt file is healthy";
     }
 
     fs::path dir_;

@@ -161,17 +161,37 @@ TEST_F(StoreTest, DamagedFilesAreSetAsideAndPlayStartsEmpty) {
     }
 }
 
-TEST_F(StoreTest, ZeroLengthFileIsAnEmptySave) {
-    writeBytes(path_, "");
-    // What a first write cut short by a kill leaves beside the empty file: SQLite's to roll back.
-    writeBytes(path_ + "-journal", std::string(512, '\0'));
+TEST_F(StoreTest, SaveCutToZeroOrOneByteIsDamageWithANotice) {
+    // A save is only ever renamed into place whole, so a file this short is one that was cut.
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(size);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        Store::open(path_)->setInt("coins", 300);
+        fs::resize_file(path_, size);
+        engine::clearLogLines();
+        auto s = Store::open(path_);
+        const std::string log = engine::takeLogLines();
+        EXPECT_TRUE(s->persistent());
+        EXPECT_EQ(s->getInt("coins"), 0);
+        EXPECT_EQ(s->notice(), "The save file was damaged and set aside: progress starts over");
+        EXPECT_NE(log.find("is damaged (it is cut short at " + std::to_string(size) + " bytes)"),
+                  std::string::npos)
+            << log;
+        const auto aside = setAsideFiles(dir_, "progress.db");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::file_size(aside[0]), size);
+        expectNextWriteLands(s, 3);
+    }
+}
+
+TEST_F(StoreTest, AFreshSaveIsNeverLeftEmpty) {
+    // Killed before the first write: the file at the path is a whole, empty save, not a cut one.
+    runKilledChild([&] { Store::open(path_).release(); });
+    EXPECT_GE(fs::file_size(path_), 100u);
     auto s = Store::open(path_);
-    EXPECT_TRUE(s->persistent());
-    s->setInt("coins", 3);
-    s.reset();
-    EXPECT_EQ(Store::open(path_)->getInt("coins"), 3);
-    EXPECT_TRUE(setAsideFiles(dir_, "progress.db").empty());
+    EXPECT_EQ(s->notice(), "");
     EXPECT_EQ(engine::takeLogLines(), "-");
+    EXPECT_TRUE(setAsideFiles(dir_, "progress.db").empty());
 }
 
 TEST_F(StoreTest, UnwritableFileServesSavedValuesAndKeepsWritesInMemory) {
@@ -222,14 +242,34 @@ TEST_F(StoreTest, UnwritableFileServesSavedValuesAndKeepsWritesInMemory) {
     }
 }
 
-TEST_F(StoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
+TEST_F(StoreTest, FolderThatCannotBeMadeOrAFolderAtThePathFallsBackToMemoryAndTellsThePlayer) {
     writeBytes(dir_ / "plain-file", "x");
-    auto s = Store::open((dir_ / "plain-file" / "brawler" / "progress.db").string());
-    EXPECT_FALSE(s->persistent());
-    EXPECT_EQ(s->path(), "");
-    s->setInt("coins", 8);
-    EXPECT_EQ(s->getInt("coins"), 8);
-    EXPECT_NE(engine::takeLogLines().find("store: cannot create"), std::string::npos);
+    fs::create_directories(dir_ / "folder" / "progress.db");
+    struct Case {
+        fs::path path;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {dir_ / "plain-file" / "brawler" / "progress.db",
+         "Progress cannot be saved: cannot create " + (dir_ / "plain-file" / "brawler").string()},
+        {dir_ / "folder" / "progress.db",
+         "Progress cannot be saved: a folder stands where the save file should be (" +
+             (dir_ / "folder" / "progress.db").string() + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::clearLogLines();
+        auto s = Store::open(c.path.string());
+        EXPECT_FALSE(s->persistent());
+        EXPECT_EQ(s->path(), "");
+        EXPECT_EQ(s->notice().substr(0, c.notice.size()), c.notice);
+        s->setInt("coins", 8);
+        EXPECT_EQ(s->getInt("coins"), 8);
+        EXPECT_NE(engine::takeLogLines().find(
+                      "store: " + c.notice.substr(std::string("Progress cannot be saved: ").size())),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder" / "progress.db")) << "nothing is made inside the folder";
 }
 
 TEST_F(StoreTest, WriteSurvivesTheProcessBeingKilled) {
@@ -238,6 +278,7 @@ TEST_F(StoreTest, WriteSurvivesTheProcessBeingKilled) {
         Store* s = Store::open(path_).release();
         s->setInt("coins", 77);
         s->setInt("level", -4);
+        EXPECT_TRUE(s->flush());
     });
     EXPECT_TRUE(fs::exists(path_ + "-wal"));
 

@@ -260,12 +260,42 @@ void addFeature(const Feature& f, const BodyShape& body, const Bones& bones, int
         }
 }
 
+// The body cut into the trunk (hips, spine and head) and one piece per arm and per leg, each with only
+// its own parts.
+std::vector<BodyShape> pieces(const BodyShape& body, float limbInflate) {
+    using L = Limb;
+    const std::array<std::array<Limb, 3>, 5> groups{{{L::Hips, L::Spine, L::Head},
+                                                     {L::UpperArmL, L::LowerArmL, L::UpperArmL},
+                                                     {L::UpperArmR, L::LowerArmR, L::UpperArmR},
+                                                     {L::UpperLegL, L::LowerLegL, L::UpperLegL},
+                                                     {L::UpperLegR, L::LowerLegR, L::UpperLegR}}};
+    std::vector<BodyShape> out;
+    for (const auto& limbs : groups) {
+        BodyShape piece = body;
+        piece.parts.clear();
+        piece.features.clear();
+        for (const Part& part : body.parts)
+            if (std::find(limbs.begin(), limbs.end(), part.limb) != limbs.end()) {
+                piece.parts.push_back(part);
+                if (!out.empty()) piece.parts.back().inflate = limbInflate;
+            }
+        if (!piece.parts.empty()) out.push_back(std::move(piece));
+    }
+    return out;
+}
+
 }  // namespace
 
 MeshLod meshBody(const BodyShape& body, const LodSettings& settings) {
     const Bones bones;
     MeshLod out;
-    surfaceNet(body, bones, settings.cellSize, out);
+    if (settings.limbCellSize > 0.f) {
+        const std::vector<BodyShape> cut = pieces(body, settings.limbInflate);
+        for (std::size_t i = 0; i < cut.size(); ++i)
+            surfaceNet(cut[i], bones, i == 0 ? settings.cellSize : settings.limbCellSize, out);
+    } else {
+        surfaceNet(body, bones, settings.cellSize, out);
+    }
     if (settings.featureSegments > 0)
         for (const Feature& f : body.features) addFeature(f, body, bones, settings.featureSegments, out);
     return out;

@@ -49,7 +49,7 @@ float Part::distance(Vec3 p) const {
     float d = shape.distance(p);
     for (const Vec4& plane : keepPlanes) d = std::max(d, plane.w - glm::dot(Vec3(plane), p));
     if (hasHole) d = std::max(d, -hole.distance(p));
-    return d;
+    return d - inflate;
 }
 
 float BodyShape::distance(Vec3 p) const {

@@ -50,6 +50,7 @@ struct Part {
     bool hasHole = false;
     Shape hole;
     float blend = 0.02f;  // how far the part melts into what is already there
+    float inflate = 0.f;  // grows the part outwards by this much (a coarse mesh's thin limbs)
     engine::anim::Limb limb = engine::anim::Limb::Spine;
     std::uint32_t group = Torso;
     int material = 0;
