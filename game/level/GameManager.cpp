@@ -92,6 +92,7 @@ void GameManager::LevelComplete() {
 }
 
 void GameManager::levelComplete() {
+    AdRequests::FightWon();  // before the request: the first win's own interstitial may show
     AdRequests::ShowBanner();
     AdRequests::ShowInterstitial();
     if (selectedLevel < levelsCounter) {
