@@ -1,10 +1,16 @@
 #include "Child.h"
 
 #include <fcntl.h>
+// Dropping root's rights needs Linux's capabilities; the browser build (which never forks) has none.
+#if __has_include(<linux/capability.h>)
 #include <linux/capability.h>
+#define BRAWLER_HAS_CAPABILITIES 1
+#endif
 #include <poll.h>
 #include <signal.h>
+#ifdef BRAWLER_HAS_CAPABILITIES
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +44,7 @@ Child::Child(const std::vector<std::string>& args, const std::string& input, boo
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], out[0], out[1], err[0], err[1]}) ::close(fd);
+#ifdef BRAWLER_HAS_CAPABILITIES
         if (unprivileged && geteuid() == 0) {
             // Root keeps its identity, so it still reaches the game in a private checkout, but
             // loses the rights that pass over permission bits, for itself and what it starts.
@@ -45,6 +52,9 @@ Child::Child(const std::vector<std::string>& args, const std::string& input, boo
                 if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) _exit(126);
             }
         }
+#else
+        (void)unprivileged;
+#endif
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -5,12 +5,18 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+// The immutable-file case needs Linux's file flags; the browser build's tests have none.
+#if __has_include(<linux/fs.h>)
 #include <linux/fs.h>
+#define BRAWLER_HAS_FILE_FLAGS 1
+#endif
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StoreFixture.h"
@@ -46,7 +52,11 @@ class StoreJudgementTest : public StoreTest {
         runKilledChild([&] {
             auto* s = Store::open(path_).release();
             s->setInt("level", 3);
-            for (int coins = 100; coins <= 700; coins += 100) s->setInt("coins", coins);
+            // One transaction each: the log holds many frames.
+            for (int coins = 100; coins <= 700; coins += 100) {
+                s->setInt("coins", coins);
+                s->flush();
+            }
         });
     }
     void clearDir() {
@@ -278,11 +288,16 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
         {"a FIFO", [](const std::string& l) { return mkfifo(l.c_str(), 0644) == 0; }},
         {"an immutable file",
          [](const std::string& l) {
+#ifdef BRAWLER_HAS_FILE_FLAGS
              const int fd = ::open(l.c_str(), O_RDONLY | O_CREAT, 0644);
              int flags = FS_IMMUTABLE_FL;
              const bool ok = fd >= 0 && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
              if (fd >= 0) ::close(fd);
              return ok;
+#else
+             (void)l;
+             return false;
+#endif
          }},
     };
     for (const auto& c : cases) {
@@ -309,11 +324,13 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
         if (fs::exists(target)) {
             EXPECT_EQ(readBytes(target), "keep me") << "the link's target is untouched";
         }
+#ifdef BRAWLER_HAS_FILE_FLAGS
         int flags = 0;
         if (const int fd = ::open((path_ + ".lock").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK); fd >= 0) {
             ioctl(fd, FS_IOC_SETFLAGS, &flags);
             ::close(fd);
         }
+#endif
         fs::remove_all(path_ + ".lock");
         EXPECT_EQ(Store::open(path_)->getInt("coins"), 300) << "nothing was written without the lock";
     }
@@ -322,11 +339,13 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
 TEST_F(StoreJudgementTest, ALockRemovedWhileRunningStopsThisCopyFromSaving) {
     auto first = Store::open(path_);
     first->setInt("coins", 100);
+    ASSERT_TRUE(first->flush());
     fs::remove(path_ + ".lock");
     auto second = Store::open(path_);
     ASSERT_TRUE(second->persistent()) << "the lock file is gone: a second copy takes a fresh one";
     engine::clearLogLines();
     first->setInt("coins", 700);
+    EXPECT_FALSE(first->flush());
     EXPECT_FALSE(first->persistent());
     EXPECT_EQ(first->notice(), "Progress is no longer saved: the save's lock file was removed or replaced");
     EXPECT_NE(engine::takeLogLines().find("the lock of " + path_ + " is lost"), std::string::npos);
@@ -334,6 +353,39 @@ TEST_F(StoreJudgementTest, ALockRemovedWhileRunningStopsThisCopyFromSaving) {
     first.reset();
     second.reset();
     EXPECT_EQ(Store::open(path_)->getInt("coins"), 200) << "only the copy holding the lock wrote";
+}
+
+TEST_F(StoreJudgementTest, WritesAreCommittedOffTheGameThreadInOrderAndReadAtOnce) {
+    std::mutex m;
+    std::vector<std::thread::id> committers;
+    Store::setCommitHookForTests([&] {
+        std::lock_guard lk(m);
+        committers.push_back(std::this_thread::get_id());
+    });
+    auto s = Store::open(path_);
+    // Another program holds the file's write lock while the game writes.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInt("coins", 100);
+    s->setInt("coins", 200);
+    s->setInt("level", 2);
+    EXPECT_EQ(s->getInt("coins"), 200) << "a read sees every earlier write";
+    EXPECT_EQ(s->getInt("level"), 2);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(s->flush());
+    Store::setCommitHookForTests({});
+    {
+        std::lock_guard lk(m);
+        ASSERT_FALSE(committers.empty());
+        for (const auto& id : committers)
+            EXPECT_NE(id, std::this_thread::get_id()) << "committed on the game's thread";
+    }
+    s.reset();
+    auto again = Store::open(path_);
+    EXPECT_EQ(again->getInt("coins"), 200);
+    EXPECT_EQ(again->getInt("level"), 2);
 }
 
 }  // namespace
