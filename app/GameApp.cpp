@@ -123,6 +123,8 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
     } else {
         storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+        // A restored backup is told in the game's words.
+        engine::Store::setBackupSummary(game::ProgressStore::describe);
         store_ = engine::Store::open(storePath);
     }
 

@@ -107,6 +107,7 @@ void GameManager::levelComplete() {
     ProgressStore::set(SavedEntry::SelectedLevel, selectedLevel);
     Cash = ProgressStore::add(Cash, 100);
     ProgressStore::set(SavedEntry::Coins, Cash);
+    ProgressStore::keepBackup();
 }
 
 void GameManager::levelFail() {
