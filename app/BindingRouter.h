@@ -52,6 +52,7 @@ class BindingRouter {
     std::array<Action, kPadButtons> padAction_;
     std::uint32_t labelledRevision_ = 0;
     std::uint64_t labelledScene_ = 0;
+    unsigned labelledTouch_ = 0;
     bool labelled_ = false;
 };
 
