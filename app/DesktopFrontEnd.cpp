@@ -14,17 +14,17 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "fx/FxSystem.h"
+#include "input/InputCodes.h"
 #include "level/GameManager.h"
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
-#include "render/InputCodes.h"
 #include "render/backend/GlRenderer.h"
 #include "ui/UiSystem.h"
 
 namespace app {
 namespace {
 
-using engine::render::Key;
+using engine::input::Key;
 using engine::render::WindowEvent;
 using Clock = std::chrono::steady_clock;
 
@@ -210,7 +210,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
         if (!engine::mediation::Agent::get().covering()) return;
         syncViewport();
         renderer_->beginFrame();
-        ads_.paint(renderer_->ui(), viewport_);
+        ads_.paint(renderer_->ui(), viewport_, ui_->focus().ringVisible());
         renderer_->endFrame();
         return;
     }
@@ -228,7 +228,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
     // The one layout of a drawn frame: the world's frame does none.
     ui_->layout();
     ui_->paint(painter);
-    ads_.paint(painter, viewport_);
+    ads_.paint(painter, viewport_, ui_->focus().ringVisible());
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
     saveNotice_.paint(painter, viewport_, game_->store(), seconds);
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
@@ -272,8 +272,7 @@ void DesktopFrontEnd::routeInteractive(const WindowEvent& e) {
             return;
         }
         if (e.type == WindowEvent::KeyDown) {
-            if (!devConsole_->key(engine::render::keyName(static_cast<Key>(e.key))))
-                window_->setTextInput(false);
+            if (!devConsole_->key(static_cast<Key>(e.key))) window_->setTextInput(false);
             return;
         }
         if (e.type == WindowEvent::KeyUp) return;

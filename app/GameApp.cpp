@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AdOverlay.h"
+#include "app/CameraFraming.h"
 #include "app/CameraSweep.h"
 #include "app/Registration.h"
 
@@ -25,6 +26,7 @@
 #include "fx/FxSystem.h"
 #include "fx/ParticleEffectComponent.h"
 #include "input/Input.h"
+#include "input/InputCodes.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
 #include "mediation/MediationConsole.h"
@@ -34,7 +36,6 @@
 #include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/Platform.h"
-#include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
 #include "render/SkinnedMesh.h"
 #include "store/BrowserStorage.h"
@@ -42,6 +43,7 @@
 #include "store/Store.h"
 #include "ui/Button.h"
 #include "ui/LookArea.h"
+#include "ui/Text.h"
 #include "ui/UiConsole.h"
 #include "ui/UiSystem.h"
 #include "ui/UiTypes.h"
@@ -101,13 +103,6 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
-    engine::Settings::setNameChecks(
-        [](std::string_view name) {
-            return engine::render::keyFromName(name) != engine::render::Key::Unknown;
-        },
-        [](std::string_view name) {
-            return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
-        });
     // The game's own actions, before the file that binds them is read.
     engine::Settings::get().setActions(game::fightActions());
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath()
@@ -116,11 +111,12 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     scenes_ = std::make_unique<engine::SceneLibrary>(contentDir(options_));
     if (!scenes_->loadBuildList(error)) return false;
 
+    std::string storePath;
     if (options_.store.empty() && engine::BrowserStorage::available()) {
         // A page has no files that outlast it; its progress lives in the browser's storage.
         store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
     } else {
-        std::string storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+        storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
         store_ = engine::Store::open(storePath);
     }
 
@@ -150,7 +146,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     bindings_ = std::make_unique<BindingRouter>(systems_->ui, engine::Settings::get());
     if (!options_.record.empty()) {
         recorder_ = std::make_unique<Recorder>(*world_, options_.record);
-        if (!recorder_->open(error)) return false;
+        if (!recorder_->open(error, storePath)) return false;
         // Last, so that it reads the axes after the UI latched this frame's look drag.
         world_->addSystem(recorder_.get());
     }
@@ -166,6 +162,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
     game::registerGameConsoleCommands(*console_);
     registerCameraSweepCommand(*console_, *world_);
+    registerCameraFramingCommand(*console_);
     registerCommands();
     return true;
 }
@@ -197,6 +194,7 @@ void GameApp::applySettings() {
     const bool first = !settingsApplied_;
     settingsApplied_ = true;
     appliedSettings_ = s.revision();
+    engine::ui::setTextScale(static_cast<float>(s.textSize()) / 100.f);
     const float full = static_cast<float>(engine::Settings::kMaxVolume);
     if (audio_) {
         audio_->setMusicVolume(static_cast<float>(s.musicVolume()) / full);

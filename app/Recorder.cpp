@@ -1,5 +1,7 @@
 #include "app/Recorder.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -49,7 +51,21 @@ Recorder::~Recorder() {
     finish();
 }
 
-bool Recorder::open(std::string& error) {
+bool Recorder::open(std::string& error, const std::string& savePath) {
+    // By the file itself, not its name: a link or another spelling of the path reaches it too.
+    struct stat target {};
+    if (!savePath.empty() && ::stat(path_.c_str(), &target) == 0) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"}) {
+            struct stat save {};
+            if (::stat((savePath + suffix).c_str(), &save) == 0 && save.st_dev == target.st_dev &&
+                save.st_ino == target.st_ino) {
+                error = "--record: '" + path_ + "' is the save file" +
+                        (*suffix ? std::string(" companion ") + (savePath + suffix) : std::string()) +
+                        "; record to another file";
+                return false;
+            }
+        }
+    }
     out_.open(path_, std::ios::trunc);
     if (!out_) {
         error = "--record: cannot write '" + path_ + "'";

@@ -43,8 +43,10 @@ class Recorder : public engine::System {
     Recorder(engine::World& world, std::string path);
     ~Recorder() override;
 
-    // Creates (or empties) the file. False with error set when it cannot be written.
-    bool open(std::string& error);
+    // Creates (or empties) the file. False with error set when it cannot be written, or when it is
+    // the save file or one of its companions (`savePath`, "" when there is none): emptying that
+    // would destroy the player's progress.
+    bool open(std::string& error, const std::string& savePath = {});
     // [Header] written, `launch` included: what follows is recorded.
     void begin(const SessionStart& start);
     bool started() const { return started_; }

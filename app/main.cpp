@@ -1,4 +1,5 @@
 // brawler: the desktop game, or with --headless the same game without a window for scripted play.
+#include <csignal>
 #include <cstdio>
 
 #include "app/GameApp.h"
@@ -11,6 +12,9 @@
 #endif
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would otherwise kill the game at the write that crosses it; ignored,
+    // the write fails with EFBIG and the store reports it like a full disk, keeping what it holds.
+    std::signal(SIGXFSZ, SIG_IGN);
     app::Options options;
     std::string error;
     if (!app::parseOptions(argc, argv, options, error)) {

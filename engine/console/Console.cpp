@@ -409,10 +409,16 @@ struct Console::Builtins {
         std::int32_t v = 0;
         if (w.size() != 4 || !parseNumber(w[3], v)) return err("store set needs an integer value");
         c.world_.store().setInt(key, v);
+        // A script reads "ok" as saved: the writer's thread has had its try.
+        c.world_.store().settle();
         return "ok";
     }
 
-    static std::string log(Console&, const Words&) { return takeLogLines(); }
+    static std::string log(Console& c, const Words&) {
+        // The game's writes of the steps before are on disk (or failed) before their lines are read.
+        c.world_.store().settle();
+        return takeLogLines();
+    }
 
     static std::string expect(Console& c, const Words& w) {
         // The first lone "=" ends the query: a value may itself hold "=" (a log line).

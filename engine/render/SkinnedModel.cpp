@@ -13,7 +13,8 @@ namespace engine::render {
 static_assert(kSkinBones == anim::kLimbCount, "a skinned draw carries one matrix per limb");
 
 void SkinnedModel::appendDraw(std::vector<SkinnedDraw>& out) const {
-    if (!looked_) {
+    // A scene may dress the model as someone else after it was first drawn (a level's rival).
+    if (!looked_ || (loaded_ && loaded_->name != mesh)) {
         loaded_ = SkinnedMeshLibrary::get().find(mesh);
         looked_ = true;
     }

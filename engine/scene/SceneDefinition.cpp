@@ -288,6 +288,8 @@ class Reader {
             error(list.line, prefix, "children", "expected an array of objects");
             return;
         }
+        // Siblings by name, with the line of the first: a path reaches only the first of two.
+        std::map<std::string_view, int> siblings;
         for (const JsonValue& o : list.items) {
             if (!o.isObject()) {
                 error(o.line, prefix, "", "expected an object");
@@ -297,6 +299,12 @@ class Reader {
             if (!name || !name->isString() || name->string.empty() ||
                 name->string.find('/') != std::string::npos) {
                 error(o.line, prefix, "name", "every object needs a name without '/'");
+                continue;
+            }
+            if (auto [first, added] = siblings.emplace(name->string, name->line); !added) {
+                error(name->line, prefix.empty() ? name->string : prefix + "/" + name->string, "name",
+                      "a second object named '" + name->string + "' beside the one on line " +
+                          std::to_string(first->second));
                 continue;
             }
             object(o, name->string, parent, prefix.empty() ? name->string : prefix + "/" + name->string);

@@ -23,12 +23,23 @@ class IntStore {
     virtual bool persistent() const { return true; }
     // Values written but not (yet) kept.
     virtual std::size_t unsaved() const { return 0; }
+    // Waits (a bounded time) until every write so far is kept or has failed; true when none waits.
+    // A script step calls it before it reports what was saved; frames never do.
+    virtual bool settle() { return unsaved() == 0; }
     // What the player should be told about their progress, "" when there is nothing to say;
     // noticeRevision() goes up with every change of it.
-    const std::string& notice() const { return notice_; }
-    std::uint32_t noticeRevision() const { return noticeRevision_; }
+    const std::string& notice() const {
+        refreshNotice();
+        return notice_;
+    }
+    std::uint32_t noticeRevision() const {
+        refreshNotice();
+        return noticeRevision_;
+    }
 
   protected:
+    // A store whose writes land on another thread hands over their news here, on the caller's.
+    virtual void refreshNotice() const {}
     void setNotice(std::string text) {
         notice_ = std::move(text);
         ++noticeRevision_;

@@ -10,11 +10,15 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -22,7 +26,9 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -103,7 +109,17 @@ bool isPassing(int rc) {
     }
 }
 
+bool fileSizeLimited() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 std::string errorText(sqlite3* db, int rc) {
+    // SQLite names a write refused by the file-size limit a disk I/O error; to the player it is a
+    // full disk.
+    // (Its own errno is gone by then, so the limit itself says it.)
+    if ((rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE) && fileSizeLimited())
+        return "database or disk is full (the file size limit is reached)";
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
@@ -804,6 +820,14 @@ const char* keyData(std::string_view key) {
 
 // ---- [store] ----
 
+std::function<void()>& commitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// What one try at writing a batch came to.
+enum class Try { Landed, Failed, LockLost };
+
 struct Store::Database {
     SaveLock lock;  // declared first: released after the connection has closed
     Connection conn;
@@ -855,6 +879,7 @@ struct Store::Database {
             rc = stepOnce(upsert);
             sqlite3_clear_bindings(upsert);
         }
+        if (rc == SQLITE_OK && commitHook()) commitHook()();
         if (rc == SQLITE_OK) rc = stepOnce(commit);
         if (rc != SQLITE_OK) {
             reason = errorText(db, rc);
@@ -862,15 +887,124 @@ struct Store::Database {
         }
         return rc;
     }
+    // A batch written under the lock, which is checked first: another copy may hold a fresh one.
+    Try tryWrite(const Entries& batch, int busyTimeoutMs, std::string& reason) {
+        if (!lock.stillHeld(reason)) return Try::LockLost;
+        sqlite3_busy_timeout(conn.get(), busyTimeoutMs);
+        const int rc = write(batch, reason);
+        sqlite3_busy_timeout(conn.get(), kBusyTimeoutMs);
+        return rc == SQLITE_OK ? Try::Landed : Try::Failed;
+    }
 };
+
+struct Store::Writer {
+    struct News {
+        Try result;
+        std::string reason;
+    };
+    std::mutex m;
+    std::condition_variable wake;  // to the writer: a write, a flush, quit
+    std::condition_variable idle;  // from the writer: a try ended
+    Entries queued;                // the newest value of each entry not yet handed to SQLite
+    Entries writing;               // the batch SQLite is writing now
+    bool busy = false;
+    bool retryNow = false;
+    bool stop = false;
+    bool done = false;
+    bool lockLost = false;
+    std::vector<News> news;
+    std::atomic<bool> hasNews{false};
+    std::thread thread;
+
+    std::size_t waiting() const {
+        std::size_t n = queued.size();
+        for (const auto& [key, value] : writing) n += queued.count(key) ? 0 : 1;
+        return n;
+    }
+};
+
+// The writing thread: every batch in order, a failed one kept under the newer values given since
+// and tried again at the next write, a flush, quit, or a second later. Only what the two objects
+// hold is touched, so a writer left behind at quit never reaches a store that is gone.
+void Store::writerLoop(Writer& w, Database& db) {
+    std::unique_lock lk(w.m);
+    bool lastFailed = false;
+    for (;;) {
+        if (w.queued.empty() || w.lockLost) {
+            if (w.stop) break;
+            w.wake.wait(lk);
+            continue;
+        }
+        if (lastFailed && !w.stop && !w.retryNow) {
+            w.wake.wait_for(lk, std::chrono::seconds(1));
+            lastFailed = false;
+            continue;
+        }
+        w.retryNow = false;
+        w.writing.swap(w.queued);
+        w.busy = true;
+        const bool closing = w.stop;
+        lk.unlock();
+        std::string reason;
+        const Try result = db.tryWrite(w.writing, closing ? kClosingBusyTimeoutMs : kBusyTimeoutMs, reason);
+        lk.lock();
+        w.busy = false;
+        if (result != Try::Landed) {
+            for (auto& [key, value] : w.writing) w.queued.try_emplace(key, value);
+            lastFailed = true;
+        }
+        w.lockLost = w.lockLost || result == Try::LockLost;
+        w.writing.clear();
+        w.news.push_back({result, std::move(reason)});
+        w.hasNews = true;
+        w.idle.notify_all();
+        if (closing && result != Try::Landed) break;
+    }
+    w.done = true;
+    w.idle.notify_all();
+}
 
 Store::Store() = default;
 
 Store::~Store() {
+    if (writer_) {
+        Writer& w = *writer_;
+        std::unique_lock lk(w.m);
+        w.stop = true;
+        w.wake.notify_all();
+        // Said only when the last writes keep the quit waiting (a lock held elsewhere, a slow disk).
+        bool finished = w.idle.wait_for(lk, std::chrono::milliseconds(200), [&w] { return w.done; });
+        if (!finished) {
+            logf(LogLevel::Warning, "store", "quitting: waiting up to %d s for %zu entries to reach %s",
+                 (kClosingBusyTimeoutMs + 2000) / 1000, w.waiting(), path_.c_str());
+            finished = w.idle.wait_for(lk, std::chrono::milliseconds(kClosingBusyTimeoutMs + 2000),
+                                       [&w] { return w.done; });
+        }
+        const std::size_t left = w.waiting();
+        lk.unlock();
+        if (!finished) {
+            // A disk that never answers: the writer and its connection are left to it, and the
+            // process ends without them.
+            w.thread.detach();
+            [[maybe_unused]] Writer* leftWriter = writer_.release();
+            [[maybe_unused]] Database* leftDb = db_.release();
+        } else {
+            w.thread.join();
+            takeNews();
+        }
+        if (left > 0 && persistent_)
+            logf(LogLevel::Error, "store", "%zu entries written this session never reached %s and are lost",
+                 left, path_.c_str());
+        return;
+    }
     if (!db_ || !db_->writable || pending_.empty()) return;
     if (writePending(kClosingBusyTimeoutMs)) return;
     logf(LogLevel::Error, "store", "%zu entries written this session never reached %s and are lost",
          pending_.size(), path_.c_str());
+}
+
+void Store::setCommitHookForTests(std::function<void()> hook) {
+    commitHook() = std::move(hook);
 }
 
 void Store::setRebuildHookForTests(std::function<void(RebuildStep)> hook) {
@@ -1034,7 +1168,19 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
              "session",
              path.c_str(), a.reason.c_str());
         store->setNotice("Progress cannot be saved: " + a.reason);
+        return store;
     }
+#ifndef __EMSCRIPTEN__
+    // A page's build has no threads: there the writes stay on the caller's thread.
+    try {
+        store->writer_ = std::make_unique<Writer>();
+        store->writer_->thread =
+            std::thread(&Store::writerLoop, std::ref(*store->writer_), std::ref(*store->db_));
+    } catch (const std::system_error& e) {
+        store->writer_.reset();
+        logf(LogLevel::Warning, "store", "no thread for writing (%s); writes wait for the disk", e.what());
+    }
+#endif
     return store;
 }
 
@@ -1043,8 +1189,8 @@ void Store::reportWriteFailure(std::string_view reason) {
     if (failing_) return;
     failing_ = true;
     logf(LogLevel::Error, "store",
-         "progress could not be saved to %s (%.*s); retrying at every write and at quit", path_.c_str(),
-         static_cast<int>(reason.size()), reason.data());
+         "progress could not be saved to %s (%.*s); retrying at every write, every second and at quit",
+         path_.c_str(), static_cast<int>(reason.size()), reason.data());
     setNotice("Progress could not be saved: " + std::string(reason) + "; retrying");
 }
 
@@ -1057,23 +1203,53 @@ void Store::reportWritesLanded() {
     setNotice("Progress saved");
 }
 
+void Store::reportLockLost(std::string_view why) {
+    if (!persistent_) return;
+    // Another copy may hold a fresh lock by now: writing on would undo what it writes.
+    persistent_ = false;
+    logf(LogLevel::Error, "store", "the lock of %s is lost (%.*s); this copy saves nothing more",
+         path_.c_str(), static_cast<int>(why.size()), why.data());
+    setNotice("Progress is no longer saved: the save's lock file was removed or replaced");
+}
+
+void Store::takeNews() {
+    if (!writer_ || !writer_->hasNews) return;
+    std::vector<Writer::News> news;
+    {
+        std::lock_guard lk(writer_->m);
+        news.swap(writer_->news);
+        writer_->hasNews = false;
+    }
+    for (const Writer::News& n : news) {
+        if (n.result == Try::Landed) reportWritesLanded();
+        if (n.result == Try::Failed) reportWriteFailure(n.reason);
+        if (n.result == Try::LockLost) reportLockLost(n.reason);
+    }
+}
+
+void Store::refreshNotice() const {
+    // Only the news of this store's own writer changes here; the store itself is never const.
+    const_cast<Store*>(this)->takeNews();
+}
+
+std::size_t Store::unsaved() const {
+    if (!writer_) return pending_.size();
+    refreshNotice();
+    std::lock_guard lk(writer_->m);
+    return writer_->waiting();
+}
+
 bool Store::writePending(int busyTimeoutMs) {
     if (pending_.empty()) return true;
     if (!db_ || !db_->writable) return false;
-    if (std::string why; !db_->lock.stillHeld(why)) {
-        // Another copy may hold a fresh lock by now: writing on would undo what it writes.
+    std::string reason;
+    const Try result = db_->tryWrite(pending_, busyTimeoutMs, reason);
+    if (result == Try::LockLost) {
         db_->writable = false;
-        persistent_ = false;
-        logf(LogLevel::Error, "store", "the lock of %s is lost (%s); this copy saves nothing more",
-             path_.c_str(), why.c_str());
-        setNotice("Progress is no longer saved: the save's lock file was removed or replaced");
+        reportLockLost(reason);
         return false;
     }
-    sqlite3_busy_timeout(db_->conn.get(), busyTimeoutMs);
-    std::string reason;
-    const int rc = db_->write(pending_, reason);
-    sqlite3_busy_timeout(db_->conn.get(), kBusyTimeoutMs);
-    if (rc != SQLITE_OK) {
+    if (result == Try::Failed) {
         reportWriteFailure(reason);
         return false;
     }
@@ -1083,7 +1259,17 @@ bool Store::writePending(int busyTimeoutMs) {
 }
 
 bool Store::flush() {
-    return writePending(kBusyTimeoutMs);
+    if (!writer_) return writePending(kBusyTimeoutMs);
+    Writer& w = *writer_;
+    {
+        std::unique_lock lk(w.m);
+        w.retryNow = true;
+        w.wake.notify_all();
+        // Until the writer has tried what it holds once more: all of it landed, or the try failed.
+        w.idle.wait_for(lk, std::chrono::milliseconds(kBusyTimeoutMs + 1000),
+                        [&w] { return w.lockLost || (!w.busy && (w.queued.empty() || !w.retryNow)); });
+    }
+    return unsaved() == 0;
 }
 
 int32_t Store::getInt(std::string_view key) const {
@@ -1097,11 +1283,19 @@ void Store::setInt(std::string_view key, int32_t value) {
     } else {
         values_.emplace(std::string(key), value);
     }
+    takeNews();
     if (!persistent_) return;
-    if (auto it = pending_.find(key); it != pending_.end()) {
+    Entries& waiting = writer_ ? writer_->queued : pending_;
+    std::unique_lock<std::mutex> lk;
+    if (writer_) lk = std::unique_lock(writer_->m);
+    if (auto it = waiting.find(key); it != waiting.end()) {
         it->second = value;
     } else {
-        pending_.emplace(std::string(key), value);
+        waiting.emplace(std::string(key), value);
+    }
+    if (writer_) {
+        writer_->wake.notify_all();
+        return;
     }
     writePending(kBusyTimeoutMs);
 }

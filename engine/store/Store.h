@@ -3,8 +3,10 @@
 //   - the file is checked whole when it is opened (SQLite's integrity check and a checksum on every
 //     entry); a damaged file is set aside, never deleted, and the entries that still read are carried
 //     into a rebuilt file;
-//   - a write that cannot reach the disk (a full disk, a lock held too long) is kept and tried again
-//     at every later write and when the store closes, until it lands;
+//   - writes go to a thread of their own, in order, so that no frame waits on the database (a
+//     build without threads writes on the caller's); a write that cannot reach the disk (a full
+//     disk, a lock held too long) is kept and tried again at every later write, every second, and
+//     when the store closes, until it lands;
 //   - one running game per save: a second copy reads the save but keeps what it does in memory;
 //   - an unwritable file is read, and new values stay in memory for the session.
 // Reads are served from memory: every entry is read and checked once, when the file is opened.
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "store/IntStore.h"
 
@@ -37,34 +40,51 @@ class Store : public IntStore {
 
     // 0 when absent.
     int32_t getInt(std::string_view key) const override;
-    // Its own committed transaction: durable when it returns, unless the file refused it; then the
-    // value is kept and written with the next write that succeeds (unsaved() says how many wait).
+    // Read at once by getInt; handed to the writer, which commits it (with every write before it)
+    // in its own transaction; a write the file refused is kept and tried again (unsaved() says how
+    // many wait).
     void setInt(std::string_view key, int32_t value) override;
 
-    // Tries to write the values still waiting; true when none is left.
+    // Tries at once to write the values still waiting and waits (a bounded time) for the result;
+    // true when none is left.
     bool flush();
+    bool settle() override { return flush(); }
     // Values written but not (yet) on disk.
-    std::size_t unsaved() const override { return pending_.size(); }
+    std::size_t unsaved() const override;
 
     // The file being read; "" when nothing is read from a file (memory store, in-memory fallback).
     const std::string& path() const { return path_; }
     // False when writes are not meant to reach a file this session: memory store, fallback, an
     // unwritable file, a save that another running copy of the game holds. A write that failed
     // for a moment does not change it: that one is retried.
-    bool persistent() const override { return persistent_; }
+    bool persistent() const override {
+        refreshNotice();
+        return persistent_;
+    }
 
     // The steps of putting a rebuilt file in place of a damaged one, in order; a test stops the
     // process at each to see that the next start finds the damaged file or the whole rebuilt one.
     enum class RebuildStep { Written, Whole, SetAside, InPlace };
     static void setRebuildHookForTests(std::function<void(RebuildStep)> hook);
+    // Called on the thread that commits, just before each commit of a write.
+    static void setCommitHookForTests(std::function<void()> hook);
+
+  protected:
+    // The writer's news (a failure, a landing, a lost lock) become the log and the notice here, on
+    // the game's thread.
+    void refreshNotice() const override;
 
   private:
     struct Database;  // the SQLite connection, its prepared statements and the save's lock
+    struct Writer;    // the writing thread's queue and its news
 
     Store();
     bool writePending(int busyTimeoutMs);
+    static void writerLoop(Writer& w, Database& db);
+    void takeNews();
     void reportWriteFailure(std::string_view reason);
     void reportWritesLanded();
+    void reportLockLost(std::string_view why);
 
     std::string path_;
     std::unique_ptr<Database> db_;
@@ -75,6 +95,7 @@ class Store : public IntStore {
     bool persistent_ = false;
     bool failing_ = false;  // the last write attempt failed; reported once until one lands
     int failedTries_ = 0;
+    std::unique_ptr<Writer> writer_;  // null: writes on the caller's thread
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@ constexpr float kDisabledGreyMix = 0.7f;
 
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable);
+    t.field("focusable", &Button::focusable);
+    t.field("defaultFocus", &Button::defaultFocus);
     t.field("label", &Button::label);
     t.field("fontSize", &Button::fontSize);
     t.field("rounding", &Button::rounding);
@@ -18,14 +20,24 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.field("onClick", &Button::onClick);
     t.field("onPress", &Button::onPress);
     t.field("onRelease", &Button::onRelease);
-    t.field("hotkey", &Button::hotkey);
-    t.field("padButton", &Button::padButton);
+    t.property("hotkey", &Button::hotkeyName, &Button::setHotkey);
+    t.property("padButton", &Button::padButtonName, &Button::setPadButton);
     t.op("Click", &Button::click);
     t.op("PointerDown", &Button::pointerDown);
     t.op("PointerUp", &Button::pointerUp);
 }
 
 void (*Button::clickFeedback)() = nullptr;
+
+void Button::setHotkey(std::string name) {
+    hotkey_ = std::move(name);
+    resolved_ = false;
+}
+
+void Button::setPadButton(std::string name) {
+    padButton_ = std::move(name);
+    resolved_ = false;
+}
 
 void Button::click() {
     if (!isActiveAndEnabled() || !interactable) return;

@@ -2,7 +2,9 @@
 
 #include "combat/EnemyAi.h"
 #include "combat/HealthScript.h"
+#include "level/LevelCaption.h"
 #include "nav/NavAgent.h"
+#include "render/SkinnedModel.h"
 
 namespace game {
 
@@ -20,9 +22,13 @@ void LevelTuning::onLoaded() {
         }
         if (auto* ai = enemy->getComponent<EnemyAi>()) ai->DamageRate = enemyDamage;
     }
+    if (!rivalMesh.empty())
+        for (const auto& ref : rivalModels)
+            if (engine::GameObject* o = ref.get())
+                if (auto* model = o->getComponent<engine::render::SkinnedModel>()) model->mesh = rivalMesh;
     if (auto* label = Label.get())
-        label->text = "Level " + std::to_string(level + 1) + "  " + title + "   Difficulty " +
-                      std::to_string(difficulty) + "/10";
+        label->text =
+            levelCaption(level, title, rival) + "   Difficulty " + std::to_string(difficulty) + "/10";
 }
 
 void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
@@ -35,6 +41,9 @@ void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
     t.field("enemyStoppingDistance", &LevelTuning::enemyStoppingDistance);
     t.field("enemyHitPoints", &LevelTuning::enemyHitPoints);
     t.field("enemyDamage", &LevelTuning::enemyDamage);
+    t.field("rival", &LevelTuning::rival);
+    t.field("rivalMesh", &LevelTuning::rivalMesh);
+    t.field("rivalModels", &LevelTuning::rivalModels);
 }
 
 }  // namespace game

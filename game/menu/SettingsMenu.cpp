@@ -23,8 +23,11 @@ const engine::Vec3 kBindingColour{0.22f, 0.26f, 0.4f};
 const engine::Vec3 kCapturingColour{0.96f, 0.55f, 0.15f};
 
 std::string bindingLabel(const Settings::Binding& b) {
-    return (b.key.empty() ? kUnbound : b.key) + std::string("  /  ") +
-           (b.padButton.empty() ? kUnbound : b.padButton);
+    const std::string key(b.key == engine::input::Key::Unknown ? kUnbound : engine::input::keyName(b.key));
+    const std::string pad(b.padButton == engine::input::PadButton::Count
+                              ? kUnbound
+                              : engine::input::padButtonName(b.padButton));
+    return key + "  /  " + pad;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Child.h"
@@ -76,7 +77,9 @@ TEST_F(SharedSave, KilledCopyLeavesNoLockBehind) {
     pid_t crashed = fork();
     ASSERT_GE(crashed, 0);
     if (crashed == 0) {
-        engine::Store::open(save_).release()->setInt(coinsKey(), 300);
+        engine::Store* s = engine::Store::open(save_).release();
+        s->setInt(coinsKey(), 300);
+        s->flush();
         raise(SIGKILL);
     }
     int status = 0;
@@ -100,6 +103,52 @@ TEST_F(SharedSave, RecordingThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(game.err().find("record: cannot write the recording /dev/full (No space left on device)"),
               std::string::npos)
         << game.err();
+}
+
+TEST_F(SharedSave, RecordingOntoTheSaveIsRefusedAndTheSaveKept) {
+    engine::Store::open(save_)->setInt(coinsKey(), 900);
+    const fs::path link = dir_ / "another-name.txt";
+    fs::create_symlink(save_, link);
+    for (const std::string& target : {save_, link.string(), save_ + "-wal"}) {
+        SCOPED_TRACE(target);
+        if (!fs::exists(target)) continue;
+        robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--store", save_, "--record", target},
+                           "launch\nstep 5\n");
+        ASSERT_TRUE(game.waitFor(30)) << "still running";
+        EXPECT_EQ(game.exitStatus(), 2) << game.err();
+        EXPECT_NE(game.err().find("is the save file"), std::string::npos) << game.err();
+    }
+    EXPECT_EQ(engine::Store::open(save_)->getInt(coinsKey()), 900);
+}
+
+TEST_F(SharedSave, AFileSizeLimitIsReportedAsAFullDiskNotACrash) {
+    engine::Store::open(save_)->setInt(coinsKey(), 900);
+    // Room for the shared-memory file (32 KiB) and a few writes to the log, not for twelve.
+    const std::string limit =
+        "--fsize=" + std::to_string(std::max<std::uintmax_t>(fs::file_size(save_), 32768) + 16384);
+    std::string script = "expect store get SavedCoins = 900\n";
+    for (int k = 1; k <= 12; ++k) script += "store set SavedCoins " + std::to_string(1000 + k) + "\n";
+    script += "save\n";
+    robust::Child game(
+        {"/usr/bin/prlimit", limit, BRAWLER_EXE, "--headless", "--script", "-", "--store", save_}, script);
+    ASSERT_TRUE(game.waitFor(60)) << "still running";
+    EXPECT_EQ(game.signal(), 0) << "SIGXFSZ killed the game";
+    EXPECT_NE(game.out().find("unsaved: Progress could not be saved: database or disk is full"),
+              std::string::npos)
+        << game.out() << game.err();
+    EXPECT_NE(game.err().find("retrying"), std::string::npos) << game.err();
+    EXPECT_GE(engine::Store::open(save_)->getInt(coinsKey()), 900);
+}
+
+TEST_F(SharedSave, ASaveThatCannotBeMadeIsToldBySave) {
+    fs::create_directories(save_);
+    robust::Child game(
+        {BRAWLER_EXE, "--headless", "--script", "-", "--store", save_},
+        "launch\nstep 5\nexpect save = not saved: Progress cannot be saved: a folder stands where the "
+        "save file should be (" +
+            save_ + ")\n");
+    ASSERT_TRUE(game.waitFor(30)) << "still running";
+    EXPECT_EQ(game.exitStatus(), 0) << game.out() << game.err();
 }
 
 }  // namespace

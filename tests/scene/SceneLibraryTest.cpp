@@ -138,6 +138,12 @@ TEST_F(SceneFiles, EveryKindOfBadFileNamesFileLineObjectAndField) {
          "\"target\": "
          "\"A\", \"call\": \"Widget.Poke\", \"arg\": 1e20 } ] } ] } ] }",
          "arg must be an integer"},
+        // Two siblings of one name: a path (a reference, a find) would reach only the first.
+        {"{ \"objects\": [\n { \"name\": \"Canvas\" },\n { \"name\": \"Canvas\" } ] }",
+         "Bad.json:3: Canvas: name: a second object named 'Canvas' beside the one on line 2"},
+        {"{ \"objects\": [ { \"name\": \"Arena\", \"children\": [\n { \"name\": \"Floor\" }, { \"name\": "
+         "\"Wall\" },\n { \"name\": \"Floor\" } ] } ] }",
+         "Bad.json:3: Arena/Floor: name: a second object named 'Floor' beside the one on line 2"},
         // A field no scene can set is refused by the check, not dropped while building.
         {"{ \"objects\": [\n { \"name\": \"A\", \"components\": [ { \"type\": \"Widget\", \"pokes\": 2 } ] } "
          "] }",

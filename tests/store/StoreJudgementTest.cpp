@@ -13,8 +13,10 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StoreFixture.h"
@@ -50,7 +52,11 @@ class StoreJudgementTest : public StoreTest {
         runKilledChild([&] {
             auto* s = Store::open(path_).release();
             s->setInt("level", 3);
-            for (int coins = 100; coins <= 700; coins += 100) s->setInt("coins", coins);
+            // One transaction each: the log holds many frames.
+            for (int coins = 100; coins <= 700; coins += 100) {
+                s->setInt("coins", coins);
+                s->flush();
+            }
         });
     }
     void clearDir() {
@@ -333,11 +339,13 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
 TEST_F(StoreJudgementTest, ALockRemovedWhileRunningStopsThisCopyFromSaving) {
     auto first = Store::open(path_);
     first->setInt("coins", 100);
+    ASSERT_TRUE(first->flush());
     fs::remove(path_ + ".lock");
     auto second = Store::open(path_);
     ASSERT_TRUE(second->persistent()) << "the lock file is gone: a second copy takes a fresh one";
     engine::clearLogLines();
     first->setInt("coins", 700);
+    EXPECT_FALSE(first->flush());
     EXPECT_FALSE(first->persistent());
     EXPECT_EQ(first->notice(), "Progress is no longer saved: the save's lock file was removed or replaced");
     EXPECT_NE(engine::takeLogLines().find("the lock of " + path_ + " is lost"), std::string::npos);
@@ -345,6 +353,39 @@ TEST_F(StoreJudgementTest, ALockRemovedWhileRunningStopsThisCopyFromSaving) {
     first.reset();
     second.reset();
     EXPECT_EQ(Store::open(path_)->getInt("coins"), 200) << "only the copy holding the lock wrote";
+}
+
+TEST_F(StoreJudgementTest, WritesAreCommittedOffTheGameThreadInOrderAndReadAtOnce) {
+    std::mutex m;
+    std::vector<std::thread::id> committers;
+    Store::setCommitHookForTests([&] {
+        std::lock_guard lk(m);
+        committers.push_back(std::this_thread::get_id());
+    });
+    auto s = Store::open(path_);
+    // Another program holds the file's write lock while the game writes.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInt("coins", 100);
+    s->setInt("coins", 200);
+    s->setInt("level", 2);
+    EXPECT_EQ(s->getInt("coins"), 200) << "a read sees every earlier write";
+    EXPECT_EQ(s->getInt("level"), 2);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(s->flush());
+    Store::setCommitHookForTests({});
+    {
+        std::lock_guard lk(m);
+        ASSERT_FALSE(committers.empty());
+        for (const auto& id : committers)
+            EXPECT_NE(id, std::this_thread::get_id()) << "committed on the game's thread";
+    }
+    s.reset();
+    auto again = Store::open(path_);
+    EXPECT_EQ(again->getInt("coins"), 200);
+    EXPECT_EQ(again->getInt("level"), 2);
 }
 
 }  // namespace

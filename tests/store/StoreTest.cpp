@@ -242,14 +242,34 @@ TEST_F(StoreTest, UnwritableFileServesSavedValuesAndKeepsWritesInMemory) {
     }
 }
 
-TEST_F(StoreTest, FolderThatCannotBeMadeFallsBackToMemory) {
+TEST_F(StoreTest, FolderThatCannotBeMadeOrAFolderAtThePathFallsBackToMemoryAndTellsThePlayer) {
     writeBytes(dir_ / "plain-file", "x");
-    auto s = Store::open((dir_ / "plain-file" / "brawler" / "progress.db").string());
-    EXPECT_FALSE(s->persistent());
-    EXPECT_EQ(s->path(), "");
-    s->setInt("coins", 8);
-    EXPECT_EQ(s->getInt("coins"), 8);
-    EXPECT_NE(engine::takeLogLines().find("store: cannot create"), std::string::npos);
+    fs::create_directories(dir_ / "folder" / "progress.db");
+    struct Case {
+        fs::path path;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {dir_ / "plain-file" / "brawler" / "progress.db",
+         "Progress cannot be saved: cannot create " + (dir_ / "plain-file" / "brawler").string()},
+        {dir_ / "folder" / "progress.db",
+         "Progress cannot be saved: a folder stands where the save file should be (" +
+             (dir_ / "folder" / "progress.db").string() + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::clearLogLines();
+        auto s = Store::open(c.path.string());
+        EXPECT_FALSE(s->persistent());
+        EXPECT_EQ(s->path(), "");
+        EXPECT_EQ(s->notice().substr(0, c.notice.size()), c.notice);
+        s->setInt("coins", 8);
+        EXPECT_EQ(s->getInt("coins"), 8);
+        EXPECT_NE(engine::takeLogLines().find(
+                      "store: " + c.notice.substr(std::string("Progress cannot be saved: ").size())),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder" / "progress.db")) << "nothing is made inside the folder";
 }
 
 TEST_F(StoreTest, WriteSurvivesTheProcessBeingKilled) {
@@ -258,6 +278,7 @@ TEST_F(StoreTest, WriteSurvivesTheProcessBeingKilled) {
         Store* s = Store::open(path_).release();
         s->setInt("coins", 77);
         s->setInt("level", -4);
+        EXPECT_TRUE(s->flush());
     });
     EXPECT_TRUE(fs::exists(path_ + "-wal"));
 
