@@ -118,6 +118,7 @@ void GameManager::lateUpdate() {
 }
 
 void GameManager::levelComplete() {
+    AdRequests::FightWon();  // before the request: the first win's own interstitial may show
     AdRequests::ShowBanner();
     AdRequests::ShowInterstitial();
     if (selectedLevel < levelsCounter) {
@@ -132,6 +133,7 @@ void GameManager::levelComplete() {
     ProgressStore::set(SavedEntry::SelectedLevel, selectedLevel);
     Cash = ProgressStore::add(Cash, 100);
     ProgressStore::set(SavedEntry::Coins, Cash);
+    ProgressStore::keepBackup();
 }
 
 void GameManager::levelFail() {

@@ -130,7 +130,7 @@ TEST_F(FocusNavigatorTest, TheFocusFollowsPanelsAndNeverRestsOnAButtonThatCannot
     GameObject* menu = &element<engine::ui::Image>(root, "Menu", {0, 0}, {1, 1})->gameObject();
     Button* play = at(menu, "Play", 100, 100);
     play->defaultFocus = true;
-    Button* options = at(menu, "Options", 100, 200);
+    at(menu, "Options", 100, 200);
     Button* arrow = at(menu, "Arrow", 400, 200);
     // A panel over the whole window, off at first.
     GameObject* panel = &element<engine::ui::Image>(root, "Panel", {0, 0}, {1, 1})->gameObject();
