@@ -27,6 +27,9 @@ const Vec4 kCardShade{0.f, 0.f, 0.f, 0.18f};
 const Vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 const Vec4 kSoftWhite{1.f, 1.f, 1.f, 0.82f};
 const Vec4 kCloseOn{0.11f, 0.13f, 0.21f, 1.f};
+// The menus' focus ring (engine/ui's FocusNavigator draws the same one).
+const Vec4 kRingColour{1.f, 0.95f, 0.35f, 1.f};
+const Vec4 kRingShadow{0.f, 0.f, 0.f, 0.75f};
 const Vec4 kCloseOff{0.11f, 0.13f, 0.21f, 0.45f};
 const Vec4 kBannerFill{0.16f, 0.19f, 0.3f, 0.97f};
 const Vec4 kBannerEdge{0.95f, 0.52f, 0.16f, 1.f};
@@ -95,13 +98,13 @@ bool AdOverlay::pointerDown(Vec2 pos, Vec2 viewport) const {
     return agent.overlay().bannerVisible && banner(viewport).contains(pos);
 }
 
-void AdOverlay::paint(UiPainter& painter, Vec2 viewport) const {
+void AdOverlay::paint(UiPainter& painter, Vec2 viewport, bool focusRing) const {
     // The banner sits under a full-screen ad, as the SDK's own views stack.
     if (Agent::get().overlay().bannerVisible) paintBanner(painter, viewport);
-    if (Agent::get().covering()) paintFullScreen(painter, viewport);
+    if (Agent::get().covering()) paintFullScreen(painter, viewport, focusRing);
 }
 
-void AdOverlay::paintFullScreen(UiPainter& p, Vec2 viewport) const {
+void AdOverlay::paintFullScreen(UiPainter& p, Vec2 viewport, bool focusRing) const {
     const Overlay& o = Agent::get().overlay();
     const float s = uiScale(viewport);
     const bool rewarded = o.kind == Overlay::Rewarded;
@@ -146,6 +149,11 @@ void AdOverlay::paintFullScreen(UiPainter& p, Vec2 viewport) const {
         std::snprintf(line, sizeof line, "Close in %d", std::max(1, secondsLeft(o.elapsed, o.closeAfter)));
     }
     centredText(p, close.centre(), 26.f * s, enabled ? kWhite : kSoftWhite, line);
+    if (enabled && focusRing) {
+        const Vec2 out(4.f * s);
+        p.rectOutline(close.min - out - Vec2(s), close.max + out + Vec2(s), kRingShadow, 18.f * s, 6.f * s);
+        p.rectOutline(close.min - out, close.max + out, kRingColour, 18.f * s, 4.f * s);
+    }
 }
 
 void AdOverlay::paintBanner(UiPainter& p, Vec2 viewport) const {

@@ -11,8 +11,9 @@ namespace app {
 
 class AdOverlay {
   public:
-    // Draws whatever the agent shows now; nothing when no ad is up.
-    void paint(engine::render::UiPainter& painter, engine::Vec2 viewport) const;
+    // Draws whatever the agent shows now; nothing when no ad is up. With `focusRing` (a menu key was
+    // the last thing used) a lit Close wears the menus' focus ring: it is what Enter, Esc, A or B press.
+    void paint(engine::render::UiPainter& painter, engine::Vec2 viewport, bool focusRing = false) const;
 
     // A press at `pos` (window pixels). True when an ad took it: everything while a full-screen ad
     // covers the game (its close button closes it), and presses on a banner.
@@ -24,7 +25,7 @@ class AdOverlay {
     static engine::ui::UiRect banner(engine::Vec2 viewport);
 
   private:
-    void paintFullScreen(engine::render::UiPainter& painter, engine::Vec2 viewport) const;
+    void paintFullScreen(engine::render::UiPainter& painter, engine::Vec2 viewport, bool focusRing) const;
     void paintBanner(engine::render::UiPainter& painter, engine::Vec2 viewport) const;
 };
 

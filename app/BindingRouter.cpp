@@ -1,5 +1,7 @@
 #include "app/BindingRouter.h"
 
+#include "platform/Platform.h"
+
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -9,12 +11,13 @@
 namespace app {
 
 using engine::Settings;
-using engine::render::Key;
-using engine::render::PadButton;
+using engine::input::Key;
+using engine::input::PadButton;
 
 BindingRouter::BindingRouter(engine::ui::UiSystem& ui, Settings& settings) : ui_(ui), settings_(settings) {
     keyAction_.fill(Settings::kNoAction);
     padAction_.fill(Settings::kNoAction);
+    ui_.setActionNames([&settings](std::string_view name) { return settings.actionFromName(name); });
 }
 
 engine::Vec2 BindingRouter::heldMove() const {
@@ -32,68 +35,160 @@ engine::Vec2 BindingRouter::heldMove() const {
     return length > 1.f ? move / length : move;
 }
 
+namespace {
+
+using Move = engine::ui::FocusNavigator::Move;
+
+// The menu move of a key or d-pad button, or false.
+bool moveOf(Key key, bool shift, Move& out) {
+    switch (key) {
+        case Key::Up:
+            out = Move::Up;
+            return true;
+        case Key::Down:
+            out = Move::Down;
+            return true;
+        case Key::Left:
+            out = Move::Left;
+            return true;
+        case Key::Right:
+            out = Move::Right;
+            return true;
+        case Key::Tab:
+            out = shift ? Move::Previous : Move::Next;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool moveOf(PadButton button, Move& out) {
+    switch (button) {
+        case PadButton::DpadUp:
+            out = Move::Up;
+            return true;
+        case PadButton::DpadDown:
+            out = Move::Down;
+            return true;
+        case PadButton::DpadLeft:
+            out = Move::Left;
+            return true;
+        case PadButton::DpadRight:
+            out = Move::Right;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool BindingRouter::navigate(Move move) {
+    return ui_.focus().move(move);
+}
+
 bool BindingRouter::keyDown(Key key) {
     const int code = static_cast<int>(key);
     if (code <= 0 || code >= kKeys) return false;
-    const std::string_view name = engine::render::keyName(key);
-    if (settings_.offerKey(name)) return true;
-    ui_.keyDown(name);
-    const Action a = settings_.actionForKey(name);
-    keyAction_[static_cast<std::size_t>(code)] = a;
-    if (a != Settings::kNoAction) ui_.keyDown(settings_.actionName(a));
+    if (settings_.offerKey(key)) return true;
+    if (key == Key::LeftShift || key == Key::RightShift) shiftHeld_[key == Key::RightShift] = true;
+    // A menu key moves the focus and is done; the arrows look around only where no menu is up.
+    if (Move m; moveOf(key, shiftHeld_[0] || shiftHeld_[1], m) && navigate(m)) return true;
+    const auto at = static_cast<std::size_t>(code);
+    if (key == Key::Enter && ui_.focus().press()) {
+        keyPressedFocus_[at] = true;
+        return false;
+    }
+    const Action a = settings_.actionForKey(key);
+    keyAction_[at] = a;
+    ui_.keyDown(key, a);
     return false;
+}
+
+void BindingRouter::keyRepeat(Key key) {
+    if (Move m; moveOf(key, shiftHeld_[0] || shiftHeld_[1], m)) navigate(m);
 }
 
 void BindingRouter::keyUp(Key key) {
     const int code = static_cast<int>(key);
     if (code <= 0 || code >= kKeys) return;
-    ui_.keyUp(engine::render::keyName(key));
-    Action& a = keyAction_[static_cast<std::size_t>(code)];
-    if (a != Settings::kNoAction) ui_.keyUp(settings_.actionName(a));
+    if (key == Key::LeftShift || key == Key::RightShift) shiftHeld_[key == Key::RightShift] = false;
+    const auto at = static_cast<std::size_t>(code);
+    if (keyPressedFocus_[at]) {
+        keyPressedFocus_[at] = false;
+        ui_.focus().release();
+        return;
+    }
+    Action& a = keyAction_[at];
+    ui_.keyUp(key, a);
     a = Settings::kNoAction;
 }
 
 bool BindingRouter::padDown(PadButton button) {
     const int code = static_cast<int>(button);
     if (code < 0 || code >= kPadButtons) return false;
-    const std::string_view name = engine::render::padButtonName(button);
-    if (settings_.offerPadButton(name)) return true;
-    ui_.padButtonDown(name);
-    const Action a = settings_.actionForPadButton(name);
-    padAction_[static_cast<std::size_t>(code)] = a;
-    if (a != Settings::kNoAction) ui_.padButtonDown(settings_.actionName(a));
+    if (settings_.offerPadButton(button)) return true;
+    if (Move m; moveOf(button, m) && navigate(m)) return true;
+    const auto at = static_cast<std::size_t>(code);
+    if (button == PadButton::A && ui_.focus().press()) {
+        padPressedFocus_[at] = true;
+        return false;
+    }
+    const Action a = settings_.actionForPadButton(button);
+    padAction_[at] = a;
+    // In a menu B is the way back: what Esc would press, unless a button answers B itself.
+    if (!ui_.padButtonDown(button, a) && button == PadButton::B && ui_.focus().active()) {
+        backAction_ = settings_.actionForKey(Key::Escape);
+        backAsEscape_ = ui_.keyDown(Key::Escape, backAction_);
+    }
     return false;
 }
 
 void BindingRouter::padUp(PadButton button) {
     const int code = static_cast<int>(button);
     if (code < 0 || code >= kPadButtons) return;
-    ui_.padButtonUp(engine::render::padButtonName(button));
-    Action& a = padAction_[static_cast<std::size_t>(code)];
-    if (a != Settings::kNoAction) ui_.padButtonUp(settings_.actionName(a));
+    const auto at = static_cast<std::size_t>(code);
+    if (padPressedFocus_[at]) {
+        padPressedFocus_[at] = false;
+        ui_.focus().release();
+        return;
+    }
+    Action& a = padAction_[at];
+    ui_.padButtonUp(button, a);
     a = Settings::kNoAction;
+    if (button == PadButton::B && backAsEscape_) {
+        backAsEscape_ = false;
+        ui_.keyUp(Key::Escape, backAction_);
+    }
 }
 
 void BindingRouter::labelButtons(const engine::World& world) {
-    if (labelled_ && labelledRevision_ == settings_.revision() && labelledScene_ == world.sceneLoads())
+    const engine::Platform& platform = engine::Platform::get();
+    if (labelled_ && labelledRevision_ == settings_.revision() && labelledScene_ == world.sceneLoads() &&
+        labelledTouch_ == platform.touchRevision())
         return;
     labelled_ = true;
+    labelledTouch_ = platform.touchRevision();
     labelledRevision_ = settings_.revision();
     labelledScene_ = world.sceneLoads();
     for (const auto& object : world.objects())
         for (const auto& component : object->components()) {
             auto* button = dynamic_cast<engine::ui::Button*>(component.get());
-            if (!button || button->hotkey.empty()) continue;
-            // A button names an action, or, on the dialogs, the key itself.
-            std::string key = button->hotkey, pad = button->padButton;
-            const Action a = settings_.actionFromName(button->hotkey);
-            if (a != Settings::kNoAction) {
-                key = settings_.binding(a).key;
-                pad = settings_.binding(a).padButton;
+            if (!button || button->hotkey().empty()) continue;
+            // A finger presses the button itself: a key under it would only puzzle.
+            if (platform.touchScreen()) {
+                button->keyHint.clear();
+                continue;
             }
-            if (key == "Escape") key = "Esc";
-            std::string hint = key;
-            if (!pad.empty()) hint += (hint.empty() ? "" : " / ") + pad;
+            // A button names an action, or, on the dialogs, the key itself.
+            const auto& t = ui_.triggersOf(*button);
+            const Key key = t.keyAction != Settings::kNoAction ? settings_.binding(t.keyAction).key : t.key;
+            const PadButton pad =
+                t.padAction != Settings::kNoAction ? settings_.binding(t.padAction).padButton : t.pad;
+            std::string hint(key == Key::Escape ? "Esc" : engine::input::keyName(key));
+            if (key == Key::Unknown) hint.clear();
+            if (pad != PadButton::Count)
+                hint += (hint.empty() ? "" : " / ") + std::string(engine::input::padButtonName(pad));
             button->keyHint = hint;
         }
 }

@@ -9,22 +9,23 @@
 #include "app/DevConsole.h"
 #include "app/HeadlessFrontEnd.h"
 #include "app/SystemCursor.h"
+#include "app/TextFit.h"
 #include "audio/AudioDevice.h"
 #include "console/Console.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "fx/FxSystem.h"
+#include "input/InputCodes.h"
 #include "level/GameManager.h"
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
-#include "render/InputCodes.h"
 #include "render/backend/GlRenderer.h"
 #include "ui/UiSystem.h"
 
 namespace app {
 namespace {
 
-using engine::render::Key;
+using engine::input::Key;
 using engine::render::WindowEvent;
 using Clock = std::chrono::steady_clock;
 
@@ -122,6 +123,12 @@ void DesktopFrontEnd::registerCommands() {
         if (!renderer_->screenshot(w[1])) return "error: cannot write screenshot '" + w[1] + "'";
         return "ok";
     });
+    // Measured with the window's own font, as the screen stands now.
+    console.addCommand("textfit", [this](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: textfit";
+        ui_->layout();
+        return textFitProblems(game_->world(), renderer_->ui());
+    });
 }
 
 void DesktopFrontEnd::setAdsAutoPlay(bool on) {
@@ -210,7 +217,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
         if (!engine::mediation::Agent::get().covering()) return;
         syncViewport();
         renderer_->beginFrame();
-        ads_.paint(renderer_->ui(), viewport_);
+        ads_.paint(renderer_->ui(), viewport_, ui_->focus().ringVisible());
         renderer_->endFrame();
         return;
     }
@@ -228,7 +235,7 @@ void DesktopFrontEnd::draw(bool withConsole) {
     // The one layout of a drawn frame: the world's frame does none.
     ui_->layout();
     ui_->paint(painter);
-    ads_.paint(painter, viewport_);
+    ads_.paint(painter, viewport_, ui_->focus().ringVisible());
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
     saveNotice_.paint(painter, viewport_, game_->store(), seconds);
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
@@ -272,8 +279,7 @@ void DesktopFrontEnd::routeInteractive(const WindowEvent& e) {
             return;
         }
         if (e.type == WindowEvent::KeyDown) {
-            if (!devConsole_->key(engine::render::keyName(static_cast<Key>(e.key))))
-                window_->setTextInput(false);
+            if (!devConsole_->key(static_cast<Key>(e.key))) window_->setTextInput(false);
             return;
         }
         if (e.type == WindowEvent::KeyUp) return;
@@ -325,6 +331,8 @@ void DesktopFrontEnd::scriptFrame(float dt) {
     // frames its time adds up to (none on some pictures of a fast display, which then show the
     // same state again); the script's commands fall between world frames as they were recorded.
     clock_.setStep(dt);
+    const engine::World::PresentationHold hold = game_->world().takePresentationHold();
+    clock_.hold(hold.frames, hold.slowSeconds, hold.slowSpeed);
     while (dueFrames_ == 0) {
         if (scripted_) pump();
         dueFrames_ = clock_.advance(1.0 / options_.displayHz);
@@ -356,6 +364,8 @@ void DesktopFrontEnd::runInteractive() {
         const float dt = game_->console().frameTime();
         clock_.setStep(dt);
         clock_.setSpeed(game_->settings().gameSpeed() / 100.0);
+        const engine::World::PresentationHold hold = game_->world().takePresentationHold();
+        clock_.hold(hold.frames, hold.slowSeconds, hold.slowSpeed);
         const int frames = first ? 1 : clock_.advance(elapsed);
         first = false;
         for (int k = 0; k < frames && !game_->quitting(); ++k) {

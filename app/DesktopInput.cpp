@@ -1,6 +1,7 @@
 #include "app/DesktopInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/AdOverlay.h"
 #include "app/BindingRouter.h"
@@ -12,9 +13,9 @@ namespace app {
 namespace {
 
 using engine::Vec2;
-using engine::render::Key;
-using engine::render::PadAxis;
-using engine::render::PadButton;
+using engine::input::Key;
+using engine::input::PadAxis;
+using engine::input::PadButton;
 using engine::render::WindowEvent;
 
 using engine::input::kLookXAxis;
@@ -25,6 +26,15 @@ using engine::input::kMoveYAxis;
 // Keys the player uses to leave a full-screen ad, as a back button would.
 bool closesAd(Key k) {
     return k == Key::Escape || k == Key::Enter;
+}
+
+// The menu keys over an ad: its Close is all there is to reach, so they only show it.
+bool menuKey(Key k) {
+    return k == Key::Up || k == Key::Down || k == Key::Left || k == Key::Right || k == Key::Tab;
+}
+bool menuPad(int b) {
+    return b == static_cast<int>(PadButton::DpadUp) || b == static_cast<int>(PadButton::DpadDown) ||
+           b == static_cast<int>(PadButton::DpadLeft) || b == static_cast<int>(PadButton::DpadRight);
 }
 
 Vec2 clampToUnit(Vec2 v) {
@@ -58,6 +68,7 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
     switch (e.type) {
         case WindowEvent::PointerDown:
             if (e.pointerId == 0 && e.mouseButton != 0) return;
+            ui_.focus().setRingVisible(false);
             // The same finger again before its last lift was played: that lift goes first.
             if (pointers_[id].late) releasePointer(e.pointerId);
             if (ads_.pointerDown(e.position, viewport)) return;
@@ -67,6 +78,8 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
             ui_.pointerDown(e.pointerId, e.position);
             return;
         case WindowEvent::PointerMove:
+            // The player took the mouse (or a finger): the focus ring waits for the next menu key.
+            if (e.pointerId == 0) ui_.focus().setRingVisible(false);
             if (pointers_[id].late) return;
             pointerAt_[id] = e.position;
             if (pointers_[id].held) ui_.pointerMove(e.pointerId, e.position);
@@ -87,6 +100,7 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
             const bool down = e.type == WindowEvent::KeyDown;
             if (agent.covering()) {
                 // The game underneath gets nothing; the keys it already holds let go.
+                if (down && menuKey(static_cast<Key>(e.key))) ui_.focus().setRingVisible(true);
                 if (down && !e.repeat && closesAd(static_cast<Key>(e.key))) agent.closeOverlay();
                 if (!down) key(e.key, false, false);
                 return;
@@ -102,7 +116,9 @@ void DesktopInput::handle(const WindowEvent& e, Vec2 viewport) {
         case WindowEvent::PadButtonUp: {
             const bool down = e.type == WindowEvent::PadButtonDown;
             if (agent.covering()) {
-                if (down && (e.padButton == static_cast<int>(PadButton::B) ||
+                if (down && menuPad(e.padButton)) ui_.focus().setRingVisible(true);
+                if (down && (e.padButton == static_cast<int>(PadButton::A) ||
+                             e.padButton == static_cast<int>(PadButton::B) ||
                              e.padButton == static_cast<int>(PadButton::Start)))
                     agent.closeOverlay();
                 if (!down) padButton(e.pad, e.padButton, false);
@@ -149,9 +165,13 @@ void DesktopInput::change(Hold& h, bool down, Press press, Release release) {
 }
 
 void DesktopInput::key(int code, bool down, bool repeat) {
-    // Buttons ignore the keyboard's auto-repeat.
-    if (code <= 0 || code >= kKeys || repeat) return;
+    if (code <= 0 || code >= kKeys) return;
     const auto k = static_cast<Key>(code);
+    // Buttons ignore the keyboard's auto-repeat; a held arrow walks on through a menu.
+    if (repeat) {
+        if (down) router_.keyRepeat(k);
+        return;
+    }
     change(
         keys_[static_cast<std::size_t>(code)], down, [&] { return router_.keyDown(k); },
         [&] { router_.keyUp(k); });
@@ -209,9 +229,7 @@ void DesktopInput::refreshMoveBindings() {
         const std::string_view axis = action.axis;
         if (axis != kMoveXAxis && axis != kMoveYAxis) continue;
         const auto& b = settings.binding(k);
-        movePushes_.push_back({engine::render::keyFromName(b.key),
-                               engine::render::padButtonFromName(b.padButton), axis == kMoveYAxis ? 1 : 0,
-                               action.direction});
+        movePushes_.push_back({b.key, b.padButton, axis == kMoveYAxis ? 1 : 0, action.direction});
     }
 }
 
@@ -259,6 +277,7 @@ void DesktopInput::updateAxes(float dt) {
     if (glm::length(routed) > glm::length(move)) move = routed;
     const Vec2 leftStick = stick(PadAxis::LeftX, PadAxis::LeftY);
     if (glm::length(leftStick) > glm::length(move)) move = leftStick;
+    stickThroughMenu(leftStick, dt);
     input.setHardwareAxis(kMoveXAxis, move.x);
     input.setHardwareAxis(kMoveYAxis, move.y);
 
@@ -269,6 +288,29 @@ void DesktopInput::updateAxes(float dt) {
     look *= kLookRate * std::clamp(dt * 60.f, 0.f, 6.f);
     input.setHardwareAxis(kLookXAxis, look.x);
     input.setHardwareAxis(kLookYAxis, look.y);
+}
+
+void DesktopInput::stickThroughMenu(Vec2 stick, float dt) {
+    using Move = engine::ui::FocusNavigator::Move;
+    const float length = glm::length(stick);
+    if (length < kStickNavRelease) {
+        stickMove_ = -1;
+        return;
+    }
+    if (length < kStickNavPush && stickMove_ < 0) return;
+    // Up is positive on the game's axes.
+    const Move m = std::abs(stick.x) > std::abs(stick.y) ? (stick.x > 0 ? Move::Right : Move::Left)
+                                                         : (stick.y > 0 ? Move::Up : Move::Down);
+    if (static_cast<int>(m) != stickMove_) {
+        stickMove_ = static_cast<int>(m);
+        stickWait_ = kStickNavFirstRepeat;
+        router_.navigate(m);
+        return;
+    }
+    stickWait_ -= dt;
+    if (stickWait_ > 0.f) return;
+    stickWait_ = kStickNavRepeat;
+    router_.navigate(m);
 }
 
 void DesktopInput::releaseAll() {
@@ -282,6 +324,7 @@ void DesktopInput::releaseAll() {
     }
     for (int id = 0; id < kPointers; ++id)
         if (pointers_[static_cast<std::size_t>(id)].held) releasePointer(id);
+    stickMove_ = -1;
     auto& input = engine::input::Input::get();
     for (const char* axis : {kMoveXAxis, kMoveYAxis, kLookXAxis, kLookYAxis})
         input.setHardwareAxis(axis, 0.f);

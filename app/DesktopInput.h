@@ -4,7 +4,8 @@
 //   mouse (left button) and touch -> UI pointers (0 the mouse, fingers from 1)
 //   the move bindings / left stick -> "Horizontal", "Vertical" (up positive): every action whose
 //                                     table entry pushes one of them, by its key or pad button
-//   arrow keys / right stick       -> "LookX", "LookY"
+//   arrow keys / right stick       -> "LookX", "LookY" (while a menu is up the arrows, Tab, the
+//                                     d-pad and the left stick move its focus instead)
 //   every key and pad button       -> through the bindings (BindingRouter): its own name and its
 //                                     action's name as UI hotkeys ("Enter" and its action's), or a rebind
 #pragma once
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "render/InputCodes.h"
+#include "input/InputCodes.h"
 #include "render/WindowEvent.h"
 
 namespace engine::ui {
@@ -33,6 +34,12 @@ class DesktopInput {
     static constexpr float kStickDeadZone = 0.2f;
     // Look speed of a held arrow key or a full stick, in look-area units per 1/60 s.
     static constexpr float kLookRate = 0.8f;
+    // The left stick through a menu: a push past kStickNavPush moves the focus once, then again
+    // after the first repeat and every repeat while held; below kStickNavRelease it lets go.
+    static constexpr float kStickNavPush = 0.6f;
+    static constexpr float kStickNavRelease = 0.3f;
+    static constexpr float kStickNavFirstRepeat = 0.45f;  // seconds
+    static constexpr float kStickNavRepeat = 0.15f;
 
     // Without a router the keys go through the process-wide settings' bindings.
     DesktopInput(engine::ui::UiSystem& ui, const AdOverlay& ads, BindingRouter* router = nullptr);
@@ -54,10 +61,10 @@ class DesktopInput {
     static engine::Vec2 applyDeadZone(engine::Vec2 stick, float deadZone);
 
   private:
-    static constexpr int kKeys = static_cast<int>(engine::render::Key::Count);
+    static constexpr int kKeys = static_cast<int>(engine::input::Key::Count);
     static constexpr int kPads = 8;
-    static constexpr int kPadAxes = static_cast<int>(engine::render::PadAxis::Count);
-    static constexpr int kPadButtons = static_cast<int>(engine::render::PadButton::Count);
+    static constexpr int kPadAxes = static_cast<int>(engine::input::PadAxis::Count);
+    static constexpr int kPadButtons = static_cast<int>(engine::input::PadButton::Count);
     static constexpr int kPointers = 16;
 
     // One key, pad button or pointer: held; pressed since the last world frame (fresh); released
@@ -75,18 +82,19 @@ class DesktopInput {
     void settleReleases(bool all);
     void releasePointer(int id);
     void padButton(int pad, int button, bool down);
-    bool held(engine::render::Key k) const { return keys_[static_cast<std::size_t>(k)].held; }
-    bool padHeld(engine::render::PadButton b) const;
-    engine::Vec2 stick(engine::render::PadAxis x, engine::render::PadAxis y) const;
+    bool held(engine::input::Key k) const { return keys_[static_cast<std::size_t>(k)].held; }
+    bool padHeld(engine::input::PadButton b) const;
+    engine::Vec2 stick(engine::input::PadAxis x, engine::input::PadAxis y) const;
     // An action that pushes a move axis while its key or pad button is held.
     struct MovePush {
-        engine::render::Key key;
-        engine::render::PadButton pad;
+        engine::input::Key key;
+        engine::input::PadButton pad;
         int axis;  // 0 horizontal, 1 vertical
         float direction;
     };
     // The move pushes of the bindings, read again when the bindings change.
     void refreshMoveBindings();
+    void stickThroughMenu(engine::Vec2 stick, float dt);
     bool held(const MovePush& push) const;
 
     engine::ui::UiSystem& ui_;
@@ -102,6 +110,8 @@ class DesktopInput {
     std::array<Hold, kPointers> pointers_{};
     std::array<engine::Vec2, kPointers> pointerAt_{};
     bool anyLate_ = false;  // some Hold is late
+    int stickMove_ = -1;    // the menu move the stick holds, or -1
+    float stickWait_ = 0.f;
 };
 
 }  // namespace app

@@ -32,21 +32,22 @@ void DevConsole::type(std::string_view text) {
     }
 }
 
-bool DevConsole::key(std::string_view name) {
-    if (name == "Escape" || name == "Backquote") {
+bool DevConsole::key(engine::input::Key key) {
+    using engine::input::Key;
+    if (key == Key::Escape || key == Key::Backquote) {
         open_ = false;
         return false;
     }
-    if (name == "Enter") {
+    if (key == Key::Enter) {
         std::string run = std::move(line_);
         line_.clear();
         submit(run);
-    } else if (name == "Backspace") {
+    } else if (key == Key::Backspace) {
         while (!line_.empty() && isContinuation(line_.back())) line_.pop_back();
         if (!line_.empty()) line_.pop_back();
-    } else if ((name == "Up" || name == "Down") && !history_.empty()) {
-        if (name == "Up" && historyAt_ > 0) --historyAt_;
-        if (name == "Down" && historyAt_ < history_.size()) ++historyAt_;
+    } else if ((key == Key::Up || key == Key::Down) && !history_.empty()) {
+        if (key == Key::Up && historyAt_ > 0) --historyAt_;
+        if (key == Key::Down && historyAt_ < history_.size()) ++historyAt_;
         line_ = historyAt_ < history_.size() ? history_[historyAt_] : std::string();
     }
     return true;

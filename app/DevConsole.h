@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "input/InputCodes.h"
 #include "render/UiPainter.h"
 
 namespace engine {
@@ -27,9 +28,9 @@ class DevConsole {
 
     // Typed text (the window's text input); the backquote that opened the console is dropped.
     void type(std::string_view text);
-    // Keys by their render names: Enter runs the line, Backspace deletes, Up/Down walk the history,
-    // Escape and Backquote close. Returns false when the console closed.
-    bool key(std::string_view keyName);
+    // Enter runs the line, Backspace deletes, Up/Down walk the history, Escape and Backquote close.
+    // Returns false when the console closed.
+    bool key(engine::input::Key key);
 
     void paint(engine::render::UiPainter& painter, engine::Vec2 viewport, double time) const;
 

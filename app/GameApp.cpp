@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AdOverlay.h"
+#include "app/CameraFraming.h"
 #include "app/CameraSweep.h"
 #include "app/Registration.h"
 
@@ -25,6 +26,7 @@
 #include "fx/FxSystem.h"
 #include "fx/ParticleEffectComponent.h"
 #include "input/Input.h"
+#include "input/InputCodes.h"
 #include "level/ProgressStore.h"
 #include "mediation/Agent.h"
 #include "mediation/MediationConsole.h"
@@ -34,7 +36,6 @@
 #include "physics/PhysicsConsole.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/Platform.h"
-#include "render/InputCodes.h"
 #include "render/MeshRenderer.h"
 #include "render/SkinnedMesh.h"
 #include "store/BrowserStorage.h"
@@ -42,6 +43,7 @@
 #include "store/Store.h"
 #include "ui/Button.h"
 #include "ui/LookArea.h"
+#include "ui/Text.h"
 #include "ui/UiConsole.h"
 #include "ui/UiSystem.h"
 #include "ui/UiTypes.h"
@@ -101,13 +103,12 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
-    engine::Settings::setNameChecks(
-        [](std::string_view name) {
-            return engine::render::keyFromName(name) != engine::render::Key::Unknown;
-        },
-        [](std::string_view name) {
-            return engine::render::padButtonFromName(name) != engine::render::PadButton::Count;
-        });
+    {
+        engine::mediation::Agent::Pacing pacing;
+        pacing.minSeconds = options_.adPacing;
+        engine::mediation::Agent::get().setPacing(
+            options_.adPacing > 0 ? pacing : engine::mediation::Agent::Pacing::off());
+    }
     // The game's own actions, before the file that binds them is read.
     engine::Settings::get().setActions(game::fightActions());
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath()
@@ -169,6 +170,7 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     engine::physics::registerPhysicsConsoleCommands(*console_, *world_);
     game::registerGameConsoleCommands(*console_);
     registerCameraSweepCommand(*console_, *world_);
+    registerCameraFramingCommand(*console_);
     registerCommands();
     return true;
 }
@@ -200,6 +202,7 @@ void GameApp::applySettings() {
     const bool first = !settingsApplied_;
     settingsApplied_ = true;
     appliedSettings_ = s.revision();
+    engine::ui::setTextScale(static_cast<float>(s.textSize()) / 100.f);
     const float full = static_cast<float>(engine::Settings::kMaxVolume);
     if (audio_) {
         audio_->setMusicVolume(static_cast<float>(s.musicVolume()) / full);

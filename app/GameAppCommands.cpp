@@ -13,10 +13,11 @@
 #include "core/Random.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "input/InputCodes.h"
 #include "mediation/Agent.h"
 #include "platform/Settings.h"
-#include "render/InputCodes.h"
 #include "ui/LookArea.h"
+#include "ui/UiSystem.h"
 
 namespace app {
 
@@ -99,8 +100,12 @@ std::string settingsCommand(const engine::Console::Words& w) {
     if (w.size() == 3 && (w[1] == "key" || w[1] == "pad")) {
         const Settings::Action a = s.actionFromName(w[2]);
         if (a == Settings::kNoAction) return "error: unknown action '" + w[2] + "'";
-        const std::string& name = w[1] == "key" ? s.binding(a).key : s.binding(a).padButton;
-        return name.empty() ? "-" : name;
+        const auto& b = s.binding(a);
+        if (w[1] == "key")
+            return b.key == engine::input::Key::Unknown ? "-" : std::string(engine::input::keyName(b.key));
+        return b.padButton == engine::input::PadButton::Count
+                   ? "-"
+                   : std::string(engine::input::padButtonName(b.padButton));
     }
     return usage;
 }
@@ -158,13 +163,35 @@ void GameApp::registerCommands() {
             return out;
         };
     };
-    console.addCommand("key", heldMoveToAxes(deviceCommand<engine::render::Key>(
-                                  *bindings_, &engine::render::keyFromName, engine::render::Key::Unknown,
+    console.addCommand("key", heldMoveToAxes(deviceCommand<engine::input::Key>(
+                                  *bindings_, &engine::input::keyFromName, engine::input::Key::Unknown,
                                   &BindingRouter::keyDown, &BindingRouter::keyUp)));
     console.addCommand("pad",
-                       heldMoveToAxes(deviceCommand<engine::render::PadButton>(
-                           *bindings_, &engine::render::padButtonFromName, engine::render::PadButton::Count,
+                       heldMoveToAxes(deviceCommand<engine::input::PadButton>(
+                           *bindings_, &engine::input::padButtonFromName, engine::input::PadButton::Count,
                            &BindingRouter::padDown, &BindingRouter::padUp)));
+    // The menu keys' focus, as the keyboard and the pad move it (`key Down`, `pad DpadDown`).
+    console.addCommand("focus", [this](const engine::Console::Words& w) -> std::string {
+        auto& nav = bindings_->ui().focus();
+        auto paths = [](const std::vector<engine::ui::Button*>& buttons) -> std::string {
+            std::string out;
+            for (const engine::ui::Button* b : buttons)
+                out += (out.empty() ? "" : " ") + b->gameObject().path();
+            return out.empty() ? "-" : out;
+        };
+        if (w.size() == 1) {
+            const engine::ui::Button* b = nav.focused();
+            return b ? b->gameObject().path() : "-";
+        }
+        if (w.size() == 2 && w[1] == "unreachable") return paths(nav.unreachable());
+        if (w.size() == 2 && w[1] == "buttons") {
+            std::vector<engine::ui::Button*> all;
+            bindings_->ui().pressableButtons(all);
+            return paths(all);
+        }
+        if (w.size() == 2 && w[1] == "ring") return nav.ringVisible() ? "true" : "false";
+        return "error: usage: focus [unreachable|buttons|ring]";
+    });
     // The random choices from here on as after --seed N: a recorded session starts with this.
     console.addCommand("seed", [this](const engine::Console::Words& w) -> std::string {
         std::uint64_t n = 0;

@@ -5,6 +5,11 @@
 //
 // `fight_bench --trace=FILE` plays the same fight once and writes what physics and navigation asked
 // of their libraries to FILE, for floor_bench (see core/LibraryTrace.h), instead of measuring.
+// `fight_bench --frames=N` plays the warm-up and then N frames in countedFrames(), for an
+// instruction counter that counts inside that function alone (scripts/bench.sh runs callgrind):
+// instructions, unlike time, do not drift with what else the machine is doing.
+// `fight_bench --long=MINUTES` plays that long a fight and prints each ten minutes' median frame and
+// the resident set at its end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,11 +18,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchFolder.h"
 #include "RepetitionStats.h"
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
@@ -36,11 +43,12 @@ double percentile(std::vector<double>& v, double p) {
     return *at;
 }
 
-app::Options fightOptions() {
+// A fresh save and default settings in a folder of this run's own.
+app::Options fightOptions(const bench::BenchFolder& folder) {
     app::Options options;
     options.headless = true;
-    options.store = "/tmp/brawler_fight_bench.db";
-    std::remove(options.store.c_str());
+    options.store = folder.file("fight.db");
+    options.settings = folder.file("settings.json");
     return options;
 }
 
@@ -67,27 +75,36 @@ bool startFight(app::GameApp& game, std::string& error) {
     return true;
 }
 
+// Sets up the fight of BM_FightFrame in a folder of its own and hands it to `play`; the exit status.
+template <class Play>
+int withFight(Play&& play) {
+    const bench::BenchFolder folder("brawler_fight_bench");
+    app::GameApp game(fightOptions(folder));
+    std::string error;
+    if (!startFight(game, error)) {
+        std::fprintf(stderr, "fight_bench: %s\n", error.c_str());
+        return 1;
+    }
+    play(game);
+    return 0;
+}
+
 // The fight of BM_FightFrame, once, with every call physics and navigation make on their libraries
 // written to `path`.
 int writeTrace(const char* path) {
     std::vector<engine::trace::Record> records;
     records.reserve(1u << 20);
     engine::trace::sink = &records;
-    {
-        app::GameApp game(fightOptions());
-        std::string error;
-        if (!startFight(game, error)) {
-            std::fprintf(stderr, "fight_bench: %s\n", error.c_str());
-            return 1;
-        }
+    const int status = withFight([](app::GameApp& game) {
         engine::trace::record(engine::trace::Op::Measure);
         for (int k = 0; k < kMeasuredFrames; ++k) {
             engine::trace::record(engine::trace::Op::FrameBegin);
             game.frame(kFrame);
             engine::trace::record(engine::trace::Op::FrameEnd);
         }
-        engine::trace::sink = nullptr;
-    }
+    });
+    engine::trace::sink = nullptr;
+    if (status != 0) return status;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     const std::uint32_t head[3] = {engine::trace::kMagic, engine::trace::kVersion,
                                    static_cast<std::uint32_t>(records.size())};
@@ -102,8 +119,70 @@ int writeTrace(const char* path) {
     return 0;
 }
 
+// Not inlined: its name is what the instruction count is taken inside.
+[[gnu::noinline]] void countedFrames(app::GameApp& game, int frames) {
+    for (int k = 0; k < frames; ++k) game.frame(kFrame);
+}
+
+int playCounted(const char* count) {
+    const int frames = std::atoi(count);
+    if (frames < 1) {
+        std::fprintf(stderr, "fight_bench: --frames needs a number of frames above 0\n");
+        return 2;
+    }
+    const int status = withFight([frames](app::GameApp& game) { countedFrames(game, frames); });
+    if (status == 0) std::printf("%d frames played in countedFrames\n", frames);
+    return status;
+}
+
+// The resident set of this process now, in MB (Linux: VmRSS of /proc/self/status).
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// Not inlined, and empty: `valgrind --tool=callgrind --dump-before='*spanEnd*'` writes one
+// profile per span, to see which functions' costs grow.
+[[gnu::noinline]] void spanEnd() {
+    asm volatile("");
+}
+
+// An hour of the same fight, in ten-minute spans: each span's median frame and the resident set
+// at its end. A figure that grows from span to span is a cost that piles up with play.
+int playLong(const char* minutesText) {
+    const int minutes = std::atoi(minutesText);
+    if (minutes < 10) {
+        std::fprintf(stderr, "fight_bench: --long needs 10 minutes or more\n");
+        return 2;
+    }
+    return withFight([minutes](app::GameApp& game) {
+        constexpr int kSpanFrames = 10 * 60 * 60;
+        std::vector<double> micros;
+        micros.reserve(kSpanFrames);
+        for (int span = 0; span < minutes / 10; ++span) {
+            micros.clear();
+            for (int k = 0; k < kSpanFrames; ++k) {
+                const auto start = std::chrono::steady_clock::now();
+                game.frame(kFrame);
+                micros.push_back(
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+            spanEnd();
+            std::printf("minutes %3d-%3d: median frame %.2f us, objects %zu, resident %.1f MB\n", span * 10,
+                        span * 10 + 10, percentile(micros, 0.5), game.world().objects().size(),
+                        residentMegabytes());
+            std::fflush(stdout);
+        }
+    });
+}
+
 void BM_FightFrame(benchmark::State& state) {
-    app::GameApp game(fightOptions());
+    const bench::BenchFolder folder("brawler_fight_bench");
+    app::GameApp game(fightOptions(folder));
     std::string error, out;
     if (!startFight(game, error)) {
         state.SkipWithError(error.c_str());
@@ -145,8 +224,11 @@ BENCHMARK(BM_FightFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int k = 1; k < argc; ++k)
+    for (int k = 1; k < argc; ++k) {
         if (std::strncmp(argv[k], "--trace=", 8) == 0) return writeTrace(argv[k] + 8);
+        if (std::strncmp(argv[k], "--frames=", 9) == 0) return playCounted(argv[k] + 9);
+        if (std::strncmp(argv[k], "--long=", 7) == 0) return playLong(argv[k] + 7);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -10,7 +10,9 @@
 // ray hits, trigger entries, agent positions, path lengths) is checked against the one the game
 // got: `diverged` counts the differences and must read 0, or the floor did other work.
 //
-// Usage: floor_bench [--trace=FILE] [--nav=DIR] [benchmark flags]
+// Usage: floor_bench [--trace=FILE] [--nav=DIR] [--frames=N | benchmark flags]
+//   --frames=N  replay up to the mark, then N frames in countedFrames() and exit, for an instruction
+//               counter that counts inside that function alone (scripts/bench.sh runs callgrind)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -730,24 +732,66 @@ double percentile(std::vector<double>& v, double p) {
     return *at;
 }
 
-void BM_FloorFrame(benchmark::State& state) {
-    if (gTrace.empty()) {
-        std::string error;
-        if (!loadTrace(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
-    auto replay = std::make_unique<Replay>();
+// Loads the trace once and replays everything up to its mark (the scene's bodies, the navmesh, the
+// warm-up fight); the position of the first measured record, or 0 with `error` set.
+std::size_t replayToMark(Replay& replay, std::string& error) {
+    if (gTrace.empty() && !loadTrace(error)) return 0;
     const std::size_t end = gTrace.size();
-    // Everything up to the mark: the scene's bodies, the navmesh, the warm-up fight.
     std::size_t at = 0;
-    while (at < end && gTrace[at].op != Op::Measure && replay->error.empty()) at = replay->play(at, end);
-    if (!replay->error.empty() || at >= end) {
-        state.SkipWithError(replay->error.empty() ? "the trace has no measured part" : replay->error.c_str());
+    while (at < end && gTrace[at].op != Op::Measure && replay.error.empty()) at = replay.play(at, end);
+    if (!replay.error.empty() || at >= end) {
+        error = replay.error.empty() ? "the trace has no measured part" : replay.error;
+        return 0;
+    }
+    return at + 1;
+}
+
+// Plays the next frame's records from `at` and moves `at` past them; false when the trace has no
+// more frames.
+bool playFrame(Replay& replay, std::size_t& at) {
+    const std::size_t end = gTrace.size();
+    while (at < end && gTrace[at].op != Op::FrameBegin) ++at;
+    if (at >= end) return false;
+    at = replay.play(at, end);
+    return true;
+}
+
+// Not inlined: its name is what the instruction count is taken inside (`--frames=N`).
+[[gnu::noinline]] int countedFrames(Replay& replay, std::size_t at, int frames) {
+    int played = 0;
+    while (played < frames && playFrame(replay, at)) ++played;
+    return played;
+}
+
+int playCounted(const char* count) {
+    const int frames = std::atoi(count);
+    auto replay = std::make_unique<Replay>();
+    std::string error;
+    const std::size_t at = frames < 1 ? 0 : replayToMark(*replay, error);
+    if (at == 0) {
+        std::fprintf(stderr, "floor_bench: %s\n",
+                     frames < 1 ? "--frames needs a number above 0" : error.c_str());
+        return 2;
+    }
+    const int played = countedFrames(*replay, at, frames);
+    if (played != frames) {
+        std::fprintf(stderr, "floor_bench: the trace has %d measured frames, not %d\n", played, frames);
+        return 1;
+    }
+    std::printf("%d frames replayed in countedFrames, %llu answers unlike the game's\n", played,
+                static_cast<unsigned long long>(replay->diverged));
+    return replay->diverged == 0 ? 0 : 1;
+}
+
+void BM_FloorFrame(benchmark::State& state) {
+    auto replay = std::make_unique<Replay>();
+    std::string error;
+    std::size_t at = replayToMark(*replay, error);
+    if (at == 0) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    ++at;
+    const std::size_t end = gTrace.size();
     std::vector<double> micros;
     micros.reserve(4096);
     std::uint64_t frames = 0;
@@ -758,7 +802,7 @@ void BM_FloorFrame(benchmark::State& state) {
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        at = replay->play(at, end);
+        playFrame(*replay, at);
         const auto stop = std::chrono::steady_clock::now();
         ++frames;
         micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
@@ -782,15 +826,19 @@ BENCHMARK(BM_FloorFrame)
 
 int main(int argc, char** argv) {
     int kept = 1;
+    const char* counted = nullptr;
     for (int k = 1; k < argc; ++k) {
         if (std::strncmp(argv[k], "--trace=", 8) == 0)
             gTracePath = argv[k] + 8;
         else if (std::strncmp(argv[k], "--nav=", 6) == 0)
             gNavDir = argv[k] + 6;
+        else if (std::strncmp(argv[k], "--frames=", 9) == 0)
+            counted = argv[k] + 9;
         else
             argv[kept++] = argv[k];
     }
     argc = kept;
+    if (counted) return playCounted(counted);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "AllocationCounter.h"
+#include "BenchFolder.h"
 #include "GameProcess.h"
 #include "app/DesktopFrontEnd.h"
 #include "console/Console.h"
@@ -47,9 +46,13 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // Milliseconds from the spawn to the `lines`-th line of output; negative when the game failed.
-double spawnUntilLines(const std::string& exe, const fs::path& script, const fs::path& store, int lines) {
+// The save and the settings are the run's own, in `work`.
+double spawnUntilLines(const std::string& exe, const fs::path& script, const fs::path& work, int lines) {
     bench::LaunchTiming t =
-        bench::timeGameLaunch(exe, {"--script", script.string(), "--store", store.string()}, lines);
+        bench::timeGameLaunch(exe,
+                              {"--script", script.string(), "--store", (work / "startup.db").string(),
+                               "--settings", (work / "startup.settings.json").string()},
+                              lines);
     return t.ok ? t.toLines * 1000.0 : -1;
 }
 
@@ -82,23 +85,21 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const fs::path work = fs::temp_directory_path() / ("render_bench_" + std::to_string(getpid()));
-    fs::create_directories(work);
+    const bench::BenchFolder folder("brawler_render_bench");
+    const fs::path& work = folder.path();
     bool ok = true;
 
     // Start-up, the way a player starts the game: its first frame on screen.
     {
         const fs::path script = work / "first_frame.script";
         std::ofstream(script) << "launch\nstep\nquit\n";
-        const fs::path store = work / "startup.db";
-        spawnUntilLines(BRAWLER_EXE, script, store, 2);  // makes the save file, as any later launch finds it
+        spawnUntilLines(BRAWLER_EXE, script, work, 2);  // makes the save file, as any later launch finds it
         std::vector<double> times;
         for (int k = 0; k < kStartupRuns; ++k) {
-            const double t = spawnUntilLines(BRAWLER_EXE, script, store, 2);
+            const double t = spawnUntilLines(BRAWLER_EXE, script, work, 2);
             if (t < 0) {
                 std::fprintf(stderr,
                              "render_bench: the game did not draw its first frame (is there a display?)\n");
-                fs::remove_all(work);
                 return 1;
             }
             times.push_back(t);
@@ -118,7 +119,6 @@ int main(int argc, char** argv) {
         settings.vsync = false;
         if (!desktop.init(error, settings)) {
             std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-            fs::remove_all(work);
             return 1;
         }
         const char* setup[] = {"store set SavedConsentAnswered 1", "store set SavedDialogAnswered 2",
@@ -128,7 +128,6 @@ int main(int argc, char** argv) {
                                "set Fighters/Fighter0 HealthScript.HitPoints 1000000", "bot on", "step 120"};
         for (const char* line : setup)
             if (!run(desktop, line)) {
-                fs::remove_all(work);
                 return 1;
             }
         std::printf("%-34s %s\n", "device", desktop.renderer().deviceName().c_str());
@@ -170,6 +169,5 @@ int main(int argc, char** argv) {
             ok &= perFrame == 0;
         }
     }
-    fs::remove_all(work);
     return ok ? 0 : 1;
 }

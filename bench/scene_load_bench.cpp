@@ -13,9 +13,8 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "AllocationCounter.h"
+#include "BenchFolder.h"
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
 #include "core/Log.h"
@@ -32,10 +31,12 @@ std::unique_ptr<app::GameApp> freshGame() {
     engine::setLogStderrEnabled(false);
     app::Options o;
     o.headless = true;
-    const std::filesystem::path store = std::filesystem::temp_directory_path() /
-                                        ("brawler_scene_load_bench_" + std::to_string(getpid()) + ".db");
-    std::filesystem::remove(store);
-    o.store = store.string();
+    // Fresh for each game, and gone with the run.
+    static const bench::BenchFolder folder("brawler_scene_load_bench");
+    static int games = 0;
+    ++games;
+    o.store = folder.file("progress" + std::to_string(games) + ".db");
+    o.settings = folder.file("settings" + std::to_string(games) + ".json");
     auto g = std::make_unique<app::GameApp>(o);
     std::string error;
     if (!g->init(engine::audio::createSilentAudio(), error)) {

@@ -7,16 +7,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "GameProcess.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string gBrawler = BRAWLER_EXE;
 
@@ -35,20 +33,21 @@ struct Timing {
     bool ok = false;
 };
 
-Timing launchOnce(const fs::path& script, const fs::path& store) {
-    bench::LaunchTiming l = bench::timeGameLaunch(
-        gBrawler, {"--headless", "--script", script.string(), "--store", store.string()},
-        kLinesToFirstMenuFrame);
-    return Timing{l.toLines, l.toExit, l.ok};
-}
-
+// The script, the save and the settings, in a folder of this run's own.
 struct Files {
-    fs::path script = fs::temp_directory_path() / "brawler_startup_bench.script";
-    fs::path store = fs::temp_directory_path() / "brawler_startup_bench.db";
+    bench::BenchFolder folder{"brawler_startup_bench"};
+    std::string script = folder.file("startup.script");
+    std::string store = folder.file("progress.db");
+    std::string settings = folder.file("settings.json");
     Files() {
         std::ofstream(script) << kScript;
-        fs::remove(store);
-        launchOnce(script, store);  // warm-up: the save file and the page cache
+        launchOnce();  // warm-up: the save file and the page cache
+    }
+    Timing launchOnce() const {
+        bench::LaunchTiming l = bench::timeGameLaunch(
+            gBrawler, {"--headless", "--script", script, "--store", store, "--settings", settings},
+            kLinesToFirstMenuFrame);
+        return Timing{l.toLines, l.toExit, l.ok};
     }
 };
 
@@ -56,7 +55,7 @@ void BM_FirstMenuFrame(benchmark::State& state) {
     static Files files;
     double exitSeconds = 0;
     for (auto _ : state) {
-        Timing t = launchOnce(files.script, files.store);
+        Timing t = files.launchOnce();
         if (!t.ok) {
             state.SkipWithError("the game did not reach the menu (run the script by hand to see why)");
             return;

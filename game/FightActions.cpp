@@ -7,14 +7,16 @@ namespace {
 
 using engine::input::kMoveXAxis;
 using engine::input::kMoveYAxis;
+using Key = engine::input::Key;
+using Pad = engine::input::PadButton;
 
 // clang-format off
 constexpr engine::Settings::ActionDef kFightActions[] = {
-    {"MoveUp", "W", "DpadUp", kMoveYAxis, 1.f},        {"MoveDown", "S", "DpadDown", kMoveYAxis, -1.f},
-    {"MoveLeft", "A", "DpadLeft", kMoveXAxis, -1.f},   {"MoveRight", "D", "DpadRight", kMoveXAxis, 1.f},
-    {"Punch1", "J", "X"},                              {"Punch2", "K", "Y"},
-    {"Combo", "L", "B"},                               {"Shield", "Space", "A"},
-    {"Pause", "Escape", "Start"},
+    {"MoveUp", Key::W, Pad::DpadUp, kMoveYAxis, 1.f},        {"MoveDown", Key::S, Pad::DpadDown, kMoveYAxis, -1.f},
+    {"MoveLeft", Key::A, Pad::DpadLeft, kMoveXAxis, -1.f},   {"MoveRight", Key::D, Pad::DpadRight, kMoveXAxis, 1.f},
+    {"Punch1", Key::J, Pad::X},                              {"Punch2", Key::K, Pad::Y},
+    {"Combo", Key::L, Pad::B},                               {"Shield", Key::Space, Pad::A},
+    {"Pause", Key::Escape, Pad::Start},
 };
 // clang-format on
 static_assert(std::size(kFightActions) == static_cast<std::size_t>(FightAction::Count));

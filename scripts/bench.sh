@@ -49,6 +49,16 @@ column_of() {
       }'
 }
 
+# instructions_per_frame EXE [ARGS...]: instructions per frame that callgrind counts inside
+# EXE's countedFrames() while it plays `--frames=N` frames (the warm-up before them is not counted).
+countedFrames=600
+instructions_per_frame() {
+  valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*countedFrames*' \
+    --callgrind-out-file="$work/callgrind.out" "$@" --frames="$countedFrames" >/dev/null 2>"$work/callgrind.log" ||
+    return 0
+  awk -v n="$countedFrames" '/Collected :/ { printf "%d", $NF / n; exit }' "$work/callgrind.log"
+}
+
 # row LABEL VALUE UNIT BUDGET: one line of the table; BUDGET "-" is a figure for reference.
 row() {
   local label="$1" value="$2" unit="$3" budget="$4" status shown
@@ -114,8 +124,38 @@ if [ -x "$bench/floor_bench" ] && [ -x "$bench/fight_bench" ] &&
   row "  best fight frame, median of a run" "$bestFight" us -
   row "  best floor frame, median of a run" "$bestFloor" us -
   row "  fight frame / its floor, best runs" "$ratio" "" 1.5
+  # The same comparison in instructions, which a busy or drifting host cannot move: callgrind counts
+  # inside the measured frames alone (countedFrames in each, after the same warm-up).
+  if command -v valgrind >/dev/null; then
+    fightInstr=$(instructions_per_frame "$bench/fight_bench")
+    floorInstr=$(instructions_per_frame "$bench/floor_bench" --trace="$work/fight.trace")
+    instrRatio=""
+    if [ -n "$fightInstr" ] && [ -n "$floorInstr" ]; then
+      instrRatio=$(awk -v f="$fightInstr" -v l="$floorInstr" 'BEGIN { if (l > 0) printf "%.3f", f / l }')
+    fi
+    row "  instructions per fight frame (callgrind)" "$fightInstr" "" -
+    row "  instructions per floor frame (callgrind)" "$floorInstr" "" -
+    row "  fight / floor, in instructions" "$instrRatio" "" 1.5
+  else
+    missing "  instructions per frame (needs valgrind)"
+  fi
 else
   missing "  its floor (the libraries alone)"
+fi
+
+# An hour of one fight (fight_bench --long): the median frame and the resident set of its first and
+# last ten minutes. Cost that piles up with play shows as a ratio above 1.
+if [ -x "$bench/fight_bench" ]; then
+  long=$("$bench/fight_bench" --long=60 2>/dev/null || true)
+  span() { printf '%s\n' "$long" | awk -v which="$1" -v field="$2" '
+      /^minutes/ { line = $0; if (first == "") first = line }
+      END { l = (which == "first") ? first : line; split(l, w, /[:,] */)
+            for (k in w) if (w[k] ~ field) { v = w[k]; gsub(/[^0-9.]/, "", v); print v } }'; }
+  longFirst=$(span first "median frame")
+  longLast=$(span last "median frame")
+  row "long play: median frame, first ten minutes" "$longFirst" us -
+  row "long play: median frame, last ten of sixty" "$longLast" us -
+  row "long play: resident set after an hour" "$(span last resident)" MB -
 fi
 
 load=$("$bench/scene_load_bench" --benchmark_format=csv --benchmark_report_aggregates_only=true 2>/dev/null || true)
@@ -128,7 +168,8 @@ row "process start to first menu frame, median" "$(figure median real_time ms "$
 # Peak resident set of one whole session: launch, both first-launch screens, a fight won with
 # the bot, the next level and home, then the game's own `mem` reading.
 peak=$({ cat tests/scripts/session_win_and_home.script; echo mem; } |
-  "$build/brawler" --headless --script - --store "$work/progress.db" 2>/dev/null | tail -n 1) || true
+  "$build/brawler" --headless --script - --store "$work/progress.db" --settings "$work/settings.json" \
+    2>/dev/null | tail -n 1) || true
 case "$peak" in *[!0-9.]* | "") peak="" ;; esac
 row "peak memory, launch to a won level" "$peak" MB 64
 

@@ -17,6 +17,7 @@
 #include "core/HomeFolder.h"
 #include "core/Json.h"
 #include "core/Log.h"
+#include "core/SameName.h"
 #include "store/BrowserStorage.h"
 
 namespace engine {
@@ -28,29 +29,44 @@ constexpr int kFileVersion = 1;
 using Action = Settings::Action;
 using Bindings = std::vector<Settings::Binding>;
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using input::Key;
+using input::PadButton;
+
+// A binding's two halves by one rule: the code that means "none", and how people spell a code.
+template <class Code>
+struct Half;
+template <>
+struct Half<Key> {
+    static constexpr Key kNone = Key::Unknown;
+    static constexpr Key Settings::Binding::*kField = &Settings::Binding::key;
+    static constexpr const char* kWhat = "key";
+    static std::string_view name(Key k) { return input::keyName(k); }
+    static Key fromName(std::string_view n) { return input::keyFromName(n); }
+};
+template <>
+struct Half<PadButton> {
+    static constexpr PadButton kNone = PadButton::Count;
+    static constexpr PadButton Settings::Binding::*kField = &Settings::Binding::padButton;
+    static constexpr const char* kWhat = "pad button";
+    static std::string_view name(PadButton b) { return input::padButtonName(b); }
+    static PadButton fromName(std::string_view n) { return input::padButtonFromName(n); }
+};
 
 std::size_t at(Action a) {
     return static_cast<std::size_t>(a);
 }
 
-// Gives `a` the name at `field` and hands `a`'s old name to whichever action held the new one.
-bool rebind(Bindings& bindings, Action a, std::string_view name, std::string Settings::Binding::*field) {
-    if (a < 0 || at(a) >= bindings.size() || name.empty()) return false;
-    std::string old = bindings[at(a)].*field;
+// Gives `a` the code and hands `a`'s old code to whichever action held the new one.
+template <class Code>
+bool rebind(Bindings& bindings, Action a, Code code) {
+    constexpr auto field = Half<Code>::kField;
+    if (a < 0 || at(a) >= bindings.size() || code == Half<Code>::kNone) return false;
+    const Code old = bindings[at(a)].*field;
     for (auto& b : bindings)
-        if (sameName(b.*field, name)) b.*field = old;
-    bindings[at(a)].*field = std::string(name);
+        if (b.*field == code) b.*field = old;
+    bindings[at(a)].*field = code;
     return true;
 }
-
-Settings::NameCheck gIsKey = nullptr;
-Settings::NameCheck gIsPadButton = nullptr;
 
 // The reading side of parse(): every problem is one sentence naming the field and its place.
 std::string placeOf(const JsonValue& v) {
@@ -90,49 +106,41 @@ bool readFlag(const JsonValue& j, const char* field, bool& out, std::string& err
     return true;
 }
 
-// The bindings a file gave, made usable: a name that is empty or unknown, or that an earlier
-// action also has, goes back to its action's default. Each change is one sentence in `warnings`.
-void settleBindings(const Settings& table, Bindings& bindings, std::vector<std::string>& warnings) {
-    struct Field {
-        std::string Settings::Binding::*member;
-        const char* what;
-        Settings::NameCheck check;
-    };
-    for (const Field& f : {Field{&Settings::Binding::key, "key", gIsKey},
-                           Field{&Settings::Binding::padButton, "pad button", gIsPadButton}}) {
-        const int actions = table.actionCount();
-        for (int k = 0; k < actions; ++k) {
-            std::string& name = bindings[at(k)].*f.member;
-            const std::string fallback = table.defaultBinding(k).*f.member;
-            std::string problem;
-            if (name.empty()) {
-                problem = "has no " + std::string(f.what);
-            } else if (f.check && !f.check(name)) {
-                problem = "names an unknown " + std::string(f.what) + " '" + name + "'";
-            }
-            if (problem.empty()) continue;
-            warnings.push_back(std::string(table.actionName(k)) + " " + problem + "; it uses its default " +
-                               fallback);
-            name = fallback;
-        }
-        // Defaults never share a name, so each round puts one more action back on its default.
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (int a = 0; a < actions && !changed; ++a) {
-                for (int b = a + 1; b < actions && !changed; ++b) {
-                    std::string& first = bindings[at(a)].*f.member;
-                    std::string& second = bindings[at(b)].*f.member;
-                    if (!sameName(first, second)) continue;
-                    const int moved = second != table.defaultBinding(b).*f.member ? b : a;
-                    const std::string shared = first;
-                    std::string& name = bindings[at(moved)].*f.member;
-                    name = table.defaultBinding(moved).*f.member;
-                    warnings.push_back(std::string(f.what) + " " + shared + " is bound to both " +
-                                       std::string(table.actionName(a)) + " and " +
-                                       std::string(table.actionName(b)) + "; " +
-                                       std::string(table.actionName(moved)) + " uses its default " + name);
-                    changed = true;
-                }
+// The names a file gave for one half of the bindings, made usable codes: a name that is empty or
+// unknown, or a code that an earlier action also has, goes back to its action's default. Each change
+// is one sentence in `warnings`.
+template <class Code>
+void settleHalf(const Settings& table, const std::vector<std::string>& names, Bindings& bindings,
+                std::vector<std::string>& warnings) {
+    using H = Half<Code>;
+    const int actions = table.actionCount();
+    for (int k = 0; k < actions; ++k) {
+        Code& code = bindings[at(k)].*H::kField;
+        const Code fallback = table.defaultBinding(k).*H::kField;
+        code = names[at(k)].empty() ? H::kNone : H::fromName(names[at(k)]);
+        if (code != H::kNone) continue;
+        const std::string problem =
+            names[at(k)].empty() ? "has no " + std::string(H::kWhat)
+                                 : "names an unknown " + std::string(H::kWhat) + " '" + names[at(k)] + "'";
+        warnings.push_back(std::string(table.actionName(k)) + " " + problem + "; it uses its default " +
+                           std::string(H::name(fallback)));
+        code = fallback;
+    }
+    // Defaults never share a code, so each round puts one more action back on its default.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int a = 0; a < actions && !changed; ++a) {
+            for (int b = a + 1; b < actions && !changed; ++b) {
+                const Code first = bindings[at(a)].*H::kField;
+                if (first != bindings[at(b)].*H::kField) continue;
+                const int moved = first != table.defaultBinding(b).*H::kField ? b : a;
+                Code& code = bindings[at(moved)].*H::kField;
+                code = table.defaultBinding(moved).*H::kField;
+                warnings.push_back(
+                    std::string(H::kWhat) + " " + std::string(H::name(first)) + " is bound to both " +
+                    std::string(table.actionName(a)) + " and " + std::string(table.actionName(b)) + "; " +
+                    std::string(table.actionName(moved)) + " uses its default " + std::string(H::name(code)));
+                changed = true;
             }
         }
     }
@@ -276,7 +284,7 @@ void Settings::setActions(std::span<const ActionDef> actions) {
 }
 
 const Settings::ActionDef& Settings::action(Action a) const {
-    static const ActionDef none{nullptr, nullptr, nullptr};
+    static const ActionDef none{nullptr, input::Key::Unknown, input::PadButton::Count};
     return known(a) ? actions_[at(a)] : none;
 }
 
@@ -302,34 +310,35 @@ const Settings::Binding& Settings::binding(Action a) const {
     return known(a) ? bindings_[at(a)] : none;
 }
 
-bool Settings::setKey(Action a, std::string_view keyName) {
-    if (!rebind(bindings_, a, keyName, &Binding::key)) return false;
+bool Settings::setKey(Action a, Key key) {
+    if (!rebind(bindings_, a, key)) return false;
     changed();
     return true;
 }
 
-bool Settings::setPadButton(Action a, std::string_view buttonName) {
-    if (!rebind(bindings_, a, buttonName, &Binding::padButton)) return false;
+bool Settings::setPadButton(Action a, PadButton button) {
+    if (!rebind(bindings_, a, button)) return false;
     changed();
     return true;
 }
 
 namespace {
-// The action whose name at `field` is `name`, or none.
-Action boundTo(const Bindings& bindings, std::string_view name, std::string Settings::Binding::*field) {
-    if (name.empty()) return Settings::kNoAction;
+// The action whose binding has `code`, or none.
+template <class Code>
+Action boundTo(const Bindings& bindings, Code code) {
+    if (code == Half<Code>::kNone) return Settings::kNoAction;
     for (std::size_t k = 0; k < bindings.size(); ++k)
-        if (sameName(bindings[k].*field, name)) return static_cast<Action>(k);
+        if (bindings[k].*Half<Code>::kField == code) return static_cast<Action>(k);
     return Settings::kNoAction;
 }
 }  // namespace
 
-Action Settings::actionForKey(std::string_view keyName) const {
-    return boundTo(bindings_, keyName, &Binding::key);
+Action Settings::actionForKey(Key key) const {
+    return boundTo(bindings_, key);
 }
 
-Action Settings::actionForPadButton(std::string_view buttonName) const {
-    return boundTo(bindings_, buttonName, &Binding::padButton);
+Action Settings::actionForPadButton(PadButton button) const {
+    return boundTo(bindings_, button);
 }
 
 void Settings::resetBindings() {
@@ -351,34 +360,30 @@ void Settings::cancelCapture() {
     beginCapture(kNoAction);
 }
 
-bool Settings::offerKey(std::string_view keyName) {
+bool Settings::offerKey(Key key) {
     if (!capturing()) return false;
     const Action a = capture_;
     capture_ = kNoAction;
-    if (sameName(keyName, "Escape")) {
+    if (key == Key::Escape) {
         changed();
         return true;
     }
-    if (!setKey(a, keyName)) changed();
-    logf(LogLevel::Info, kModule, "%s is now on key %s", actions_[at(a)].name, bindings_[at(a)].key.c_str());
+    if (!setKey(a, key)) changed();
+    const std::string_view name = input::keyName(bindings_[at(a)].key);
+    logf(LogLevel::Info, kModule, "%s is now on key %.*s", actions_[at(a)].name,
+         static_cast<int>(name.size()), name.data());
     return true;
 }
 
-bool Settings::offerPadButton(std::string_view buttonName) {
+bool Settings::offerPadButton(PadButton button) {
     if (!capturing()) return false;
     const Action a = capture_;
     capture_ = kNoAction;
-    if (!setPadButton(a, buttonName)) changed();
-    logf(LogLevel::Info, kModule, "%s is now on pad button %s", actions_[at(a)].name,
-         bindings_[at(a)].padButton.c_str());
+    if (!setPadButton(a, button)) changed();
+    const std::string_view name = input::padButtonName(bindings_[at(a)].padButton);
+    logf(LogLevel::Info, kModule, "%s is now on pad button %.*s", actions_[at(a)].name,
+         static_cast<int>(name.size()), name.data());
     return true;
-}
-
-// [File] ---------------------------------------------------------------------------------------
-
-void Settings::setNameChecks(NameCheck isKey, NameCheck isPadButton) {
-    gIsKey = isKey;
-    gIsPadButton = isPadButton;
 }
 
 std::string Settings::defaultPath() {
@@ -424,8 +429,8 @@ std::string Settings::toJson() const {
         const Binding& binding = bindings_[at(k)];
         out += k ? ",\n" : "\n";
         out += "    " + quoteJson(actions_[at(k)].name) + ": {\n";
-        out += "      \"key\": " + quoteJson(binding.key) + ",\n";
-        out += "      \"pad\": " + quoteJson(binding.padButton) + "\n    }";
+        out += "      \"key\": " + quoteJson(input::keyName(binding.key)) + ",\n";
+        out += "      \"pad\": " + quoteJson(input::padButtonName(binding.padButton)) + "\n    }";
     }
     out += actionCount() ? "\n  }\n}\n" : "}\n}\n";
     return out;
@@ -498,6 +503,12 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
     };
     flag("leftHanded", next.leftHanded_);
     flag("largeButtons", next.largeButtons_);
+    // The names as written, each checked and made a code when every field has been read.
+    std::vector<std::string> keyNames(actions_.size()), padNames(actions_.size());
+    for (int k = 0; k < actionCount(); ++k) {
+        keyNames[at(k)] = input::keyName(defaultBinding(k).key);
+        padNames[at(k)] = input::padButtonName(defaultBinding(k).padButton);
+    }
     if (const JsonValue* bindings = member(j, "bindings")) {
         if (!bindings->isObject()) {
             error = "'bindings' is not an object" + placeOf(*bindings);
@@ -515,19 +526,19 @@ bool Settings::parse(std::string_view text, std::string& error, std::vector<std:
                 error = "the binding of " + name + " is not an object" + placeOf(value);
                 return false;
             }
-            for (auto [field, binding] :
-                 {std::pair{"key", &Binding::key}, std::pair{"pad", &Binding::padButton}}) {
+            for (auto [field, names] : {std::pair{"key", &keyNames}, std::pair{"pad", &padNames}}) {
                 const JsonValue* f = member(value, field);
                 if (!f) continue;
                 if (!f->isString()) {
                     error = "'" + std::string(field) + "' of " + name + " is not a name" + placeOf(*f);
                     return false;
                 }
-                next.bindings_[at(a)].*binding = f->string;
+                (*names)[at(a)] = f->string;
             }
         }
     }
-    settleBindings(*this, next.bindings_, settled);
+    settleHalf<Key>(*this, keyNames, next.bindings_, settled);
+    settleHalf<PadButton>(*this, padNames, next.bindings_, settled);
     if (warnings) *warnings = std::move(settled);
     musicVolume_ = next.musicVolume_;
     effectsVolume_ = next.effectsVolume_;

@@ -6,7 +6,7 @@
 //   [Access]   how the game is presented and answers: shield hold or toggle, camera shake, hit
 //              flash, text size, game speed, the on-screen controls' hand and size
 //   [Actions]  the game's table of actions, given once at start: name, default key and pad button
-//   [Bindings] one key and one pad button per action, by the render module's names ("J", "X")
+//   [Bindings] one key and one pad button per action, as input codes; the file spells them by name
 //   [Capture]  a rebind in progress: the next key or pad button offered becomes the binding
 //   [File]     load (a missing or damaged file logs a warning and leaves the defaults), atomic save
 //
@@ -19,18 +19,19 @@
 #include <string_view>
 #include <vector>
 
+#include "input/InputCodes.h"
+
 namespace engine {
 
 class Settings {
   public:
     // An action a player can rebind. Its name is its key in the file and the UI hotkey of the
-    // buttons it presses; the defaults are a key and a pad button by the render module's names,
-    // never shared with another action. A held action may push a hardware axis one way
-    // (`axis` null when it pushes none).
+    // buttons it presses; the defaults are a key and a pad button never shared with another
+    // action. A held action may push a hardware axis one way (`axis` null when it pushes none).
     struct ActionDef {
         const char* name;
-        const char* key;
-        const char* padButton;
+        input::Key key;
+        input::PadButton padButton;
         const char* axis = nullptr;
         float direction = 0.f;  // +1 or -1 along `axis`
     };
@@ -44,8 +45,8 @@ class Settings {
     enum class Graphics : int { Automatic, Low, Medium, High, Count };
 
     struct Binding {
-        std::string key;        // "" when unbound
-        std::string padButton;  // "" when unbound
+        input::Key key = input::Key::Unknown;                  // Unknown when unbound
+        input::PadButton padButton = input::PadButton::Count;  // Count when unbound
     };
 
     static Settings& get();
@@ -104,12 +105,12 @@ class Settings {
     // [Bindings]
     const Binding& binding(Action a) const;
     // A key (or pad button) does one action: taking one from another action hands that action
-    // this one's old key, so nothing is left unbound by a rebind. False for an unknown name.
-    bool setKey(Action a, std::string_view keyName);
-    bool setPadButton(Action a, std::string_view buttonName);
-    // The action the key or pad button does, or kNoAction. Names compare without regard to case.
-    Action actionForKey(std::string_view keyName) const;
-    Action actionForPadButton(std::string_view buttonName) const;
+    // this one's old key, so nothing is left unbound by a rebind. False for no key (or button).
+    bool setKey(Action a, input::Key key);
+    bool setPadButton(Action a, input::PadButton button);
+    // The action the key or pad button does, or kNoAction.
+    Action actionForKey(input::Key key) const;
+    Action actionForPadButton(input::PadButton button) const;
     void resetBindings();
 
     // [Capture] Escape (as a key) cancels a capture; any other key or pad button becomes the
@@ -118,13 +119,8 @@ class Settings {
     void cancelCapture();
     bool capturing() const { return capture_ != kNoAction; }
     Action captureAction() const { return capture_; }
-    bool offerKey(std::string_view keyName);
-    bool offerPadButton(std::string_view buttonName);
-
-    // Whether a name is a key (or a pad button) the input layer knows; the front end installs them
-    // (the names belong to the render module). Without them every name that is not empty passes.
-    using NameCheck = bool (*)(std::string_view name);
-    static void setNameChecks(NameCheck isKey, NameCheck isPadButton);
+    bool offerKey(input::Key key);
+    bool offerPadButton(input::PadButton button);
 
     // [File] $XDG_CONFIG_HOME/brawler/settings.json, else ~/.config/brawler/settings.json (a relative
     // XDG_CONFIG_HOME is ignored, as its rules say).

@@ -11,6 +11,8 @@ constexpr float kDisabledGreyMix = 0.7f;
 
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable);
+    t.field("focusable", &Button::focusable);
+    t.field("defaultFocus", &Button::defaultFocus);
     t.field("label", &Button::label);
     t.field("fontSize", &Button::fontSize);
     t.field("rounding", &Button::rounding);
@@ -18,14 +20,24 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.field("onClick", &Button::onClick);
     t.field("onPress", &Button::onPress);
     t.field("onRelease", &Button::onRelease);
-    t.field("hotkey", &Button::hotkey);
-    t.field("padButton", &Button::padButton);
+    t.property("hotkey", &Button::hotkeyName, &Button::setHotkey);
+    t.property("padButton", &Button::padButtonName, &Button::setPadButton);
     t.op("Click", &Button::click);
     t.op("PointerDown", &Button::pointerDown);
     t.op("PointerUp", &Button::pointerUp);
 }
 
 void (*Button::clickFeedback)() = nullptr;
+
+void Button::setHotkey(std::string name) {
+    hotkey_ = std::move(name);
+    resolved_ = false;
+}
+
+void Button::setPadButton(std::string name) {
+    padButton_ = std::move(name);
+    resolved_ = false;
+}
 
 void Button::click() {
     if (!isActiveAndEnabled() || !interactable) return;
@@ -67,6 +79,21 @@ void Button::onDisable() {
     held_ = 0;
 }
 
+bool Button::hintShown(const UiRect& r) const {
+    return !keyHint.empty() && r.size().y >= 2.2f * fontSize * layoutScale();
+}
+
+UiRect Button::labelBox(const UiRect& r) const {
+    if (!hintShown(r)) return r;
+    UiRect top = r;
+    top.max.y = r.min.y + 0.62f * r.size().y;
+    return top;
+}
+
+UiRect Button::labelBox() const {
+    return labelBox(rect());
+}
+
 void Button::paint(render::UiPainter& painter) const {
     UiRect r = rect();
     Vec4 body = rgba();
@@ -85,17 +112,16 @@ void Button::paint(render::UiPainter& painter) const {
         textScale = 1.f - kPressedShrink;
     }
     if (body.a > 0.f) painter.rect(r.min, r.max, body, rounding * layoutScale());
-    if (keyHint.empty() || r.size().y < 2.2f * fontSize * layoutScale()) {
+    if (!hintShown(r)) {
         paintText(painter, r, fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
         return;
     }
     // Label a little above the middle, the key below it in a smaller, softer line.
     const float h = r.size().y;
-    UiRect top = r, bottom = r;
-    top.max.y = r.min.y + 0.62f * h;
+    UiRect bottom = r;
     bottom.min.y = r.min.y + 0.62f * h;
     bottom.max.y = r.max.y - 0.08f * h;
-    paintText(painter, top, fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
+    paintText(painter, labelBox(r), fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
     // A hint too wide for the button keeps its first part (the key, without the pad button).
     const float hintSize = 0.62f * fontSize * layoutScale() * textScale;
     std::string_view hint = keyHint;

@@ -1,7 +1,5 @@
 #include "ui/UiSystem.h"
 
-#include <cctype>
-
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -29,6 +27,13 @@ bool walksInto(const GameObject& child) {
 UiElement* enabledElement(Component* c) {
     auto* e = componentAs<UiElement>(c);
     return e && e->enabled() ? e : nullptr;
+}
+
+// Off when it or an element above it is not painted (a screen in front hides it).
+bool isPainted(const UiElement& e) {
+    for (const GameObject* o = &e.gameObject(); o; o = o->parent())
+        if (const auto* element = o->getComponent<UiElement>(); element && !element->painted) return false;
+    return true;
 }
 
 bool isControl(UiElement* e) {
@@ -69,14 +74,6 @@ UiElement* hitTree(GameObject& o, Vec2 pos) {
         if (UiElement* e = enabledElement(comps[k].get()); e && e->blocksPointer && e->rect().contains(pos))
             return e;
     return nullptr;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -234,12 +231,22 @@ void UiSystem::frameStart(float) {
 void UiSystem::sceneUnloading() {
     // The controls are about to go; a finger still down starts afresh on the new scene.
     for (Capture& c : captures_) c = Capture{};
+    focus_.forget();
 }
 
 // [Keys] ---------------------------------------------------------------------------------------
 
-bool UiSystem::holdButtons(std::string_view name, bool pad, bool down) {
-    if (name.empty()) return false;
+void UiSystem::setActionNames(std::function<int(std::string_view)> actionNamed) {
+    actionNamed_ = std::move(actionNamed);
+    ++actionNamesGeneration_;
+}
+
+const Button::Triggers& UiSystem::triggersOf(Button& button) {
+    return button.triggers([this](std::string_view name) { return actionNamed_ ? actionNamed_(name) : -1; },
+                           actionNamesGeneration_);
+}
+
+bool UiSystem::holdButtons(int code, int action, bool pad, bool down) {
     // Gather first: a button's listeners may open panels whose buttons share the key.
     std::array<Ref<Button>, kMaxHeldMatches> matches{};
     int count = 0;
@@ -248,7 +255,11 @@ bool UiSystem::holdButtons(std::string_view name, bool pad, bool down) {
     if (down) layout();
     auto collect = [&](UiElement& e) {
         auto* b = componentAs<Button>(&e);
-        if (!b || count >= kMaxHeldMatches || !sameName(pad ? b->padButton : b->hotkey, name)) return;
+        if (!b || count >= kMaxHeldMatches) return;
+        const Button::Triggers& t = triggersOf(*b);
+        const bool named = pad ? static_cast<int>(t.pad) == code || (action >= 0 && t.padAction == action)
+                               : static_cast<int>(t.key) == code || (action >= 0 && t.keyAction == action);
+        if (!named) return;
         if (down && hitTest(b->rect().centre()).control != b) return;
         matches[count++] = b;
     };
@@ -260,28 +271,40 @@ bool UiSystem::holdButtons(std::string_view name, bool pad, bool down) {
     return took;
 }
 
-bool UiSystem::keyDown(std::string_view name) {
-    return holdButtons(name, false, true);
+bool UiSystem::keyDown(input::Key key, int action) {
+    return key != input::Key::Unknown && holdButtons(static_cast<int>(key), action, false, true);
 }
-bool UiSystem::keyUp(std::string_view name) {
-    return holdButtons(name, false, false);
+bool UiSystem::keyUp(input::Key key, int action) {
+    return key != input::Key::Unknown && holdButtons(static_cast<int>(key), action, false, false);
 }
-bool UiSystem::padButtonDown(std::string_view name) {
-    return holdButtons(name, true, true);
+bool UiSystem::padButtonDown(input::PadButton button, int action) {
+    return button != input::PadButton::Count && holdButtons(static_cast<int>(button), action, true, true);
 }
-bool UiSystem::padButtonUp(std::string_view name) {
-    return holdButtons(name, true, false);
+bool UiSystem::padButtonUp(input::PadButton button, int action) {
+    return button != input::PadButton::Count && holdButtons(static_cast<int>(button), action, true, false);
 }
 
 // [Paint] --------------------------------------------------------------------------------------
 
 void UiSystem::paint(render::UiPainter& painter) {
     auto draw = [&painter](UiElement& e) {
-        for (const GameObject* o = &e.gameObject(); o; o = o->parent())
-            if (const auto* element = o->getComponent<UiElement>(); element && !element->painted) return;
-        e.paint(painter);
+        if (isPainted(e)) e.paint(painter);
     };
     for (Canvas* c : sortedCanvases()) forEachElement(c->gameObject(), draw);
+    focus_.paint(painter);
+}
+
+// [Focus] --------------------------------------------------------------------------------------
+
+void UiSystem::pressableButtons(std::vector<Button*>& out) {
+    out.clear();
+    layout();
+    auto collect = [&](UiElement& e) {
+        auto* b = componentAs<Button>(&e);
+        if (!b || !b->interactable || !b->focusable || !isPainted(*b)) return;
+        if (hitTest(b->rect().centre()).control == b) out.push_back(b);
+    };
+    for (Canvas* c : sortedCanvases()) forEachElement(c->gameObject(), collect);
 }
 
 }  // namespace engine::ui

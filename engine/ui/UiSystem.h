@@ -5,6 +5,7 @@
 //   [Pointers] the topmost element under a press decides; joysticks, look areas and buttons keep
 //              the pointer until it lifts, so several fingers work at once
 //   [Keys]     hotkeys and pad buttons press, release and click the matching buttons
+//   [Focus]    the menu keys' focus (FocusNavigator), its ring painted over everything
 //   [Paint]    hierarchy order, canvases by sort order; never called headless
 //
 // The front end owns it: construct it with the world, add it with world.addSystem(&ui), feed it
@@ -12,13 +13,17 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "core/Math.h"
 #include "core/Ref.h"
 #include "core/System.h"
+#include "input/InputCodes.h"
 #include "render/UiPainter.h"
+#include "ui/Button.h"
+#include "ui/FocusNavigator.h"
 #include "ui/UiRect.h"
 
 namespace engine {
@@ -51,12 +56,22 @@ class UiSystem : public System {
     void pointerUp(int id, Vec2 pos);
     bool pointerOverUi(Vec2 pos);
 
-    // Key and pad button names as the render module spells them ("Space", "J", "Start");
-    // compared without regard to case. True when some button took it.
-    bool keyDown(std::string_view name);
-    bool keyUp(std::string_view name);
-    bool padButtonDown(std::string_view name);
-    bool padButtonUp(std::string_view name);
+    // A key or pad button presses the buttons it names, and those of the rebindable action it is
+    // bound to (`action`, an index of the action table, or -1). True when some button took it.
+    bool keyDown(input::Key key, int action = -1);
+    bool keyUp(input::Key key, int action = -1);
+    bool padButtonDown(input::PadButton button, int action = -1);
+    bool padButtonUp(input::PadButton button, int action = -1);
+    // How a button's action name becomes an index of the action table (-1 for none); without it
+    // no button answers an action. The scene's names are resolved again after a change.
+    void setActionNames(std::function<int(std::string_view)> actionNamed);
+    // The button's hotkey and pad button as codes, resolved against the action table.
+    const Button::Triggers& triggersOf(Button& button);
+
+    FocusNavigator& focus() { return focus_; }
+    // Every focusable button a pointer could press now (active, interactable, painted, not covered
+    // by a panel in front), in hierarchy order, canvases by sort order.
+    void pressableButtons(std::vector<Button*>& out);
 
     // Recomputes every rect now. Every query below (pointers, keys, elementAt) lays out first.
     void layout();
@@ -87,7 +102,7 @@ class UiSystem : public System {
     const std::vector<Canvas*>& sortedCanvases();
     Hit hitTest(Vec2 pos);
     Capture* findCapture(int id);
-    bool holdButtons(std::string_view name, bool pad, bool down);
+    bool holdButtons(int code, int action, bool pad, bool down);
 
     World& world_;
     Vec2 insetMin_{0.f}, insetMax_{0.f};
@@ -95,6 +110,9 @@ class UiSystem : public System {
     std::vector<Canvas*> order_;  // this world's canvases, bottom first; refilled, never shrunk
     std::array<Capture, kMaxPointers> captures_{};
     bool layoutEachFrame_ = true;
+    std::function<int(std::string_view)> actionNamed_;
+    unsigned actionNamesGeneration_ = 0;
+    FocusNavigator focus_{*this};
 };
 
 }  // namespace engine::ui

@@ -1,8 +1,10 @@
 #include "combat/PlayerCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Names.h"
+#include "combat/HealthScript.h"
 #include "core/World.h"
 #include "input/Input.h"
 #include "physics/Raycast.h"
@@ -80,6 +82,7 @@ void PlayerCamera::lateUpdate() {
     // The look gain uses a fixed 0.02, not the frame time.
     x += h * xSpeed * 0.02f;
     y -= v * ySpeed * 0.02f;
+    frame(followed->position(), h != 0.f || v != 0.f, dt);
     sideSway = DampTowards(sideSway, h / 5.f, sideSwayVelocity, 0.1f, dt);
     heightSway = DampTowards(heightSway, v / 5.f, heightSwayVelocity, 0.1f, dt);
     y = ClampAngle(y, yMinLimit, yMaxLimit);
@@ -98,6 +101,27 @@ void PlayerCamera::lateUpdate() {
     float d = LineOfSightDistance(pivot, back);
     gameObject().setRotation(orbitRotation);
     gameObject().setPosition(pivot + orbitRotation * engine::Vec3(targetOffset.x, 0.f, 0.1f) + d * back);
+}
+
+void PlayerCamera::frame(engine::Vec3 from, bool looking, float dt) {
+    engine::GameObject* other = framingTarget.get();
+    if (!other || !other->activeInHierarchy()) return;
+    // Once the fight is decided the camera stays where it is: the end screens frame the fallen.
+    const auto* health = other->getComponent<HealthScript>();
+    const auto* own = target.get() ? target.get()->getComponent<HealthScript>() : nullptr;
+    if ((health && health->HitPoints <= 0.f) || (own && own->HitPoints <= 0.f)) return;
+    engine::Vec3 line = other->position() - from;
+    line.y = 0.f;
+    if (glm::length(line) > framingRange || glm::length(line) < 1e-3f) return;
+    const float toward = glm::degrees(std::atan2(line.x, line.z));
+    // How far the goal yaw is off the line, the short way round; x itself is never wrapped.
+    const float off = std::remainder(x - toward, 360.f);
+    restingFor_ = looking ? 0.f : restingFor_ + dt;
+    if (looking || restingFor_ < framingDelay) {
+        framingVelocity_ = 0.f;
+        return;
+    }
+    x = DampTowards(x, x - off, framingVelocity_, framingTime, dt);
 }
 
 void PlayerCamera::reflect(engine::TypeBuilder<PlayerCamera>& t) {
@@ -129,6 +153,10 @@ void PlayerCamera::reflect(engine::TypeBuilder<PlayerCamera>& t) {
     t.field("pivotOffsetVelocity", &PlayerCamera::pivotOffsetVelocity);
     t.field("distanceVelocity", &PlayerCamera::distanceVelocity);
     t.field("pivotOffset", &PlayerCamera::pivotOffset);
+    t.field("framingTarget", &PlayerCamera::framingTarget);
+    t.field("framingRange", &PlayerCamera::framingRange);
+    t.field("framingDelay", &PlayerCamera::framingDelay);
+    t.field("framingTime", &PlayerCamera::framingTime);
     t.op("findPlayer", &PlayerCamera::findPlayer);
 }
 

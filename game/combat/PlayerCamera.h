@@ -1,6 +1,8 @@
 // The follow camera: finds the player fighter a second after the level starts, then orbits a pivot
 // near it under the look control, every quantity eased by a critically damped step, and pulls in
-// in front of anything on the line-of-sight layers.
+// in front of anything on the line-of-sight layers. It also keeps the fight framed: with an opponent
+// set and near, once the look control has been left alone for a moment the goal yaw eases onto the
+// line from the fighter to the opponent.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,13 @@ class PlayerCamera : public engine::Component {
     float distanceVelocity = 0.f;
     engine::Vec3 pivotOffset{0.f};
     engine::Quat orbitRotation{1.f, 0.f, 0.f, 0.f};
+    // Framing, scene data: whom to keep in the picture with the fighter (none: the camera only
+    // follows), within what distance, and how long the look control rests before the goal yaw eases
+    // onto the line to it, with what damping time.
+    engine::Ref<engine::GameObject> framingTarget;
+    float framingRange = 10.f;
+    float framingDelay = 0.4f;
+    float framingTime = 0.35f;
 
     void start() override;
     void lateUpdate() override;
@@ -59,6 +68,10 @@ class PlayerCamera : public engine::Component {
 
   private:
     float LineOfSightDistance(engine::Vec3 origin, engine::Vec3 direction) const;
+    void frame(engine::Vec3 from, bool looking, float dt);
+
+    float restingFor_ = 0.f;
+    float framingVelocity_ = 0.f;
 };
 
 }  // namespace game

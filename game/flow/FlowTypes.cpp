@@ -5,6 +5,7 @@
 #include "flow/FightCountdown.h"
 #include "flow/IntroStage.h"
 #include "flow/LoadingCountdown.h"
+#include "flow/LoadingPreview.h"
 #include "flow/LoadingProgressBar.h"
 #include "flow/LoadingScript.h"
 #include "flow/UserConsent.h"
@@ -24,6 +25,7 @@ void registerFlowTypes() {
     r.add<LoadingProgressBar>("LoadingProgressBar");
     r.add<FightCountdown>("FightCountdown");
     r.add<LoadingCountdown>("LoadingCountdown");
+    r.add<LoadingPreview>("LoadingPreview");
 }
 
 }  // namespace game

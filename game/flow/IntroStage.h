@@ -17,7 +17,9 @@ class IntroStage : public engine::Component {
   public:
     std::vector<engine::Ref<engine::GameObject>> arenas;    // one per level, inactive in the scene
     std::vector<engine::Ref<engine::GameObject>> fighters;  // one per carousel index, likewise
+    std::vector<engine::Ref<engine::GameObject>> rivals;    // one per level, likewise
     std::vector<std::string> titles;                        // the levels' names, same order
+    std::vector<std::string> rivalNames;                    // the levels' rivals, same order
     engine::Ref<engine::ui::Text> caption;
 
     // Before the first drawn frame, so the intro never opens on the wrong arena.

@@ -1,8 +1,12 @@
 #include "level/LevelTuning.h"
 
+#include "Names.h"
+#include "anim/AnimatorComponent.h"
 #include "combat/EnemyAi.h"
 #include "combat/HealthScript.h"
+#include "level/LevelCaption.h"
 #include "nav/NavAgent.h"
+#include "render/SkinnedModel.h"
 
 namespace game {
 
@@ -18,11 +22,22 @@ void LevelTuning::onLoaded() {
             health->MaxHitPoints = enemyHitPoints;
             health->HitPoints = enemyHitPoints;
         }
-        if (auto* ai = enemy->getComponent<EnemyAi>()) ai->DamageRate = enemyDamage;
+        if (auto* ai = enemy->getComponent<EnemyAi>()) {
+            ai->DamageRate = enemyDamage;
+            ai->_attackDistance = enemyAttackDistance;
+        }
+        if (auto* anim = enemy->getComponent<engine::anim::AnimatorComponent>()) {
+            anim->speed = enemyTempo;
+            anim->setBool(names::kCombosBool, enemyCombos);
+        }
     }
+    if (!rivalMesh.empty())
+        for (const auto& ref : rivalModels)
+            if (engine::GameObject* o = ref.get())
+                if (auto* model = o->getComponent<engine::render::SkinnedModel>()) model->mesh = rivalMesh;
     if (auto* label = Label.get())
-        label->text = "Level " + std::to_string(level + 1) + "  " + title + "   Difficulty " +
-                      std::to_string(difficulty) + "/10";
+        label->text =
+            levelCaption(level, title, rival) + "   Difficulty " + std::to_string(difficulty) + "/10";
 }
 
 void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
@@ -35,6 +50,12 @@ void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
     t.field("enemyStoppingDistance", &LevelTuning::enemyStoppingDistance);
     t.field("enemyHitPoints", &LevelTuning::enemyHitPoints);
     t.field("enemyDamage", &LevelTuning::enemyDamage);
+    t.field("enemyAttackDistance", &LevelTuning::enemyAttackDistance);
+    t.field("enemyTempo", &LevelTuning::enemyTempo);
+    t.field("enemyCombos", &LevelTuning::enemyCombos);
+    t.field("rival", &LevelTuning::rival);
+    t.field("rivalMesh", &LevelTuning::rivalMesh);
+    t.field("rivalModels", &LevelTuning::rivalModels);
 }
 
 }  // namespace game

@@ -1,10 +1,12 @@
 // One level's enemy, set on the level's arena object in the scene: how fast it walks, how close it
-// comes, how much it takes and how hard it hits, and how the fight screen names the level. Applied
+// comes, how much it takes and how hard it hits, who it is (the level's rival: a name and a body),
+// and how the fight screen names the level. Applied
 // when the level manager switches the arena on, before the fighters' first frames copy the values.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/GameObject.h"
@@ -25,6 +27,17 @@ class LevelTuning : public engine::Component {
     float enemyStoppingDistance = 1.3f;
     float enemyHitPoints = 100.f;
     std::int32_t enemyDamage = 20;
+    // How the enemy strikes: how close it must be to strike (its blows reach that far), how fast
+    // its animations play (a faster wind-up is a shorter warning), and whether it throws
+    // two-strike combinations.
+    float enemyAttackDistance = 3.f;
+    float enemyTempo = 1.f;
+    bool enemyCombos = false;
+    // The rival: its name, its body's mesh, and the objects whose model wears it (the enemy and
+    // whatever stands in for it).
+    std::string rival;
+    std::string rivalMesh;
+    std::vector<engine::Ref<engine::GameObject>> rivalModels;
 
     void onLoaded() override;
 

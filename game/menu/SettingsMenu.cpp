@@ -6,6 +6,7 @@
 #include "SceneSwitches.h"
 #include "core/Log.h"
 #include "level/ProgressStore.h"
+#include "platform/Platform.h"
 #include "platform/Settings.h"
 
 namespace game {
@@ -22,8 +23,11 @@ const engine::Vec3 kBindingColour{0.22f, 0.26f, 0.4f};
 const engine::Vec3 kCapturingColour{0.96f, 0.55f, 0.15f};
 
 std::string bindingLabel(const Settings::Binding& b) {
-    return (b.key.empty() ? kUnbound : b.key) + std::string("  /  ") +
-           (b.padButton.empty() ? kUnbound : b.padButton);
+    const std::string key(b.key == engine::input::Key::Unknown ? kUnbound : engine::input::keyName(b.key));
+    const std::string pad(b.padButton == engine::input::PadButton::Count
+                              ? kUnbound
+                              : engine::input::padButtonName(b.padButton));
+    return key + "  /  " + pad;
 }
 
 }  // namespace
@@ -68,7 +72,9 @@ void SettingsMenu::onLoaded() {
 }
 
 void SettingsMenu::update() {
-    if (Settings::get().revision() != shownRevision_) Refresh();
+    if (Settings::get().revision() != shownRevision_ ||
+        engine::Platform::get().touchRevision() != shownTouch_)
+        Refresh();
 }
 
 void SettingsMenu::Open() {
@@ -208,9 +214,29 @@ void SettingsMenu::ResetControls() {
     Refresh();
 }
 
+void SettingsMenu::showRebinding(bool shown) {
+    // Rebinding is for keyboards and pads: on a touch screen the panel keeps sound, fullscreen,
+    // personal ads, graphics and the on-screen controls' page (Accessibility), and leaves out the
+    // rows of keys, their title, hint and reset.
+    engine::GameObject* panel = SettingsPanel.get();
+    if (!panel) return;
+    auto show = [shown](engine::GameObject* o) {
+        if (o && o->activeSelf() != shown) o->setActive(shown);
+    };
+    for (const auto& ref : BindingButtons) {
+        auto* b = ref.get();
+        if (!b) continue;
+        show(&b->gameObject());
+        const std::string& name = b->gameObject().name();
+        if (name.rfind("Rebind", 0) == 0) show(panel->findChild("Label" + name.substr(6)));
+    }
+    for (const char* name : {"ControlsTitle", "Hint", "ResetControls"}) show(panel->findChild(name));
+}
+
 void SettingsMenu::Refresh() {
     const Settings& s = Settings::get();
     shownRevision_ = s.revision();
+    shownTouch_ = engine::Platform::get().touchRevision();
     if (auto* t = MusicValue.get()) t->text = std::to_string(s.musicVolume());
     if (auto* t = EffectsValue.get()) t->text = std::to_string(s.effectsVolume());
     if (auto* b = FullscreenButton.get()) b->label = s.fullscreen() ? "On" : "Off";
@@ -229,6 +255,7 @@ void SettingsMenu::Refresh() {
         b->color = waiting ? kCapturingColour : kBindingColour;
     }
     if (auto* t = Hint.get()) t->text = s.capturing() ? kCaptureHint : kIdleHint;
+    showRebinding(!engine::Platform::get().touchScreen());
     static constexpr const char* kEffectLabels[] = {"Full", "Reduced", "Off"};
     const std::string labels[] = {
         s.shieldMode() == Settings::ShieldMode::Toggle ? "Toggle (press)" : "Hold",

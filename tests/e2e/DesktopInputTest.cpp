@@ -8,8 +8,9 @@
 #include "app/DesktopInput.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "input/InputCodes.h"
 #include "mediation/Agent.h"
-#include "render/InputCodes.h"
+#include "platform/Platform.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/UiSystem.h"
@@ -19,9 +20,9 @@ namespace {
 
 using engine::Vec2;
 using engine::input::Input;
+using engine::input::Key;
+using engine::input::PadAxis;
 using engine::mediation::Agent;
-using engine::render::Key;
-using engine::render::PadAxis;
 using engine::render::WindowEvent;
 
 WindowEvent keyEvent(Key key, bool down, bool repeat = false) {
@@ -47,6 +48,7 @@ class DesktopInputTest : public ::testing::Test {
         engine::Settings::get().setActions(game::fightActions());
         Input::get().reset();
         Agent::get().reset();
+        Agent::get().setPacing(Agent::Pacing::off());  // interstitials on demand
         world.addSystem(&ui);
     }
     void TearDown() override {
@@ -137,7 +139,7 @@ TEST_F(DesktopInputTest, KeysPressTheButtonsWithThatHotkey) {
     engine::GameObject* root = world.createObject("Canvas");
     root->addComponent<engine::ui::Canvas>();
     auto* shield = world.createObject("Shield", root)->addComponent<engine::ui::Button>();
-    shield->hotkey = "Space";
+    shield->setHotkey("Space");
     int clicks = 0;
     shield->onClick.addListener([&] { ++clicks; });
     world.awaken(root);
@@ -170,8 +172,8 @@ TEST_F(DesktopInputTest, ATapBetweenTwoFramesIsHeldForOneFrame) {
     engine::GameObject* root = world.createObject("Canvas");
     root->addComponent<engine::ui::Canvas>();
     auto* shield = world.createObject("Shield", root)->addComponent<engine::ui::Button>();
-    shield->hotkey = "Space";
-    shield->padButton = "A";
+    shield->setHotkey("Space");
+    shield->setPadButton("A");
     shield->anchorMin = shield->anchorMax = engine::Vec3(0.5f, 0.5f, 0.f);
     shield->offsetMin = engine::Vec3(-50.f, -50.f, 0.f);
     shield->offsetMax = engine::Vec3(50.f, 50.f, 0.f);
@@ -186,7 +188,7 @@ TEST_F(DesktopInputTest, ATapBetweenTwoFramesIsHeldForOneFrame) {
     auto padEvent = [](bool down) {
         WindowEvent e;
         e.type = down ? WindowEvent::PadButtonDown : WindowEvent::PadButtonUp;
-        e.padButton = static_cast<int>(engine::render::PadButton::A);
+        e.padButton = static_cast<int>(engine::input::PadButton::A);
         return e;
     };
     struct Case {
@@ -249,8 +251,8 @@ TEST_F(DesktopInputTest, ButtonsShowTheKeyAndPadButtonThatPressThem) {
     root->addComponent<engine::ui::Canvas>();
     auto button = [&](const char* name, const char* hotkey, const char* pad) {
         auto* b = world.createObject(name, root)->addComponent<engine::ui::Button>();
-        b->hotkey = hotkey;
-        b->padButton = pad;
+        b->setHotkey(hotkey);
+        b->setPadButton(pad);
         return b;
     };
     auto* punch = button("Punch", "Punch1", "Punch1");
@@ -262,9 +264,19 @@ TEST_F(DesktopInputTest, ButtonsShowTheKeyAndPadButtonThatPressThem) {
     EXPECT_EQ(punch->keyHint, "J / X");
     EXPECT_EQ(pause->keyHint, "Esc / Start");
     EXPECT_EQ(next->keyHint, "Enter / A");
-    settings.setKey(game::actionOf(game::FightAction::Punch1), "U");
+    settings.setKey(game::actionOf(game::FightAction::Punch1), Key::U);
     router.labelButtons(world);
     EXPECT_EQ(punch->keyHint, "U / X") << "a rebind shows at once";
+    // On a touch screen a finger presses the button itself: no keys under any of them, and back
+    // when the keyboard is the way in again.
+    engine::Platform::get().setTouchScreen(true);
+    router.labelButtons(world);
+    EXPECT_EQ(punch->keyHint, "");
+    EXPECT_EQ(pause->keyHint, "");
+    EXPECT_EQ(next->keyHint, "");
+    engine::Platform::get().setTouchScreen(false);
+    router.labelButtons(world);
+    EXPECT_EQ(next->keyHint, "Enter / A");
 }
 
 TEST_F(DesktopInputTest, AFullScreenAdKeepsInputFromTheGame) {
@@ -292,3 +304,41 @@ TEST_F(DesktopInputTest, AFullScreenAdKeepsInputFromTheGame) {
 }
 
 }  // namespace
+
+// An ad's Close is its one button: a menu key shows the focus ring on it once it is lit, and the
+// pad's A presses it as Enter does.
+TEST_F(DesktopInputTest, AnAdsCloseTakesTheMenuKeys) {
+    struct Outlines : engine::render::UiPainter {
+        int count = 0;
+        void rect(Vec2, Vec2, engine::Vec4, float) override {}
+        void rectOutline(Vec2, Vec2, engine::Vec4, float, float) override { ++count; }
+        void circle(Vec2, float, engine::Vec4) override {}
+        void circleOutline(Vec2, float, engine::Vec4, float) override {}
+        void text(Vec2, float, engine::Vec4, std::string_view) override {}
+        Vec2 textSize(float, std::string_view t) override { return Vec2(8.f * float(t.size()), 10.f); }
+    };
+    auto outlines = [&] {
+        Outlines p;
+        ads.paint(p, viewport, ui.focus().ringVisible());
+        return p.count;
+    };
+    Agent& agent = Agent::get();
+    agent.setAutoPlay(true);
+    agent.init("test");
+    agent.loadInterstitial();
+    agent.update(1.f);
+    agent.showInterstitial();
+    ASSERT_TRUE(agent.covering());
+    const int plain = outlines();
+    send(keyEvent(Key::Down, true));
+    EXPECT_TRUE(ui.focus().ringVisible());
+    EXPECT_EQ(outlines(), plain) << "no ring on a Close that cannot be pressed yet";
+    agent.update(5.f);
+    EXPECT_GT(outlines(), plain);
+
+    WindowEvent a;
+    a.type = WindowEvent::PadButtonDown;
+    a.padButton = static_cast<int>(engine::input::PadButton::A);
+    send(a);
+    EXPECT_FALSE(agent.covering());
+}

@@ -5,6 +5,7 @@
 #include "app/DevConsole.h"
 #include "console/Console.h"
 #include "core/World.h"
+#include "input/InputCodes.h"
 
 namespace {
 
@@ -20,23 +21,23 @@ TEST(DevConsoleTest, TypedLinesRunThroughTheConsole) {
     dev.setOpen(true);
 
     dev.type("`pinx");
-    dev.key("Backspace");
+    dev.key(engine::input::Key::Backspace);
     dev.type("g");
     EXPECT_EQ(dev.line(), "ping");
-    EXPECT_TRUE(dev.key("Enter"));
+    EXPECT_TRUE(dev.key(engine::input::Key::Enter));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(dev.line(), "");
 
     // Up brings the last command back; a multi-byte character goes in one Backspace.
-    dev.key("Up");
+    dev.key(engine::input::Key::Up);
     EXPECT_EQ(dev.line(), "ping");
     dev.type("\xc3\xa9");
-    dev.key("Backspace");
+    dev.key(engine::input::Key::Backspace);
     EXPECT_EQ(dev.line(), "ping");
-    dev.key("Down");
+    dev.key(engine::input::Key::Down);
     EXPECT_EQ(dev.line(), "");
 
-    EXPECT_FALSE(dev.key("Backquote"));
+    EXPECT_FALSE(dev.key(engine::input::Key::Backquote));
     EXPECT_FALSE(dev.isOpen());
 }
 

@@ -17,10 +17,16 @@
 //   shotcheck IMAGE differs OTHER BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT
 //       the silhouettes of IMAGE and OTHER over BACKGROUND inside the region differ: at least
 //       MIN_PERCENT % of their union is covered by only one of them (two figures of other shapes)
+//   shotcheck IMAGE contrast X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_RATIO
+//       text of the colour (its pixels within TOLERANCE of it) stands out from the pixels around it
+//       (those within two pixels of a glyph's that are not of its colour): the median of their
+//       contrast ratios with the text's colour, as the accessibility guidelines compute it (1 to
+//       21), is at least MIN_RATIO, and there is text of that colour in the region at all
 // Regions are in percent of the image size, from the top left. Exit 0 when the check holds, 1 when
 // it does not, 2 for bad arguments or an unreadable image.
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -103,12 +109,27 @@ bool inside(const Region& r, int x, int y) {
     return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
 }
 
+// Relative luminance of an sRGB colour (0..255 a channel), as the contrast guidelines define it.
+double luminance(const unsigned char* p) {
+    double l[3];
+    for (int k = 0; k < 3; ++k) {
+        const double v = p[k] / 255.0;
+        l[k] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+}
+
+double contrastRatio(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: shotcheck IMAGE varied MIN_STDDEV\n"
                  "       shotcheck IMAGE colour X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_PERCENT\n"
                  "       shotcheck IMAGE nocolour X0 Y0 X1 Y1 RRGGBB TOLERANCE MAX_PERCENT\n"
                  "       shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT\n"
+                 "       shotcheck IMAGE contrast X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_RATIO\n"
                  "       shotcheck IMAGE silhouette BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_COVER MAX_OUTSIDE\n"
                  "       shotcheck IMAGE differs OTHER BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT\n");
     return 2;
@@ -160,6 +181,53 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "%.2f%% of the region is #%s (at %s %.2f%%)", percent, argv[7],
                       most ? "most" : "least", minimum);
         return verdict(most ? percent <= minimum : percent >= minimum, argv[1], line);
+    }
+    if (check == "contrast" && argc == 10) {
+        Region r{};
+        double rgb[3], tolerance = 0, minimum = 0;
+        if (!region(argv + 3, image, r) || !colour(argv[7], rgb) || !number(argv[8], tolerance) ||
+            !number(argv[9], minimum))
+            return usage();
+        const auto glyph = [&](int x, int y) {
+            const unsigned char* p = image.at(x, y);
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(p[k] - rgb[k]) > tolerance) return false;
+            return true;
+        };
+        const unsigned char text[3] = {static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]),
+                                       static_cast<unsigned char>(rgb[2])};
+        const double textLuminance = luminance(text);
+        std::vector<bool> around(static_cast<std::size_t>(image.width) * image.height, false);
+        long glyphs = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                if (!glyph(x, y)) continue;
+                ++glyphs;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height || glyph(nx, ny))
+                            continue;
+                        around[static_cast<std::size_t>(ny) * image.width + nx] = true;
+                    }
+            }
+        std::vector<double> ratios;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (around[static_cast<std::size_t>(y) * image.width + x])
+                    ratios.push_back(contrastRatio(textLuminance, luminance(image.at(x, y))));
+        double median = 0;
+        if (!ratios.empty()) {
+            std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2),
+                             ratios.end());
+            median = ratios[ratios.size() / 2];
+        }
+        std::snprintf(
+            line, sizeof line,
+            "text #%s (%ld pixels) against the %zu pixels around it: median contrast %.2f:1 (at least "
+            "%.2f:1)",
+            argv[7], glyphs, ratios.size(), median, minimum);
+        return verdict(glyphs >= 20 && median >= minimum, argv[1], line);
     }
     if (check == "hue" && argc == 9) {
         Region r{};

@@ -38,11 +38,11 @@ TEST(FightActions, EachHasItsNameAndDefaultKeyAndPadButton) {
     for (const Case& c : cases) {
         EXPECT_EQ(s.actionName(actionOf(c.action)), c.name);
         EXPECT_EQ(s.actionFromName(c.name), actionOf(c.action)) << c.name;
-        EXPECT_EQ(s.actionForKey(c.key), actionOf(c.action)) << c.key;
-        EXPECT_EQ(s.actionForPadButton(c.pad), actionOf(c.action)) << c.pad;
+        EXPECT_EQ(s.actionForKey(engine::input::keyFromName(c.key)), actionOf(c.action)) << c.key;
+        EXPECT_EQ(s.actionForPadButton(engine::input::padButtonFromName(c.pad)), actionOf(c.action)) << c.pad;
     }
-    EXPECT_EQ(s.actionForKey("Enter"), Settings::kNoAction);
-    EXPECT_EQ(s.actionForPadButton("Back"), Settings::kNoAction);
+    EXPECT_EQ(s.actionForKey(engine::input::Key::Enter), Settings::kNoAction);
+    EXPECT_EQ(s.actionForPadButton(engine::input::PadButton::Back), Settings::kNoAction);
 }
 
 // Up and right push their axes up; down and left push them down; nothing else moves.
@@ -139,8 +139,10 @@ TEST(FightActions, AStoredSettingsFileReadsBackWithItsBindingsAndIsWrittenTheSam
         {FightAction::Pause, "Escape", "Start"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(s.binding(actionOf(c.action)).key, c.key) << s.actionName(actionOf(c.action));
-        EXPECT_EQ(s.binding(actionOf(c.action)).padButton, c.pad) << s.actionName(actionOf(c.action));
+        EXPECT_EQ(engine::input::keyName(s.binding(actionOf(c.action)).key), c.key)
+            << s.actionName(actionOf(c.action));
+        EXPECT_EQ(engine::input::padButtonName(s.binding(actionOf(c.action)).padButton), c.pad)
+            << s.actionName(actionOf(c.action));
     }
     // Written the same, with the settings added since (at their defaults) before the bindings.
     std::string written = kStoredFile;

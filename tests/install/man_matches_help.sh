@@ -7,8 +7,9 @@ game="$1"
 page="$2"
 help=$("$game" --help) || { echo "brawler --help failed" >&2; exit 1; }
 flags() { grep -oE '(^|[^a-zA-Z0-9-])--?[a-z][a-z-]*' | sed -E 's/^[^-]*//' | sort -u; }
-# In the page's source a dash is written \-; its comments are not text.
-from_page=$(grep -v '^\.\\"' "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g' | flags)
+# The page's flags are those of its synopsis and options (its other sections may name another
+# program's, as "cmake --install"). In its source a dash is written \-.
+from_page=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH FILES/p' "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g' | flags)
 from_help=$(printf '%s\n' "$help" | flags)
 if [ "$from_page" != "$from_help" ]; then
   echo "the manual page and --help differ in their flags (< page only, > --help only):" >&2

@@ -21,12 +21,14 @@ namespace {
 
 using engine::Settings;
 using Action = Settings::Action;
+using Key = engine::input::Key;
+using Pad = engine::input::PadButton;
 
 constexpr Action kJump = 0, kWave = 1, kDuck = 2;
 constexpr Settings::ActionDef kActions[] = {
-    {"Jump", "Space", "A"},
-    {"Wave", "E", "B"},
-    {"Duck", "C", "X", "Vertical", -1.f},
+    {"Jump", Key::Space, Pad::A},
+    {"Wave", Key::E, Pad::B},
+    {"Duck", Key::C, Pad::X, "Vertical", -1.f},
 };
 
 // Every action's key and pad button differ from every other's.
@@ -63,8 +65,8 @@ class SettingsFileTest : public ::testing::Test {
         EXPECT_EQ(s.effectsVolume(), Settings::kDefaultEffectsVolume);
         EXPECT_FALSE(s.fullscreen());
         EXPECT_EQ(s.graphics(), Settings::Graphics::Automatic);
-        EXPECT_EQ(s.binding(kJump).key, "Space");
-        EXPECT_EQ(s.binding(kDuck).padButton, "X");
+        EXPECT_EQ(s.binding(kJump).key, Key::Space);
+        EXPECT_EQ(s.binding(kDuck).padButton, Pad::X);
     }
 
     std::filesystem::path dir;
@@ -78,8 +80,8 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
     s.setEffectsVolume(0);
     s.setFullscreen(true);
     s.setGraphics(Settings::Graphics::Medium);
-    s.setKey(kJump, "U");
-    s.setPadButton(kWave, "RightShoulder");
+    s.setKey(kJump, Key::U);
+    s.setPadButton(kWave, Pad::RightShoulder);
     s.setShieldMode(Settings::ShieldMode::Toggle);
     s.setCameraShake(Settings::Effect::Off);
     s.setHitFlash(Settings::Effect::Reduced);
@@ -95,8 +97,8 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackAndNoTemporaryFileStays) {
     EXPECT_EQ(back.effectsVolume(), 0);
     EXPECT_TRUE(back.fullscreen());
     EXPECT_EQ(back.graphics(), Settings::Graphics::Medium);
-    EXPECT_EQ(back.binding(kJump).key, "U");
-    EXPECT_EQ(back.binding(kWave).padButton, "RightShoulder");
+    EXPECT_EQ(back.binding(kJump).key, Key::U);
+    EXPECT_EQ(back.binding(kWave).padButton, Pad::RightShoulder);
     EXPECT_EQ(back.shieldMode(), Settings::ShieldMode::Toggle);
     EXPECT_EQ(back.cameraShake(), Settings::Effect::Off);
     EXPECT_EQ(back.hitFlash(), Settings::Effect::Reduced);
@@ -145,34 +147,32 @@ TEST_F(SettingsFileTest, AnOlderFileKeepsDefaultsForWhatItLacksAndVolumesAreHeld
     ASSERT_TRUE(s.load(path));
     EXPECT_EQ(s.musicVolume(), Settings::kMaxVolume);
     EXPECT_EQ(s.effectsVolume(), 0);
-    EXPECT_EQ(s.binding(kWave).padButton, "LeftShoulder");
-    EXPECT_EQ(s.binding(kWave).key, "E");
+    EXPECT_EQ(s.binding(kWave).padButton, Pad::LeftShoulder);
+    EXPECT_EQ(s.binding(kWave).key, Key::E);
 }
 
 TEST_F(SettingsFileTest, AnUnusableBindingOrNumberIsReportedAndTheRestIsKept) {
-    Settings::setNameChecks([](std::string_view n) { return n.size() == 1 || n == "Space" || n == "Escape"; },
-                            [](std::string_view n) { return n != "Pedal"; });
     struct Case {
         const char* text;
         Action action;
-        const char* key;  // what the action's key (or pad button) is after the load
-        const char* pad;
+        Key key;  // what the action's key (or pad button) is after the load
+        Pad pad;
         const char* logged;
     } cases[] = {
-        {"{\"bindings\": {\"Jump\": {\"key\": \"Banana\"}}}", kJump, "Space", "A",
+        {"{\"bindings\": {\"Jump\": {\"key\": \"Banana\"}}}", kJump, Key::Space, Pad::A,
          "Jump names an unknown key 'Banana'; it uses its default Space"},
-        {"{\"bindings\": {\"Jump\": {\"key\": \"\"}}}", kJump, "Space", "A",
+        {"{\"bindings\": {\"Jump\": {\"key\": \"\"}}}", kJump, Key::Space, Pad::A,
          "Jump has no key; it uses its default Space"},
-        {"{\"bindings\": {\"Wave\": {\"pad\": \"Pedal\"}}}", kWave, "E", "B",
+        {"{\"bindings\": {\"Wave\": {\"pad\": \"Pedal\"}}}", kWave, Key::E, Pad::B,
          "Wave names an unknown pad button 'Pedal'; it uses its default B"},
-        {"{\"bindings\": {\"Duck\": {\"key\": \"e\"}}}", kDuck, "C", "X",
+        {"{\"bindings\": {\"Duck\": {\"key\": \"e\"}}}", kDuck, Key::C, Pad::X,
          "key E is bound to both Wave and Duck; Duck uses its default C"},
-        {"{\"bindings\": {\"Jump\": {\"pad\": \"B\"}, \"Wave\": {\"pad\": \"B\"}}}", kJump, "Space", "A",
-         "pad button B is bound to both Jump and Wave; Jump uses its default A"},
-        {"{\"musicVolume\": 1e30}", kDuck, "C", "X", "'musicVolume' 1e+30 is too large; using 10"},
-        {"{\"musicVolume\": 18446744073709551615}", kDuck, "C", "X",
+        {"{\"bindings\": {\"Jump\": {\"pad\": \"B\"}, \"Wave\": {\"pad\": \"B\"}}}", kJump, Key::Space,
+         Pad::A, "pad button B is bound to both Jump and Wave; Jump uses its default A"},
+        {"{\"musicVolume\": 1e30}", kDuck, Key::C, Pad::X, "'musicVolume' 1e+30 is too large; using 10"},
+        {"{\"musicVolume\": 18446744073709551615}", kDuck, Key::C, Pad::X,
          "'musicVolume' 18446744073709551616 is too large; using 10"},
-        {"{\"effectsVolume\": -99999999999999999999}", kDuck, "C", "X",
+        {"{\"effectsVolume\": -99999999999999999999}", kDuck, Key::C, Pad::X,
          "'effectsVolume' -1e+20 is too small; using 0"},
     };
     for (const Case& c : cases) {
@@ -187,7 +187,6 @@ TEST_F(SettingsFileTest, AnUnusableBindingOrNumberIsReportedAndTheRestIsKept) {
         EXPECT_NE(log.find(path), std::string::npos) << log;
         expectNoSharedBinding(s, c.text);
     }
-    Settings::setNameChecks(nullptr, nullptr);
 }
 
 TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsNamedSo) {
@@ -215,15 +214,15 @@ TEST_F(SettingsFileTest, ASaveThatCannotReplaceTheFileFailsWithALogLineAndLeaves
 TEST_F(SettingsFileTest, BindingsGoByNameNotByPlaceInTheTable) {
     Settings s(kActions);
     s.load(path);  // no file yet: the path for save()
-    s.setKey(kJump, "U");
-    s.setPadButton(kDuck, "Y");
+    s.setKey(kJump, Key::U);
+    s.setPadButton(kDuck, Pad::Y);
     ASSERT_TRUE(s.save());
     const Settings::ActionDef reordered[] = {kActions[1], kActions[2], kActions[0]};
     Settings back(reordered);
     ASSERT_TRUE(back.load(path));
-    EXPECT_EQ(back.binding(back.actionFromName("Jump")).key, "U");
-    EXPECT_EQ(back.binding(back.actionFromName("Duck")).padButton, "Y");
-    EXPECT_EQ(back.binding(back.actionFromName("Wave")).key, "E");
+    EXPECT_EQ(back.binding(back.actionFromName("Jump")).key, Key::U);
+    EXPECT_EQ(back.binding(back.actionFromName("Duck")).padButton, Pad::Y);
+    EXPECT_EQ(back.binding(back.actionFromName("Wave")).key, Key::E);
 }
 
 // The presentation settings: every offered value reads back, the defaults are hold, full, 100%,
@@ -308,8 +307,8 @@ TEST_F(SettingsFileTest, AnUnknownActionIsReportedAndEverythingKnownIsKept) {
     ASSERT_TRUE(s.load(path));
     EXPECT_EQ(s.musicVolume(), 2);
     EXPECT_TRUE(s.fullscreen());
-    EXPECT_EQ(s.binding(kWave).key, "Q");
-    EXPECT_EQ(s.binding(kJump).key, "Space");
+    EXPECT_EQ(s.binding(kWave).key, Key::Q);
+    EXPECT_EQ(s.binding(kJump).key, Key::Space);
     const std::string log = engine::takeLogLines();
     EXPECT_NE(log.find("'bindings' names an unknown action 'Fly' (line 1, column 60); it is left out"),
               std::string::npos)
@@ -389,19 +388,19 @@ TEST(SettingsActions, TheTableGivesNamesDefaultsAndAxes) {
     Settings s(kActions);
     ASSERT_EQ(s.actionCount(), 3);
     struct Case {
-        const char* key;
-        const char* pad;
+        Key key;
+        Pad pad;
         Action action;
     } cases[] = {
-        {"space", "a", kJump},
-        {"E", "B", kWave},
-        {"c", "X", kDuck},
-        {"Enter", "Back", Settings::kNoAction},
-        {"", "", Settings::kNoAction},
+        {Key::Space, Pad::A, kJump},
+        {Key::E, Pad::B, kWave},
+        {Key::C, Pad::X, kDuck},
+        {Key::Enter, Pad::Back, Settings::kNoAction},
+        {Key::Unknown, Pad::Count, Settings::kNoAction},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(s.actionForKey(c.key), c.action) << c.key;
-        EXPECT_EQ(s.actionForPadButton(c.pad), c.action) << c.pad;
+        EXPECT_EQ(s.actionForKey(c.key), c.action) << engine::input::keyName(c.key);
+        EXPECT_EQ(s.actionForPadButton(c.pad), c.action) << engine::input::padButtonName(c.pad);
     }
     for (int k = 0; k < s.actionCount(); ++k) EXPECT_EQ(s.actionFromName(s.actionName(k)), k);
     EXPECT_EQ(s.actionFromName("jump"), kJump) << "names compare without regard to case";
@@ -412,8 +411,8 @@ TEST(SettingsActions, TheTableGivesNamesDefaultsAndAxes) {
     for (Action outside : {Settings::kNoAction, 3}) {
         EXPECT_EQ(s.actionName(outside), "");
         EXPECT_EQ(s.action(outside).name, nullptr);
-        EXPECT_EQ(s.binding(outside).key, "");
-        EXPECT_FALSE(s.setKey(outside, "Q"));
+        EXPECT_EQ(s.binding(outside).key, Key::Unknown);
+        EXPECT_FALSE(s.setKey(outside, Key::Q));
         s.beginCapture(outside);
         EXPECT_FALSE(s.capturing());
     }
@@ -421,25 +420,26 @@ TEST(SettingsActions, TheTableGivesNamesDefaultsAndAxes) {
 
 TEST(SettingsActions, ANewTableReplacesTheOldOneWithItsDefaults) {
     Settings s(kActions);
-    s.setKey(kJump, "U");
+    s.setKey(kJump, Key::U);
     s.beginCapture(kWave);
     const auto before = s.revision();
-    constexpr Settings::ActionDef kOther[] = {{"Fire", "F", "RightShoulder"}, {"Reload", "R", "Y"}};
+    constexpr Settings::ActionDef kOther[] = {{"Fire", Key::F, Pad::RightShoulder},
+                                              {"Reload", Key::R, Pad::Y}};
     s.setActions(kOther);
     EXPECT_GT(s.revision(), before);
     EXPECT_FALSE(s.capturing());
     ASSERT_EQ(s.actionCount(), 2);
     EXPECT_EQ(s.actionFromName("Jump"), Settings::kNoAction);
-    EXPECT_EQ(s.binding(0).key, "F");
-    EXPECT_EQ(s.binding(1).padButton, "Y");
-    EXPECT_EQ(s.actionForKey("U"), Settings::kNoAction);
+    EXPECT_EQ(s.binding(0).key, Key::F);
+    EXPECT_EQ(s.binding(1).padButton, Pad::Y);
+    EXPECT_EQ(s.actionForKey(Key::U), Settings::kNoAction);
     EXPECT_NE(s.toJson().find("\"Reload\""), std::string::npos);
     EXPECT_EQ(s.toJson().find("\"Jump\""), std::string::npos);
 
     // Without a table there is nothing to bind, and the file has no bindings for it to read.
     Settings none;
     EXPECT_EQ(none.actionCount(), 0);
-    EXPECT_EQ(none.actionForKey("F"), Settings::kNoAction);
+    EXPECT_EQ(none.actionForKey(Key::F), Settings::kNoAction);
     std::string error;
     std::vector<std::string> warnings;
     EXPECT_TRUE(none.parse("{\"bindings\": {\"Fire\": {\"key\": \"G\"}}}", error, &warnings));
@@ -449,38 +449,38 @@ TEST(SettingsActions, ANewTableReplacesTheOldOneWithItsDefaults) {
 
 TEST(SettingsBindings, ARebindTakesTheKeyAndHandsBackTheOldOne) {
     Settings s(kActions);
-    ASSERT_TRUE(s.setKey(kJump, "E"));
-    EXPECT_EQ(s.actionForKey("E"), kJump);
-    EXPECT_EQ(s.binding(kWave).key, "Space") << "Wave gets Jump's old key";
-    ASSERT_TRUE(s.setPadButton(kDuck, "A"));
-    EXPECT_EQ(s.binding(kJump).padButton, "X");
-    EXPECT_FALSE(s.setKey(kWave, "")) << "nothing is left unbound";
+    ASSERT_TRUE(s.setKey(kJump, Key::E));
+    EXPECT_EQ(s.actionForKey(Key::E), kJump);
+    EXPECT_EQ(s.binding(kWave).key, Key::Space) << "Wave gets Jump's old key";
+    ASSERT_TRUE(s.setPadButton(kDuck, Pad::A));
+    EXPECT_EQ(s.binding(kJump).padButton, Pad::X);
+    EXPECT_FALSE(s.setKey(kWave, Key::Unknown)) << "nothing is left unbound";
     expectNoSharedBinding(s, "after the rebinds");
     s.resetBindings();
-    EXPECT_EQ(s.binding(kJump).key, "Space");
-    EXPECT_EQ(s.binding(kDuck).padButton, "X");
+    EXPECT_EQ(s.binding(kJump).key, Key::Space);
+    EXPECT_EQ(s.binding(kDuck).padButton, Pad::X);
 }
 
 TEST(SettingsBindings, TheNextInputOfACaptureBecomesTheBindingAndEscapeCancels) {
     Settings s(kActions);
-    EXPECT_FALSE(s.offerKey("Q")) << "nothing is captured without a rebind";
+    EXPECT_FALSE(s.offerKey(Key::Q)) << "nothing is captured without a rebind";
     const auto before = s.revision();
     s.beginCapture(kWave);
     EXPECT_GT(s.revision(), before);
     EXPECT_EQ(s.captureAction(), kWave);
-    EXPECT_TRUE(s.offerKey("Q"));
+    EXPECT_TRUE(s.offerKey(Key::Q));
     EXPECT_FALSE(s.capturing());
-    EXPECT_EQ(s.actionForKey("Q"), kWave);
+    EXPECT_EQ(s.actionForKey(Key::Q), kWave);
 
     s.beginCapture(kWave);
-    EXPECT_TRUE(s.offerKey("Escape"));
+    EXPECT_TRUE(s.offerKey(Key::Escape));
     EXPECT_FALSE(s.capturing());
-    EXPECT_EQ(s.binding(kWave).key, "Q") << "Escape leaves the binding as it was";
+    EXPECT_EQ(s.binding(kWave).key, Key::Q) << "Escape leaves the binding as it was";
 
     s.beginCapture(kDuck);
-    EXPECT_TRUE(s.offerPadButton("RightShoulder"));
-    EXPECT_EQ(s.actionForPadButton("RightShoulder"), kDuck);
-    EXPECT_EQ(s.binding(kDuck).key, "C");
+    EXPECT_TRUE(s.offerPadButton(Pad::RightShoulder));
+    EXPECT_EQ(s.actionForPadButton(Pad::RightShoulder), kDuck);
+    EXPECT_EQ(s.binding(kDuck).key, Key::C);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <filesystem>
@@ -160,6 +161,113 @@ INSTANTIATE_TEST_SUITE_P(Presets, GlRendererPresetTest,
                          [](const ::testing::TestParamInfo<QualityPreset>& info) {
                              return std::string(presetName(info.param));
                          });
+
+// What the driver holds after a frame at one preset, asked of GL itself rather than of the preset's
+// table: the depth texture the shadow pass draws into, the most samples of any renderbuffer, and
+// the way of lighting of the program that drew the last lit mesh (read from its vertex stage's
+// defines). Called between drawScene() and endFrame(), before the UI takes a program of its own.
+struct DriverFacts {
+    int shadowMapTexels = 0;  // the largest depth texture's side
+    int mostSamples = 0;
+    std::string lighting;  // "soft", "hard", "unshadowed", "per-vertex"
+};
+
+std::string lightingOfProgram(GLuint program) {
+    GLuint shaders[4] = {};
+    GLsizei count = 0;
+    glGetAttachedShaders(program, 4, &count, shaders);
+    for (GLsizei k = 0; k < count; ++k) {
+        GLint type = 0, length = 0;
+        glGetShaderiv(shaders[k], GL_SHADER_TYPE, &type);
+        glGetShaderiv(shaders[k], GL_SHADER_SOURCE_LENGTH, &length);
+        if (type != GL_VERTEX_SHADER || length <= 0) continue;
+        std::string source(static_cast<std::size_t>(length), '\0');
+        glGetShaderSource(shaders[k], length, nullptr, source.data());
+        if (source.find("#define SHADOW_TAPS") == std::string::npos) return "not lit";
+        if (source.find("#define VERTEX_LIGHTING") != std::string::npos) return "per-vertex";
+        if (source.find("#define SHADOW_TAPS 9") != std::string::npos) return "soft";
+        if (source.find("#define SHADOW_TAPS 1") != std::string::npos) return "hard";
+        return "unshadowed";
+    }
+    return "no source (read from the program cache)";
+}
+
+DriverFacts askTheDriver() {
+    DriverFacts facts;
+    GLint current = 0, boundTexture = 0, boundRenderbuffer = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    facts.lighting = lightingOfProgram(static_cast<GLuint>(current));
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &boundRenderbuffer);
+    // Names are handed out from 1 upwards; a test renderer makes far fewer than this.
+    for (GLuint name = 1; name < 4096; ++name) {
+        // OpenGL ES 3.0 (the browser build) cannot ask a texture its format: no shadow map facts there.
+#ifdef GL_TEXTURE_INTERNAL_FORMAT
+        if (glIsTexture(name)) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            GLint format = 0, width = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+            if (format == GL_DEPTH_COMPONENT24 || format == GL_DEPTH_COMPONENT)
+                facts.shadowMapTexels = std::max(facts.shadowMapTexels, static_cast<int>(width));
+        }
+#endif
+        if (glIsRenderbuffer(name)) {
+            glBindRenderbuffer(GL_RENDERBUFFER, name);
+            GLint samples = 0;
+            glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
+            facts.mostSamples = std::max(facts.mostSamples, static_cast<int>(samples));
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(boundRenderbuffer));
+    return facts;
+}
+
+// Each preset by what it leaves in the driver, each from a renderer that drew at another preset
+// first: high draws four samples a pixel (where the driver has them) with soft shadows from a map
+// of 2048 texels a side, medium one sample with hard shadows from 1024, low one sample, lit per
+// vertex, and keeps no shadow map worth the name (a blob stands in, and the texels go back).
+TEST_F(GlRendererTest, EachPresetShowsInWhatTheDriverHolds) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    struct Case {
+        QualityPreset preset, before;
+        int shadowMapTexels;  // at most, for low
+        int samples;
+        const char* lighting;
+    };
+    for (const Case c : {Case{QualityPreset::Low, QualityPreset::High, 16, 0, "per-vertex"},
+                         Case{QualityPreset::Medium, QualityPreset::Low, 1024, 0, "hard"},
+                         Case{QualityPreset::High, QualityPreset::Medium, 2048,
+                              std::min(4, static_cast<int>(maxSamples)), "soft"}}) {
+        SCOPED_TRACE(presetName(c.preset));
+        // Every program linked from its source in this renderer, so its stages can be read.
+        ::setenv("XDG_CACHE_HOME", (cache_ / presetName(c.preset)).string().c_str(), 1);
+        renderer_.reset();
+        renderer_ = createGlRenderer(*window_);
+        ASSERT_NE(renderer_, nullptr);
+        FrameData frame;
+        frame.camera.position = Vec3(0, 2, -5);
+        const std::vector<MeshDraw> meshes = {
+            {Primitive::Box, glm::translate(Mat4(1.f), Vec3(0, 0.5f, 0)), {1, 0, 0, 1}, true}};
+        frame.meshes = meshes;
+        DriverFacts facts;
+        for (const QualityPreset preset : {c.before, c.preset}) {
+            renderer_->setQuality(RenderQuality::of(preset));
+            renderer_->beginFrame();
+            renderer_->drawScene(frame);
+            facts = askTheDriver();
+            renderer_->endFrame();
+        }
+        if (c.preset == QualityPreset::Low)
+            EXPECT_LE(facts.shadowMapTexels, c.shadowMapTexels);
+        else
+            EXPECT_EQ(facts.shadowMapTexels, c.shadowMapTexels);
+        EXPECT_EQ(facts.mostSamples, c.samples);
+        EXPECT_EQ(facts.lighting, c.lighting);
+    }
+}
 
 // Each pattern has a lit program of its own: a row of boxes, one per pattern (shadow casters and
 // others mixed, as a frame sorts them), each shows its second colour, and the plain one none of it.

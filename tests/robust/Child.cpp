@@ -1,16 +1,18 @@
 #include "Child.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-// Where there are capabilities (Linux), root gives up those that pass over permission bits.
+// Dropping root's rights needs Linux's capabilities; the browser build (which never forks) has none.
 #if __has_include(<linux/capability.h>)
 #include <linux/capability.h>
-#include <sys/prctl.h>
-#define ROBUST_HAS_CAPABILITIES 1
+#define BRAWLER_HAS_CAPABILITIES 1
 #endif
+#include <poll.h>
+#include <signal.h>
+#ifdef BRAWLER_HAS_CAPABILITIES
+#include <sys/prctl.h>
+#endif
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,17 +44,17 @@ Child::Child(const std::vector<std::string>& args, const std::string& input, boo
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], out[0], out[1], err[0], err[1]}) ::close(fd);
+#ifdef BRAWLER_HAS_CAPABILITIES
         if (unprivileged && geteuid() == 0) {
             // Root keeps its identity, so it still reaches the game in a private checkout, but
             // loses the rights that pass over permission bits, for itself and what it starts.
-#ifdef ROBUST_HAS_CAPABILITIES
             for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_LINUX_IMMUTABLE}) {
                 if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) _exit(126);
             }
-#else
-            _exit(126);
-#endif
         }
+#else
+        (void)unprivileged;
+#endif
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -5,10 +5,12 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
+// The immutable-file case needs Linux's file flags; the browser build's tests have none.
 #if __has_include(<linux/fs.h>)
 #include <linux/fs.h>
+#define BRAWLER_HAS_FILE_FLAGS 1
 #endif
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <mutex>
@@ -288,16 +290,19 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
              return symlink(target.c_str(), l.c_str()) == 0;
          }},
         {"a FIFO", [](const std::string& l) { return mkfifo(l.c_str(), 0644) == 0; }},
-#ifdef FS_IOC_SETFLAGS
         {"an immutable file",
          [](const std::string& l) {
+#ifdef BRAWLER_HAS_FILE_FLAGS
              const int fd = ::open(l.c_str(), O_RDONLY | O_CREAT, 0644);
              int flags = FS_IMMUTABLE_FL;
              const bool ok = fd >= 0 && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
              if (fd >= 0) ::close(fd);
              return ok;
-         }},
+#else
+             (void)l;
+             return false;
 #endif
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,7 +328,7 @@ TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSays
         if (fs::exists(target)) {
             EXPECT_EQ(readBytes(target), "keep me") << "the link's target is untouched";
         }
-#ifdef FS_IOC_SETFLAGS
+#ifdef BRAWLER_HAS_FILE_FLAGS
         int flags = 0;
         if (const int fd = ::open((path_ + ".lock").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK); fd >= 0) {
             ioctl(fd, FS_IOC_SETFLAGS, &flags);

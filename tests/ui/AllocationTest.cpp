@@ -50,7 +50,7 @@ TEST_F(UiAllocation, SteadyFrameDoesNotAllocate) {
     auto* look = element<engine::ui::LookArea>(controls, "Look", {0.5f, 0}, {1, 1});
     auto* punch = element<engine::ui::Button>(controls, "Punch", {0.8f, 0.8f}, {0.95f, 0.95f});
     punch->label = "Punch";
-    punch->hotkey = "J";
+    punch->setHotkey("J");
     world.awaken(hud);
     start(controls);
     NullPainter painter;
@@ -60,8 +60,8 @@ TEST_F(UiAllocation, SteadyFrameDoesNotAllocate) {
     auto fightFrame = [&](int k) {
         ui.pointerMove(1, stick->rect().centre() + Vec2(float(k % 7) * 10.f, -20.f));
         ui.pointerMove(2, look->rect().centre() + Vec2(float(k % 5), 0.f));
-        ui.keyDown("J");
-        ui.keyUp("J");
+        ui.keyDown(engine::input::Key::J);
+        ui.keyUp(engine::input::Key::J);
         world.frame(1 / 60.f);
         volatile float sum =
             engine::input::Input::get().axis("Horizontal") + engine::input::Input::get().axis("Vertical") +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "UiStage.h"
@@ -19,8 +20,8 @@ class ButtonTest : public UiStage {
     // A punch button in the bottom-right corner, 160x110 reference pixels, 40 from each edge.
     Button* punchButton(GameObject* root) {
         Button* b = element<Button>(root, "Punch", {1, 1}, {1, 1}, {-200, -150}, {-40, -40});
-        b->hotkey = "J";
-        b->padButton = "X";
+        b->setHotkey("J");
+        b->setPadButton("X");
         counts.watch(*b);
         return b;
     }
@@ -89,8 +90,8 @@ TEST_F(ButtonTest, NotInteractableIgnoresEverythingButStillCoversWhatIsBelow) {
     ui.pointerMove(0, at + Vec2(30, 0));
     ui.pointerUp(0, at + Vec2(30, 0));
     b->click();
-    EXPECT_FALSE(ui.keyDown("J"));
-    EXPECT_FALSE(ui.keyUp("J"));
+    EXPECT_FALSE(ui.keyDown(engine::input::Key::J));
+    EXPECT_FALSE(ui.keyUp(engine::input::Key::J));
     world.frame(1 / 60.f);
     EXPECT_EQ(counts.press + counts.release + counts.click, 0);
     EXPECT_EQ(look->value(), Vec2(0.f)) << "the press must not fall through to the look area";
@@ -100,31 +101,38 @@ TEST_F(ButtonTest, HotkeysAndPadButtonsHoldThenClick) {
     GameObject* root = canvas();
     Button* b = punchButton(root);
     Button* hidden = element<Button>(root, "Hidden", {0, 0}, {1, 1});
-    hidden->hotkey = "j";
+    hidden->setHotkey("j");
     ButtonCounts hiddenCounts;
     hiddenCounts.watch(*hidden);
     hidden->gameObject().setActive(false);
     start(root);
 
+    using engine::input::Key;
+    using engine::input::PadButton;
+    using engine::ui::UiSystem;
     struct Step {
-        bool (engine::ui::UiSystem::*event)(std::string_view);
-        const char* name;
+        const char* what;
+        std::function<bool(UiSystem&)> event;
         bool took;
         int press, release, click;
     };
     const Step steps[] = {
-        {&engine::ui::UiSystem::keyDown, "j", true, 1, 0, 0},   // names match whatever the case
-        {&engine::ui::UiSystem::keyDown, "J", false, 1, 0, 0},  // keyboard auto-repeat
-        {&engine::ui::UiSystem::keyUp, "J", true, 1, 1, 1},
-        {&engine::ui::UiSystem::keyUp, "J", false, 1, 1, 1},
-        {&engine::ui::UiSystem::keyDown, "K", false, 1, 1, 1},
-        {&engine::ui::UiSystem::padButtonDown, "J", false, 1, 1, 1},  // keys are not pad buttons
-        {&engine::ui::UiSystem::padButtonDown, "X", true, 2, 1, 1},
-        {&engine::ui::UiSystem::padButtonUp, "X", true, 2, 2, 2},
+        {"J down", [](UiSystem& u) { return u.keyDown(Key::J); }, true, 1, 0, 0},
+        {"auto-repeat", [](UiSystem& u) { return u.keyDown(Key::J); }, false, 1, 0, 0},
+        {"J up", [](UiSystem& u) { return u.keyUp(Key::J); }, true, 1, 1, 1},
+        {"J up again", [](UiSystem& u) { return u.keyUp(Key::J); }, false, 1, 1, 1},
+        {"another key", [](UiSystem& u) { return u.keyDown(Key::K); }, false, 1, 1, 1},
+        // Key B and pad button X share a number; a key is never a pad button.
+        {"key of X's number", [](UiSystem& u) { return u.keyDown(static_cast<Key>(PadButton::X)); }, false, 1,
+         1, 1},
+        {"pad of J's number", [](UiSystem& u) { return u.padButtonDown(static_cast<PadButton>(Key::J)); },
+         false, 1, 1, 1},
+        {"X down", [](UiSystem& u) { return u.padButtonDown(PadButton::X); }, true, 2, 1, 1},
+        {"X up", [](UiSystem& u) { return u.padButtonUp(PadButton::X); }, true, 2, 2, 2},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(s.name);
-        EXPECT_EQ((ui.*s.event)(s.name), s.took);
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(s.event(ui), s.took);
         EXPECT_EQ(counts.press, s.press);
         EXPECT_EQ(counts.release, s.release);
         EXPECT_EQ(counts.click, s.click);
@@ -132,11 +140,40 @@ TEST_F(ButtonTest, HotkeysAndPadButtonsHoldThenClick) {
     EXPECT_EQ(hiddenCounts.press, 0) << "an inactive button ignores its hotkey";
 
     // Held, then hidden: letting go of the key no longer reaches it.
-    ui.keyDown("J");
+    ui.keyDown(Key::J);
     EXPECT_TRUE(b->pressed());
     b->gameObject().setActive(false);
     EXPECT_FALSE(b->pressed());
-    EXPECT_FALSE(ui.keyUp("J"));
+    EXPECT_FALSE(ui.keyUp(Key::J));
+}
+
+// A button that names a rebindable action answers whatever key or pad button the action is on, and
+// keeps answering after its name is changed or the table is given again.
+TEST_F(ButtonTest, ActionNamesResolveOnceAgainstTheTable) {
+    using engine::input::Key;
+    using engine::input::PadButton;
+    GameObject* root = canvas();
+    Button* b = element<Button>(root, "Punch", {0, 0}, {1, 1});
+    b->setHotkey("Punch1");
+    b->setPadButton("punch1");
+    counts.watch(*b);
+    start(root);
+    EXPECT_FALSE(ui.keyDown(Key::J, 0)) << "no table yet: an action name answers nothing";
+    int lookups = 0;
+    ui.setActionNames([&](std::string_view name) {
+        ++lookups;
+        return name == "Punch1" || name == "punch1" ? 4 : -1;
+    });
+    EXPECT_FALSE(ui.keyDown(Key::J, 3)) << "another action";
+    EXPECT_TRUE(ui.keyDown(Key::J, 4));
+    EXPECT_TRUE(ui.keyUp(Key::Q, 4)) << "the release goes to what the press reached";
+    EXPECT_TRUE(ui.padButtonDown(PadButton::Y, 4));
+    EXPECT_TRUE(ui.padButtonUp(PadButton::Y, 4));
+    EXPECT_EQ(counts.click, 2);
+    EXPECT_EQ(lookups, 2) << "each name is looked up once, not at every press";
+    b->setHotkey("Enter");
+    EXPECT_FALSE(ui.keyDown(Key::J, 4));
+    EXPECT_TRUE(ui.keyDown(Key::Enter));
 }
 
 TEST_F(ButtonTest, TopmostTakesThePress) {

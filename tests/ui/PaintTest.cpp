@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,13 @@ TEST_F(PaintTest, DrawsInHierarchyAndCanvasOrder) {
     ui.paint(p);
     std::vector<std::string> kinds;
     for (const auto& s : p.shapes) kinds.push_back(s.kind);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"rect", "rect", "circleOutline", "circle", "text"}));
+    // A text is its rim (eight copies around it) and then itself.
+    std::vector<std::string> expected = {"rect", "rect", "circleOutline", "circle"};
+    expected.insert(expected.end(), 9, "text");
+    EXPECT_EQ(kinds, expected);
     EXPECT_EQ(p.shapes[0].b, Vec2(160, 72)) << "a quarter of the 640 px bar";
     EXPECT_EQ(p.shapes[1].a, Vec2(0, 36)) << "the lower half of its parent";
-    EXPECT_EQ(p.shapes[4].a, Vec2(1280 - 24, 36 - 12)) << "right-aligned, vertically centred";
+    EXPECT_EQ(p.shapes.back().a, Vec2(1280 - 24, 36 - 12)) << "right-aligned, vertically centred";
 }
 
 TEST_F(PaintTest, ButtonLooks) {
@@ -75,7 +79,7 @@ TEST_F(PaintTest, ButtonLooks) {
     auto look = [&] {
         RecordingPainter p;
         ui.paint(p);
-        EXPECT_EQ(p.shapes.size(), 2u);
+        EXPECT_EQ(p.shapes.size(), 10u) << "the body, the label's rim and the label";
         return p.shapes[0];
     };
     auto normal = look();
@@ -91,6 +95,64 @@ TEST_F(PaintTest, ButtonLooks) {
     EXPECT_LT(pressed.b.y, normal.b.y);
     EXPECT_EQ(greyed.color.a, 0.5f);
     EXPECT_LT(greyed.color.r - greyed.color.g, normal.color.r - normal.color.g) << "less saturated";
+}
+
+// Every text has a rim of the opposite lightness around it, so it reads over anything; the player's
+// text size makes it larger as far as its box has room, and never smaller than the screen asked.
+TEST_F(PaintTest, TextHasARimAndGrowsWithTheTextSizeOnlyAsFarAsItsBoxAllows) {
+    struct Case {
+        const char* name;
+        float scale;
+        Vec2 box;  // the text's box, reference pixels (the canvas is 1280x720: one to one)
+        Vec3 colour;
+        float drawnSize;  // the text's pixel size as drawn
+        Vec3 rim;
+    } cases[] = {
+        {"light text, 100%", 1.f, {400, 100}, {1, 0.8f, 0.2f}, 24, {0, 0, 0}},
+        {"dark text, 100%", 1.f, {400, 100}, {0.1f, 0.1f, 0.2f}, 24, {1, 1, 1}},
+        {"150% with room", 1.5f, {400, 100}, {1, 1, 1}, 36, {0, 0, 0}},
+        {"125% with room", 1.25f, {400, 100}, {1, 1, 1}, 30, {0, 0, 0}},
+        {"150% in a box only 130% tall", 1.5f, {400, 31.2f}, {1, 1, 1}, 31.2f, {0, 0, 0}},
+        {"150% in a box 125% wide", 1.5f, {75, 100}, {1, 1, 1}, 27.6f, {0, 0, 0}},  // less 8% at the sides
+        {"150% in a box it already fills", 1.5f, {60, 24}, {1, 1, 1}, 24, {0, 0, 0}},
+    };
+    GameObject* root = canvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* t = element<engine::ui::Text>(root, c.name, {0, 0}, {0, 0}, {100, 100},
+                                            {100 + c.box.x, 100 + c.box.y});
+        t->text = "Level";  // 5 characters: 2.5 px wide and 1 px tall per pixel of size
+        t->fontSize = 24;
+        t->color = c.colour;
+        t->align = engine::ui::TextAlign::Center;
+        start(root);
+        engine::ui::setTextScale(c.scale);
+        RecordingPainter p;
+        ui.paint(p);
+        engine::ui::setTextScale(1.f);
+        t->gameObject().setActive(false);
+        ASSERT_EQ(p.shapes.size(), 9u);
+        const auto& drawn = p.shapes.back();
+        EXPECT_EQ(Vec3(drawn.color), c.colour);
+        EXPECT_FLOAT_EQ(drawn.b.x, c.drawnSize);
+        const Vec2 size(2.5f * drawn.b.x, drawn.b.x);
+        if (c.drawnSize > 24.f) {
+            EXPECT_GE(drawn.a.x, 100.f - 1e-3f) << "inside its box";
+            EXPECT_GE(drawn.a.y, 100.f - 1e-3f);
+            EXPECT_LE(drawn.a.x + size.x, 100.f + c.box.x + 1e-3f);
+            EXPECT_LE(drawn.a.y + size.y, 100.f + c.box.y + 1e-3f);
+        }
+        int around = 0;
+        for (std::size_t k = 0; k + 1 < p.shapes.size(); ++k) {
+            const auto& rim = p.shapes[k];
+            EXPECT_EQ(Vec3(rim.color), c.rim);
+            EXPECT_EQ(rim.b.x, drawn.b.x) << "the same size";
+            const Vec2 d = rim.a - drawn.a;
+            EXPECT_LE(std::max(std::abs(d.x), std::abs(d.y)), 4.f);
+            around += d != Vec2(0.f);
+        }
+        EXPECT_EQ(around, 8) << "on every side";
+    }
 }
 
 }  // namespace

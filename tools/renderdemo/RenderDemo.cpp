@@ -9,12 +9,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "render/InputCodes.h"
+#include "input/InputCodes.h"
 #include "render/backend/GlRenderer.h"
 #include "render/backend/Window.h"
 
 using namespace engine;
 using namespace engine::render;
+using namespace engine::input;
 
 namespace {
 

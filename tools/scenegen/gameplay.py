@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/Gameplay.json, the ten arena layouts content/arenas/level<N>.json and the
-level intro content/scenes/Intro.json.
+"""Writes content/scenes/Gameplay.json, the ten arena layouts content/arenas/level<N>.json, the
+level intro content/scenes/Intro.json, the loading screen content/scenes/Loading.json and the level
+buttons' captions in content/scenes/MainMenu.json.
 
 The fight scene is large and regular (ten arenas, four fighters with their own controls), so it is
 generated rather than written by hand; the intro shows the same arenas and fighters, so it is made
@@ -20,23 +21,29 @@ ARENAS = os.path.join(ROOT, "content", "arenas")
 LINE_OF_SIGHT_LAYER = 8   # every solid of an arena: the camera never looks through one
 PLAYER_LAYER = 9
 ENEMY_LAYER = 10
+# The strike volumes ride the limbs, so they pass through their own fighter's body: each side's
+# volumes sit on a layer of their own that neither its own body nor the arena's solids see.
+PLAYER_STRIKE_LAYER = 11
+ENEMY_STRIKE_LAYER = 12
+STRIKE_LAYER_IGNORES = [PLAYER_STRIKE_LAYER, PLAYER_LAYER, ENEMY_STRIKE_LAYER, ENEMY_LAYER,
+                        PLAYER_STRIKE_LAYER, ENEMY_STRIKE_LAYER, PLAYER_STRIKE_LAYER, LINE_OF_SIGHT_LAYER,
+                        ENEMY_STRIKE_LAYER, LINE_OF_SIGHT_LAYER]
 # The fighters start facing each other, farther apart than the enemy's chase range (FOLLOW_RANGE):
 # nothing happens until the player walks in.
 PLAYER_START = [0, 0, -4]
 ENEMY_START = [0, 0, 2.5]
 FOLLOW_RANGE = 5.0
-# The enemy strikes within its attack distance (3, its own default), and its reach volume (below)
-# touches a player anywhere within it, so a player standing in range is hit by every strike. Its
-# agent walks up closer than that, within the player's own reach (the fist's volume ends 1.35 in
-# front, the bodies are 0.4 wide): the player has to come in to hit it.
+# The enemy strikes within its attack distance (each level's, below: about as far as its blows
+# reach) and its agent walks up closer than that, within the player's own reach (the jab's fist
+# ends about 1.0 in front, the bodies are 0.4 wide): the player has to come in to hit it.
 # The strike pushes are fixed forces along -Z acting for one physics step: 100 on the player and
 # 3,000,000 on the enemy. These bodies turn them into a knockback of about 1.25 units for a
 # standing player (enough to leave the enemy's attack distance, so that it closes in and strikes
-# again) and about 0.6 for the enemy (visible, but short of shoving it through the player). The
-# player's high drag also stops it within a few tenths of a unit when the stick is let go, so it
-# does not skate into the enemy.
+# again) and about 0.2 for the enemy (visible, but short of shoving it into the player, where the
+# guard fist would land a second blow). The player's high drag also stops it within a few tenths
+# of a unit when the stick is let go, so it does not skate into the enemy.
 PLAYER_DRAG = 6
-ENEMY_MASS, ENEMY_DRAG = 10000, 10
+ENEMY_MASS, ENEMY_DRAG = 200000, 10
 
 # The four fighters play differently: walking speed, damage per blow, and mass (a heavier fighter
 # is knocked back less). The carousel in the menu shows the same numbers as bars.
@@ -51,9 +58,25 @@ FIGHTER_STATS = [
 # Each level's enemy, rising from level 0 to 9: walking speed, how close it comes, hit points and
 # damage per blow (the player has 100 hit points).
 def level_tuning(k):
-    return {"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k, 2),
-            "enemyStoppingDistance": round(1.4 - 0.02 * k, 2),
-            "enemyHitPoints": 60 + 20 * k, "enemyDamage": 10 + (5 * k) // 2}
+    return dict({"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k, 2),
+                 "enemyStoppingDistance": round(1.2 - 0.01 * k, 2),
+                 "enemyHitPoints": 110 + 65 * k, "enemyDamage": 18 + k // 2}, **strike_tuning(k))
+
+
+# How each level's enemy strikes. Its blows ride its limbs and reach about 1.3 in front of it (the
+# jab's lunge; a player body is 0.4 thick), so it strikes only that close. Its tempo plays its
+# animations faster: every strike's wind-up pose shows 0.3-0.4 s before the impact at tempo 1
+# (level 0) and 0.2-0.25 s at tempo 1.54 (level 9). From level 5 it also throws a jab-hook
+# combination. Hit points, damage and tempo are tuned against the built-in careful and expert
+# players (scripts/difficulty.py; the table is in the README): a careful person wins the first
+# levels nearly always and the last about half the time, in fights of about half a minute, and
+# trading blows without the shield loses from the second level on.
+ENEMY_ATTACK_DISTANCE = 1.7
+
+
+def strike_tuning(k):
+    return {"enemyAttackDistance": ENEMY_ATTACK_DISTANCE, "enemyTempo": round(1.0 + 0.06 * k, 2),
+            "enemyCombos": k >= 5}
 
 # Each level: floor colour, wall colour, accent colour, and its obstacles
 # (kind, x, z, sx, sz, height); the lane between the two fighters stays clear.
@@ -87,7 +110,33 @@ LEVELS = [
 
 # Each fighter's body is described in content/fighters/<mesh>.json; tools/meshgen builds the meshes.
 FIGHTERS = ["boxer", "wrestler", "kickboxer", "masked"]
+# The enemy's body before a level's tuning dresses it as that level's rival (a scene without one).
 ENEMY_MESH = "brute"
+
+# Each level's rival: its name, its body (content/fighters/<mesh>.json) and what the loading screen
+# says of how it fights. How it strikes is the level's tuning above; this is who it is.
+RIVALS = [
+    ("Dusty Mac", "rival_mac", "Dusty Mac swings slow and wide: raise the shield as his arm draws back."),
+    ("Anchor Jo", "rival_jo", "Anchor Jo hits like a falling crate: never trade blows with him, block first."),
+    ("Sister Lin", "rival_lin", "Sister Lin is light and quick: strike the moment her blow is blocked."),
+    ("Vex", "rival_vex", "Vex crowds you: step back out of reach, then come in behind a blocked strike."),
+    ("Kaito", "rival_kaito", "Kaito keeps his distance and strikes from far: watch his wind-up, not his feet."),
+    ("Sahra", "rival_sahra", "Sahra never tires: keep your own blows short and your shield ready."),
+    ("Bjorn", "rival_bjorn", "Bjorn takes a lot of punishment: a long fight, won one blocked strike at a time."),
+    ("Rivet", "rival_rivet", "Rivet strikes twice in a row: hold the shield through both blows."),
+    ("Lotus", "rival_lotus", "Lotus feints and mixes her strikes: read each wind-up before you answer."),
+    ("Ignis", "rival_ignis", "Ignis, the champion, hits hardest of all: one blow too many ends the fight."),
+]
+# What the loading screen may say about any fight, besides the rival's own line.
+FIGHT_TIPS = [
+    "Hold Shield as a strike lands: a blocked blow does no harm.",
+    "Punch back right after a blocked strike, before the next one comes.",
+    "Walk out of reach to catch your breath: the rival has to come to you.",
+    "Combo hits hardest but leaves you open for longer.",
+    "Drag on the right half of the screen, or use the arrow keys, to look around.",
+    "Each win pays 100 coins: spend them on a new fighter in the menu.",
+    "A heavier fighter is knocked back less; a faster one gets out of reach sooner.",
+]
 
 ARENA_HALF = 11.0
 WALL_HEIGHT = 3.0
@@ -448,28 +497,40 @@ def arena(index):
     light = theme["light"]
     children.append(obj("Sun", [{"type": "Light", "color": light["color"], "ambient": light["ambient"],
                                  "sky": light["sky"]}], rotation=light["rotation"]))
+    rival, rival_mesh, _ = RIVALS[index]
     tuning = dict({"type": "LevelTuning", "Enemy": "Enemy", "Label": "Canvas/HUD/LevelLabel", "level": index,
                    "title": title}, **level_tuning(index))
+    # Who the enemy is in this level: its name on the fight screen and its body, on the enemy and on
+    # the stand-in that lies where it fell.
+    tuning.update(rival=rival, rivalMesh=rival_mesh, rivalModels=["Enemy", "FallenEnemy"])
     level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}, tuning], children,
                 active=False)
     return level, layout, title
 
 
-def strike_volume(name, x, y, z, size, blocked=False):
+def strike_volume(name, layer, bone, size, blocked=False, along=1.0):
+    """A strike volume riding the limb that throws the blow (a fist at the tip of a lower arm, a
+    foot at the tip of a lower leg), sized to it: a blow lands where the drawn limb meets a body."""
     bullet = {"type": "HealthBullet"}
     if blocked:
         # A blow the player's shield stopped shows as one.
         bullet["OnBlocked"] = [{"target": "Presentation", "call": "FightPresentation.Blocked"}]
-    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": size}, bullet],
-               position=[x, y, z], active=False)
+    # The attachment comes first, so a volume switched on is on its limb before physics sees it.
+    return obj(name, [{"type": "BoneAttachment", "bone": bone, "along": along},
+                      {"type": "BoxCollider", "isTrigger": True, "size": size}, bullet],
+               layer=layer, active=False)
 
 
 # Both volumes of a fighter switch on together, so a body inside both would take two blows per
-# strike. One volume is the fist's reach in front of the chest; the other sits above the head,
-# where it only catches a fighter thrown into the air. The reach volume is the one that places the
-# hit effect: the player's first volume and the enemy's second.
-REACH_HEIGHT = 1.2
-OVERHEAD = (0, 2.35, 0.3, [0.5, 0.2, 0.5])
+# strike: they ride limbs that never meet the same body at once. The player's ride its fists (the
+# jab and the uppercut are thrown with the right, the hook with the left); the enemy's its right
+# foot and its right fist. The first volume of the player and the second of the enemy are the
+# ones that place the hit effects.
+FIST = [0.18, 0.18, 0.18]
+# The enemy's fist a little smaller and set back from the knuckles: pressed chest to chest, its guard
+# stays clear of the player's body, so only a thrown blow lands.
+ENEMY_FIST = [0.14, 0.14, 0.14]
+FOOT = [0.26, 0.26, 0.3]
 
 
 def fighter_body(tag, layer, mass, drag, mesh):
@@ -492,7 +553,7 @@ NUMBER_LABELS = 6
 def presentation():
     return obj("Presentation", [{
         "type": "FightPresentation", "camera": "MainCamera",
-        "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)],
+        "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)], "comboLabel": "Canvas/HUD/Combo",
         "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
         "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
         # The end screens leave the fallen fighter in view and nothing of the fight's controls.
@@ -519,8 +580,8 @@ def player(index):
          "CharacterDamage": damage},
         {"type": "ThirdPersonMovement", "moveSpeed": speed},
     ]
-    children = [strike_volume("DamageCube", 0, REACH_HEIGHT, 0.95, [0.7, 0.7, 0.8]),
-                strike_volume("DamageCube2", *OVERHEAD)]
+    children = [strike_volume("DamageCube", PLAYER_STRIKE_LAYER, "LowerArmR", FIST),
+                strike_volume("DamageCube2", PLAYER_STRIKE_LAYER, "LowerArmL", FIST)]
     return obj(name, comps, children, tag="Player", layer=PLAYER_LAYER, active=False, position=PLAYER_START)
 
 
@@ -535,10 +596,8 @@ def enemy():
         {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
          "FollowRange": FOLLOW_RANGE},
     ]
-    # The reach volume: from just in front of the chest to 2.65, so that it touches a player body
-    # anywhere within the attack distance, and wide enough for a player beside it while it turns.
-    children = [strike_volume("DamageCube", *OVERHEAD, blocked=True),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.55, [1.6, 1.0, 2.2], blocked=True)]
+    children = [strike_volume("DamageCube", ENEMY_STRIKE_LAYER, "LowerLegR", FOOT, blocked=True),
+                strike_volume("DamageCube2", ENEMY_STRIKE_LAYER, "LowerArmR", ENEMY_FIST, blocked=True, along=0.85)]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
@@ -549,6 +608,13 @@ def enemy():
 # where following the fighter at its spawn puts it, with the damped angles and pivot already there,
 # so nothing swings or drops when the camera finds the fighter a second in.
 CAMERA_PITCH, CAMERA_DISTANCE, PIVOT_HEIGHT = 22.0, 5.0, 2.3
+# Looking up and down stays within this band: at the lowest pitch the camera still looks down over
+# the fighter's head at the enemy's (no picture of only sky, and no head hidden behind the other),
+# at the highest it still sees the enemy a few strides away (no picture of only floor).
+CAMERA_PITCH_LIMITS = (10.0, 42.0)
+# Framing: within this distance of the enemy, a moment after the look control is let go the camera
+# swings round onto the line from the fighter to the enemy.
+FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.4, 0.35
 
 
 def follow_camera():
@@ -559,7 +625,10 @@ def follow_camera():
                               {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
                                "targetOffset": [0, PIVOT_HEIGHT, 0], "cameraDistance": CAMERA_DISTANCE,
                                "ySmooth": CAMERA_PITCH, "pivotOffset": [0, PIVOT_HEIGHT, 0],
-                               "currentDistance": CAMERA_DISTANCE}],
+                               "currentDistance": CAMERA_DISTANCE,
+                               "yMinLimit": CAMERA_PITCH_LIMITS[0], "yMaxLimit": CAMERA_PITCH_LIMITS[1],
+                               "framingTarget": "Enemy", "framingRange": FRAMING_RANGE,
+                               "framingDelay": FRAMING_DELAY, "framingTime": FRAMING_TIME}],
                tag="MainCamera", position=[round(v, 4) for v in start], rotation=[CAMERA_PITCH, 0, 0])
 
 
@@ -641,6 +710,11 @@ def health_bar(name, left, label, color):
                        "healthBar": "Canvas/HUD/%s/Panel/Frame/Bar" % name}], [panel_obj])
 
 
+# The fight's own controls are pressed by their bindings; the menu keys never focus them (there the
+# arrows look around and the pad's A raises the shield).
+FIGHT_CONTROL = {"focusable": False}
+
+
 def controls(index):
     target = "Fighters/Fighter%d" % index
     cc = "CharacterController."
@@ -650,15 +724,15 @@ def controls(index):
         obj("Joystick", [dict({"type": "Joystick", "color": [1, 1, 1], "alpha": 0.35},
                               **rect([0, 1], [0, 1], [60, -280], [280, -60]))]),
         button("Punch1", "Punch 1", rect([1, 1], [1, 1], [-330, -150], [-210, -40]), [(target, cc + "Punch1")],
-               hotkey="Punch1", pad="Punch1", size=24),
+               hotkey="Punch1", pad="Punch1", size=24, extra=FIGHT_CONTROL),
         button("Punch2", "Punch 2", rect([1, 1], [1, 1], [-190, -150], [-70, -40]), [(target, cc + "Punch2")],
-               hotkey="Punch2", pad="Punch2", size=24),
+               hotkey="Punch2", pad="Punch2", size=24, extra=FIGHT_CONTROL),
         button("Combo", "Combo", rect([1, 1], [1, 1], [-190, -280], [-70, -170]), [(target, cc + "Combo")],
-               color=RED, hotkey="Combo", pad="Combo", size=24),
+               color=RED, hotkey="Combo", pad="Combo", size=24, extra=FIGHT_CONTROL),
         button("Shield", "Shield", rect([1, 1], [1, 1], [-330, -280], [-210, -170]), [],
                color=[0.25, 0.45, 0.85], hotkey="Shield", pad="Shield", size=24,
-               extra={"onPress": [{"target": target, "call": cc + "ShieldPressed"}],
-                      "onRelease": [{"target": target, "call": cc + "ShieldReleased"}]}),
+               extra=dict(FIGHT_CONTROL, onPress=[{"target": target, "call": cc + "ShieldPressed"}],
+                          onRelease=[{"target": target, "call": cc + "ShieldReleased"}])),
     ]
     o = obj("Controls%d" % index, [dict({"type": "Image", "alpha": 0.0, "blocksPointer": False},
                                         **rect([0, 0], [1, 1], [0, 0], [0, 0])),
@@ -700,9 +774,10 @@ def screens():
         ], color=[0.45, 0.12, 0.5], alpha=0.95), active=False),
         button("NextLevel", "Next level", rect([0.5, 0], [0.5, 0], [-160, 160], [160, 230]),
                [(gm, g + "NextLevel")], color=GREEN, hotkey="Enter", pad="A"),
-        # After a win the restart plays the level that follows (the win advanced the selection).
-        button("Restart", "Play next now", rect([0.5, 0], [0.5, 0], [-160, 250], [160, 305]), [(gm, g + "Restart")],
-               color=[0.3, 0.35, 0.5]),
+        # After a win the restart plays the level that follows (the win advanced the selection), at
+        # once; "Next level" goes there through the loading screen (its rival, its tip).
+        button("Restart", "Next level, skip loading", rect([0.5, 0], [0.5, 0], [-160, 250], [160, 305]),
+               [(gm, g + "Restart")], color=[0.3, 0.35, 0.5], size=24),
         button("Home", "Main menu", rect([0.5, 0], [0.5, 0], [-160, 320], [-5, 375]), [(gm, g + "Home")],
                color=[0.3, 0.35, 0.5], size=24),
         button("Rate", "Rate us", rect([0.5, 0], [0.5, 0], [5, 320], [160, 375]), [(gm, g + "RateUs")],
@@ -743,7 +818,9 @@ def settings_panel(back_hotkey, back_pad):
     def at(x0, y0, x1, y1):
         return rect([0, 0], [0, 0], [x0, y0], [x1, y1])
 
-    kids = [text("Title", "Settings", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
+    # The pause panel, with its cover, gives way to this one: the fight's controls around it must
+    # take no touches and no keys either.
+    kids = [blocker(), text("Title", "Settings", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
     for row, (key, label) in enumerate([("Music", "Music"), ("Effects", "Effects")]):
         y0, y1 = 90 + 60 * row, 140 + 60 * row
         kids += [text(key + "Label", label, at(40, y0, 200, y1), align="left"),
@@ -814,16 +891,20 @@ def canvas(titles):
         # Under the player's health bar: clear of the banner strip (320 x 50 at the top centre),
         # which is up whenever the fight is paused or over, and of the look area.
         button("Pause", "II", rect([0, 0], [0, 0], [24, 84], [88, 148]), [("GameManager", "GameManager.Pause")],
-               color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28),
+               color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28, extra=FIGHT_CONTROL),
         # What a first fight needs to know, without covering the arena.
+        # Each line's place is half as tall again as its text, so the larger text sizes have room.
         text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
-             rect([0.5, 0], [0.5, 0], [-420, 88], [420, 114]), size=18, color=[1, 1, 1]),
+             rect([0.5, 0], [0.5, 0], [-420, 82], [420, 114]), size=18, color=[1, 1, 1]),
         # The level and its difficulty (written by the level's LevelTuning).
-        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 118], [420, 144]), size=20, color=[1, 0.8, 0.2]),
+        text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 116], [420, 150]), size=20, color=[1, 0.8, 0.2]),
         # The opening beat, over the arena; presentation only.
         obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
                                 "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
                           {"type": "FightCountdown"}]),
+        # The player's blows in a row ("3 hits!"), at the right under the enemy's bar.
+        dict(text("Combo", "", rect([1, 0], [1, 0], [-360, 160], [-40, 214]), size=40, color=[1, 0.78, 0.25]),
+             active=False),
     ] + [dict(text("Number%d" % k, "", rect([0, 0], [0, 0], [0, 0], [180, 44]), size=40), active=False)
          for k in range(NUMBER_LABELS)])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
@@ -881,7 +962,8 @@ def intro(arenas, titles):
     stage = {"type": "IntroStage",
              "arenas": ["Arenas/Level%d" % k for k in range(len(arenas))],
              "fighters": ["Fighters/Fighter%d" % k for k in range(len(FIGHTERS))],
-             "titles": titles, "caption": "Canvas/Caption"}
+             "rivals": ["Rivals/Rival%d" % k for k in range(len(RIVALS))],
+             "titles": titles, "rivalNames": [r[0] for r in RIVALS], "caption": "Canvas/Caption"}
     return {"comment": "Generated by tools/scenegen/gameplay.py; edit that script, not this file. The level intro: "
                        "the camera circles the selected level's arena as the picked fighter faces the enemy, then "
                        "the CutScene object is switched on and the game moves on to the loading screen.",
@@ -892,7 +974,8 @@ def intro(arenas, titles):
                 obj("Arenas", children=[stage_copy(a) for a in arenas]),
                 obj("Fighters", children=[stage_fighter("Fighter%d" % k, FIGHTERS[k], [0, 0, -2], active=False)
                                           for k in range(len(FIGHTERS))]),
-                stage_fighter("Enemy", ENEMY_MESH, [0, 0, 2], rotation=[0, 180, 0]),
+                obj("Rivals", children=[stage_fighter("Rival%d" % k, RIVALS[k][1], [0, 0, 2], rotation=[0, 180, 0],
+                                                      active=False) for k in range(len(RIVALS))]),
                 obj("Stage", [stage]),
                 obj("Main Camera", [{"type": "Camera", "fieldOfView": 55}, camera],
                     position=[3, 5.5, 10], rotation=[23.3, 196.7, 0]),
@@ -900,6 +983,86 @@ def intro(arenas, titles):
                 obj("Canvas", [{"type": "Canvas"}],
                     [letterbox("LetterboxTop", True), letterbox("LetterboxBottom", False), caption, skip]),
             ]}
+
+
+def loading(titles):
+    """The loading screen: ten seconds before the fight while the bar fills through its three stages
+    and the seconds left count down, with the coming level, its rival and a tip."""
+    def label(name, value, amin, amax, omin, omax, size, color=None):
+        c = {"type": "Text", "text": value, "fontSize": size, "align": "center"}
+        if color:
+            c["color"] = color
+        c.update(rect(amin, amax, omin, omax))
+        return obj(name, [c], layer=5)
+
+    L, R = 0.33, 0.97  # the part of the screen beside the rival
+    preview = {"type": "LoadingPreview", "titles": titles, "rivals": [r[0] for r in RIVALS],
+               "rivalMeshes": [r[1] for r in RIVALS], "rivalTips": [r[2] for r in RIVALS], "tips": FIGHT_TIPS,
+               "levelLabel": "Canvas/Level", "rivalLabel": "Canvas/Rival", "tipLabel": "Canvas/Tip",
+               "rivalFigure": "Rival"}
+    return {"comment": "Generated by tools/scenegen/gameplay.py; edit that script, not this file. " + loading.__doc__,
+            "objects": [
+                obj("AdsManager", [{"type": "AdsController"}]),
+                obj("Main Camera", [{"type": "Camera"}], position=[0, 1.6, -6]),
+                # The sky is the screen's background.
+                obj("Light", [{"type": "Light", "sky": [0.06, 0.07, 0.125]}], rotation=[50, -30, 0]),
+                # The rival stands in the left third, turned a little towards the middle, in a 16:9
+                # window as in a 4:3 one; the names and the bar fill the rest, the tip runs below all.
+                stage_fighter("Rival", ENEMY_MESH, [-2.1, 0.45, -2.2], rotation=[0, 160, 0]),
+                obj("Canvas", [{"type": "Canvas"}], [
+                    label("Title", "BRAWLER", [0, 0], [1, 0], [0, 24], [0, 96], 64, [0.95, 0.55, 0.16]),
+                    label("Level", "", [L, 0.5], [R, 0.5], [0, -210], [0, -166], 34),
+                    label("Rival", "", [L, 0.5], [R, 0.5], [0, -160], [0, -96], 56, [1, 0.4, 0.3]),
+                    label("ProgressText", "Getting ready...", [L, 0.5], [R, 0.5], [0, 20], [0, 64], 30),
+                    obj("ProgressBack", [dict({"type": "Image", "color": NAVY, "rounding": 12},
+                                              **rect([L, 0.5], [R, 0.5], [0, 80], [0, 116]))], [
+                        obj("ProgressFill", [{"type": "Image", "color": ORANGE, "rounding": 9, "fillAmount": 0,
+                                              "fillHorizontal": True, "offsetMin": [5, 5, 0],
+                                              "offsetMax": [-5, -5, 0]}], layer=5)], layer=5),
+                    label("Countdown", "", [L, 0.5], [R, 0.5], [0, 132], [0, 168], 24, [0.78, 0.8, 0.88]),
+                    label("Tip", "", [0, 1], [1, 1], [0, -96], [0, -50], 26, [0.8, 0.83, 0.92]),
+                ]),
+                obj("Loader", [{"type": "LoadingScript"},
+                               {"type": "LoadingProgressBar", "progressBar": "Canvas/ProgressBack/ProgressFill",
+                                "progressText": "Canvas/ProgressText"},
+                               {"type": "LoadingCountdown", "label": "Canvas/Countdown"}, preview]),
+            ]}
+
+
+def menu_captions(titles):
+    """The main menu is written by hand; only its level buttons' captions come from here: each names
+    its arena at the top and its rival under it, over the level's number and its difficulty."""
+    path = os.path.join(SCENES, "MainMenu.json")
+    with open(path) as f:
+        menu = json.load(f)
+
+    def find(objects, name):
+        for o in objects:
+            if o["name"] == name:
+                return o
+        raise ValueError("%s: no object %s" % (path, name))
+
+    panel = find(find(menu["objects"], "Canvas")["children"], "LevelSelectionPanel")
+    for k, title in enumerate(titles):
+        button_obj = find(panel["children"], "Level%d" % k)
+        button_obj["components"][0]["fontSize"] = 40
+        kids = [c for c in button_obj.get("children", []) if c["name"] not in ("Arena", "Rival")]
+        # In the top strip (0 to 44), which the lock's cover and its LOCKED fill while the level is
+        # locked; the number has its own place under it, so none of them lies over another.
+        arena_line = text("Arena", title, rect([0, 0], [1, 0], [2, 4], [-2, 22]), size=16, color=[0.93, 0.93, 0.96])
+        rival_line = text("Rival", "vs " + RIVALS[k][0], rect([0, 0], [1, 0], [2, 22], [-2, 42]), size=18,
+                          color=[1, 1, 1])
+        # Before the lock's cover, which is drawn over them while the level is locked; under the
+        # cover's LOCKED along the top, a strip of the cover's own colour hides them, so the two
+        # never show through each other.
+        button_obj["children"] = [arena_line, rival_line] + kids
+        lock = next((c for c in kids if c["name"] == "Lock"), None)
+        if lock:
+            cover = lock["components"][0]
+            strip = obj("Strip", [dict({"type": "Image", "color": cover["color"], "alpha": 1.0, "rounding": 12,
+                                        "blocksPointer": False}, **rect([0, 0], [1, 0], [0, 0], [0, 50]))])
+            lock["children"] = [strip] + [c for c in lock.get("children", []) if c["name"] != "Strip"]
+    return json.dumps(menu, indent=2) + "\n"
 
 
 def text_of(value):
@@ -927,6 +1090,7 @@ def outputs():
              "objects": [
                  # The ads controller starts first, so that the level's first ad load reaches it.
                  obj("AdsManager", [{"type": "AdsController"}]),
+                 obj("Physics", [{"type": "LayerCollision", "ignore": STRIKE_LAYER_IGNORES}]),
                  obj("GameManager", [gm]),
                  obj("Music", [{"type": "SoundSource", "clip": "fight_music", "music": True, "volume": 0.6}]),
                  obj("Cry", [{"type": "SoundSource", "clip": "cry"}]),
@@ -954,6 +1118,8 @@ def outputs():
              ]}
     files[os.path.join(SCENES, "Gameplay.json")] = text_of(scene)
     files[os.path.join(SCENES, "Intro.json")] = text_of(intro(levels, titles))
+    files[os.path.join(SCENES, "Loading.json")] = text_of(loading(titles))
+    files[os.path.join(SCENES, "MainMenu.json")] = menu_captions(titles)
     return files
 
 

@@ -34,6 +34,8 @@ namespace {
 // Half the width of the square the shadow map covers around what the camera looks at.
 constexpr float kShadowRadius = 22.f;
 constexpr float kShadowLightDistance = 60.f;
+// The shadow map's side when no pass draws into it (the blob shadows), and the least at any preset.
+constexpr int kUnusedShadowMapTexels = 16;
 constexpr int kDetailLevels = PrimitiveMesh::kDetailLevels;
 constexpr int kSlotCount = kPrimitiveCount * kDetailLevels;
 // Round primitives at least this tall on screen (in pixels) keep full detail; the middle level
@@ -320,7 +322,7 @@ void GlRenderer::destroyTargets() {
 
 // A smaller map costs less to draw and to clear; its edges are coarser. Leaves the map bound.
 void GlRenderer::sizeShadowMap(int size) {
-    shadowMapSize_ = std::max(size, 16);
+    shadowMapSize_ = std::max(size, kUnusedShadowMapTexels);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -374,8 +376,11 @@ void GlRenderer::beginFrame() {
     if (samplesChanged || static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
         createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
     }
-    if (active_.shadow != ShadowQuality::Blob && active_.shadowMapSize != shadowMapSize_)
-        sizeShadowMap(active_.shadowMapSize);
+    // Without a shadow pass the map is never drawn or read: kept at its smallest, it gives back
+    // the memory of millions of texels at the preset that needs it most.
+    const int mapSize =
+        active_.shadow == ShadowQuality::Blob ? kUnusedShadowMapTexels : active_.shadowMapSize;
+    if (mapSize != shadowMapSize_) sizeShadowMap(mapSize);
     // Every pattern's program at once, when a way of lighting is first drawn: a pattern that comes
     // into view later then costs no build (nor allocation) in the middle of play.
     for (int k = 0; k < kPatternCount; ++k) meshProgram(k);

@@ -5,10 +5,14 @@
 #include <array>
 
 #include "core/Log.h"
-#include "render/InputCodes.h"
+#include "input/InputCodes.h"
 
 namespace engine::render {
 namespace {
+
+using input::Key;
+using input::PadAxis;
+using input::PadButton;
 
 constexpr int kMaxFingers = 10;
 // A browser tab that is hidden keeps the canvas's focus, so hiding counts as losing it there.

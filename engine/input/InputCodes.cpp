@@ -1,9 +1,10 @@
-#include "render/InputCodes.h"
+#include "input/InputCodes.h"
 
 #include <array>
-#include <cctype>
 
-namespace engine::render {
+#include "core/SameName.h"
+
+namespace engine::input {
 namespace {
 
 // clang-format off
@@ -27,15 +28,6 @@ constexpr std::array<std::string_view, static_cast<int>(PadButton::Count)> kButt
 };
 // clang-format on
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 template <typename E, std::size_t N>
 std::string_view nameOf(const std::array<std::string_view, N>& names, E code, std::string_view fallback) {
     const auto i = static_cast<std::size_t>(code);
@@ -46,7 +38,7 @@ std::string_view nameOf(const std::array<std::string_view, N>& names, E code, st
 template <typename E, std::size_t N>
 E codeOf(const std::array<std::string_view, N>& names, std::string_view name) {
     for (std::size_t i = 0; i < N; ++i) {
-        if (equalsIgnoringCase(names[i], name)) return static_cast<E>(i);
+        if (sameName(names[i], name)) return static_cast<E>(i);
     }
     return static_cast<E>(N);
 }
@@ -75,4 +67,4 @@ PadButton padButtonFromName(std::string_view name) {
     return codeOf<PadButton>(kButtonNames, name);
 }
 
-}  // namespace engine::render
+}  // namespace engine::input

@@ -1,10 +1,11 @@
-// Engine key and gamepad codes. The window maps the platform's codes onto these so nothing above the
-// render module sees a platform type; names are what key bindings and the console write.
+// Engine key and gamepad codes. The window maps the platform's codes onto these, and from there a key
+// or pad button travels as its code: through the bindings, the UI and back. Names are only for people,
+// where they read or write one (the settings file, the settings screen, the console, scene files).
 #pragma once
 
 #include <string_view>
 
-namespace engine::render {
+namespace engine::input {
 
 // clang-format off
 enum class Key : int {
@@ -39,4 +40,4 @@ PadAxis padAxisFromName(std::string_view name);  // PadAxis::Count when nothing 
 std::string_view padButtonName(PadButton button);
 PadButton padButtonFromName(std::string_view name);  // PadButton::Count when nothing matches
 
-}  // namespace engine::render
+}  // namespace engine::input

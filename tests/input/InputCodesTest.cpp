@@ -1,11 +1,11 @@
-#include "render/InputCodes.h"
+#include "input/InputCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-namespace engine::render {
+namespace engine::input {
 namespace {
 
 // Bindings are written by name, so every code needs its own name and must read back as itself.
@@ -40,4 +40,4 @@ TEST(InputCodesTest, NamesMatchWithoutCaseAndUnknownNamesAreRefused) {
 }
 
 }  // namespace
-}  // namespace engine::render
+}  // namespace engine::input
