@@ -48,6 +48,7 @@ class DesktopInputTest : public ::testing::Test {
         engine::Settings::get().setActions(game::fightActions());
         Input::get().reset();
         Agent::get().reset();
+        Agent::get().setPacing(Agent::Pacing::off());  // interstitials on demand
         world.addSystem(&ui);
     }
     void TearDown() override {

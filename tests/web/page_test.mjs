@@ -73,6 +73,9 @@ async function load(page, how) {
   await how();
   await page.waitForFunction(() => window.brawlerReadyAt && window.brawler, null, { timeout: 60000 });
   const ready = await page.evaluate(() => window.brawlerReadyAt);
+  // Every interstitial the game asks for shows, as the ad sequences checked here expect; the
+  // stand-in's pacing has tests of its own (tests/scripts/ads_pacing*.script).
+  await page.evaluate(() => window.brawler('ads pacing off'));
   console.log(`     first frame ${Math.round(ready)} ms after navigation (${Date.now() - started} ms here)`);
 }
 
