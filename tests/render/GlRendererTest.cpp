@@ -201,7 +201,7 @@ DriverFacts askTheDriver() {
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &boundRenderbuffer);
     // Names are handed out from 1 upwards; a test renderer makes far fewer than this.
     for (GLuint name = 1; name < 4096; ++name) {
-        // OpenGL ES 3.0 (the browser's) cannot ask a texture its size; this test runs on the desktop.
+        // OpenGL ES 3.0 (the browser build) cannot ask a texture its format: no shadow map facts there.
 #ifdef GL_TEXTURE_INTERNAL_FORMAT
         if (glIsTexture(name)) {
             glBindTexture(GL_TEXTURE_2D, name);

@@ -132,8 +132,9 @@ TEST_F(StoreTest, RandomlyDamagedLogsAreReadRightRestoredOrSetAside) {
         const auto aside = setAsideFiles(dir_, "progress.db");
         if (told) {
             EXPECT_EQ(aside.size(), 1u);
-            if (!aside.empty())
+            if (!aside.empty()) {
                 EXPECT_EQ(readBytes(aside[0].string() + "-wal"), damaged) << "the log is kept";
+            }
         } else {
             EXPECT_TRUE(aside.empty());
         }
