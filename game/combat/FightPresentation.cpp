@@ -204,8 +204,11 @@ void FightPresentation::placeNumbers(float dt) {
     std::size_t live = 0;
     for (std::size_t k = 0; k < count; ++k)
         if (shown_[k].placed) order[live++] = k;
-    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(live),
-              [this](std::size_t a, std::size_t b) { return shown_[a].age > shown_[b].age; });
+    // Oldest first. An insertion sort by hand: a handful of numbers, and GCC 12 warns falsely about
+    // the bounds of std::sort's own insertion pass over so small an array.
+    for (std::size_t i = 1; i < live; ++i)
+        for (std::size_t j = i; j > 0 && shown_[order[j]].age > shown_[order[j - 1]].age; --j)
+            std::swap(order[j], order[j - 1]);
     for (std::size_t i = 0; i < live; ++i) {
         Number& n = shown_[order[i]];
         // Each pass moves it strictly up past one number; i passes settle it among i numbers.

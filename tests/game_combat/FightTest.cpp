@@ -173,7 +173,9 @@ TEST_F(FightTest, DamageNumbersNeverOverlap) {
                     EXPECT_TRUE(apart)
                         << "blow " << blow << " frame " << frame << ": numbers " << a << " and " << b;
                 }
-            if (blow == 4 && frame == 0) EXPECT_GE(boxes.size(), 3u);
+            if (blow == 4 && frame == 0) {
+                EXPECT_GE(boxes.size(), 3u);
+            }
         }
     }
 }
