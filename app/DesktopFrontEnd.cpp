@@ -240,7 +240,11 @@ void DesktopFrontEnd::draw(bool withConsole) {
     ui_->paint(painter);
     ads_.paint(painter, viewport_, ui_->focus().ringVisible());
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-    saveNotice_.paint(painter, viewport_, game_->store(), seconds);
+    if (quitWait_) {
+        SaveNotice::paintCentred(painter, viewport_, quitWait_->text(), quitWait_->waiting());
+    } else {
+        saveNotice_.paint(painter, viewport_, game_->store(), seconds);
+    }
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
     renderer_->endFrame();
 }
@@ -307,7 +311,30 @@ void DesktopFrontEnd::pauseOnFocusLoss() {
 }
 
 int DesktopFrontEnd::run() {
-    return game_->finish(scripted_ ? runScript() : (runInteractive(), 0));
+    const int status = scripted_ ? runScript() : (runInteractive(), 0);
+    waitForSave();
+    return game_->finish(status);
+}
+
+void DesktopFrontEnd::waitForSave() {
+    quitWait_ = std::make_unique<QuitWait>(game_->store());
+    if (!quitWait_->waiting()) return;
+    engine::logf(engine::LogLevel::Warning, kModule, "quitting: %s", quitWait_->text().c_str());
+    // The window keeps answering (a second close changes nothing) and is drawn a few times a second.
+    while (quitWait_->waiting()) {
+        pump();
+        draw(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const std::string lost = quitWait_->text();
+    if (lost.empty()) return;
+    engine::logf(engine::LogLevel::Error, kModule, "%s", lost.c_str());
+    const auto until = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < until) {
+        pump();
+        draw(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 int DesktopFrontEnd::runScript() {

@@ -4,7 +4,9 @@
 # include crosses a layer (scripts/layer-check.sh), the release build's tests, the browser build's
 # (the console scripts under node, the page in chromium),
 # then the ASan+UBSan build (clang, with float-cast-overflow), which also makes the fuzzers: bounded
-# fuzzing of the scene loader, the console and the save file, then the sanitizer build's tests.
+# fuzzing of the scene loader, the console and the save file, then the sanitizer build's tests, and
+# last the store's tests under ThreadSanitizer (the store writes on a thread of its own; under a
+# minute, as only the store is built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh release
@@ -16,3 +18,5 @@ scripts/web-test.sh
 scripts/setup.sh asan
 scripts/fuzz.sh 15
 ctest --preset asan -j "$(nproc)" -LE "desktop|slow"
+scripts/setup.sh tsan
+ctest --preset tsan -j "$(nproc)"

@@ -986,6 +986,8 @@ struct Store::Writer {
     std::vector<News> news;
     std::atomic<bool> hasNews{false};
     std::thread thread;
+    // When quit began; the writer is given up at closeBy.
+    std::chrono::steady_clock::time_point closeBy{};
 
     std::size_t waiting() const {
         std::size_t n = queued.size();
@@ -1049,20 +1051,40 @@ void Store::writerLoop(Writer& w, Database& db) {
 
 Store::Store() = default;
 
+// The longest a quit waits for the last writes: the closing busy timeout, and the backup after it.
+constexpr auto kCloseBound = std::chrono::milliseconds(kClosingBusyTimeoutMs + 2000);
+
+void Store::beginClose() {
+    if (!writer_) return;
+    Writer& w = *writer_;
+    std::lock_guard lk(w.m);
+    if (w.stop) return;
+    w.stop = true;
+    w.backupWanted = !w.lockLost;
+    w.closeBy = std::chrono::steady_clock::now() + kCloseBound;
+    w.wake.notify_all();
+}
+
+double Store::closeSecondsLeft() const {
+    if (!writer_) return 0.0;
+    std::lock_guard lk(writer_->m);
+    if (writer_->done || !writer_->stop) return 0.0;
+    const auto left = writer_->closeBy - std::chrono::steady_clock::now();
+    return std::max(0.0, std::chrono::duration<double>(left).count());
+}
+
 Store::~Store() {
     if (writer_) {
+        beginClose();
         Writer& w = *writer_;
         std::unique_lock lk(w.m);
-        w.stop = true;
-        w.backupWanted = !w.lockLost;
-        w.wake.notify_all();
         // Said only when the last writes keep the quit waiting (a lock held elsewhere, a slow disk).
         bool finished = w.idle.wait_for(lk, std::chrono::milliseconds(200), [&w] { return w.done; });
         if (!finished) {
-            logf(LogLevel::Warning, "store", "quitting: waiting up to %d s for %zu entries to reach %s",
-                 (kClosingBusyTimeoutMs + 2000) / 1000, w.waiting(), path_.c_str());
-            finished = w.idle.wait_for(lk, std::chrono::milliseconds(kClosingBusyTimeoutMs + 2000),
-                                       [&w] { return w.done; });
+            const auto left = w.closeBy - std::chrono::steady_clock::now();
+            logf(LogLevel::Warning, "store", "quitting: waiting up to %.1f s for %zu entries to reach %s",
+                 std::max(0.0, std::chrono::duration<double>(left).count()), w.waiting(), path_.c_str());
+            finished = w.idle.wait_until(lk, w.closeBy, [&w] { return w.done; });
         }
         const std::size_t left = w.waiting();
         lk.unlock();

@@ -392,6 +392,29 @@ TEST_F(StoreJudgementTest, WritesAreCommittedOffTheGameThreadInOrderAndReadAtOnc
     EXPECT_EQ(again->getInt("level"), 2);
 }
 
+TEST_F(StoreJudgementTest, QuitStartsTheLastWritesWithoutWaitingAndCountsTheirBoundDown) {
+    auto s = Store::open(path_);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInt("coins", 300);
+    s->beginClose();  // returns at once, though the lock is held
+    const double first = s->closeSecondsLeft();
+    EXPECT_GT(first, 5.0) << "the wait is bounded, and the bound is counted from the quit";
+    EXPECT_LE(first, 12.0);
+    EXPECT_EQ(s->unsaved(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(s->closeSecondsLeft(), first) << "counts down";
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    for (int i = 0; i < 200 && s->closeSecondsLeft() > 0.0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(s->closeSecondsLeft(), 0.0) << "done once the lock is let go";
+    EXPECT_EQ(s->unsaved(), 0u);
+    s.reset();
+    EXPECT_EQ(Store::open(path_)->getInt("coins"), 300);
+}
+
 TEST_F(StoreJudgementTest, BackupsKeepTheLastThreeGoodCopiesRotated) {
     auto coinsIn = [](const std::string& file) {
         sqlite3* db = nullptr;
