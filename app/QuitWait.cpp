@@ -20,8 +20,8 @@ std::string QuitWait::text() const {
     if (left > 0.0 && unsaved > 0)
         return "Saving progress... " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
     if (unsaved == 0 || !store_.persistent()) return "";
-    return "Progress could not be saved: the last " + std::to_string(unsaved) +
-           (unsaved == 1 ? " change is lost" : " changes are lost");
+    if (unsaved == 1) return "Progress could not be saved: the last change is lost";
+    return "Progress could not be saved: the last " + std::to_string(unsaved) + " changes are lost";
 }
 
 }  // namespace app

@@ -187,7 +187,7 @@ TEST_F(SharedSave, QuitWithTheSaveHeldElsewhereShowsTheWaitAndEndsAtItsBound) {
         EXPECT_EQ(game.exitStatus(), 0) << game.err();
         EXPECT_NE(game.err().find("Saving progress... "), std::string::npos) << game.err();
         const bool toldLost =
-            game.err().find("Progress could not be saved: the last 1 change is lost") != std::string::npos;
+            game.err().find("Progress could not be saved: the last change is lost") != std::string::npos;
         EXPECT_EQ(toldLost, !c.kept) << game.err();
         EXPECT_EQ(engine::Store::open(save_)->getInt(coinsKey()), c.kept ? 1200 : 900);
     }
