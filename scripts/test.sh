@@ -5,8 +5,9 @@
 # (the console scripts under node, the page in chromium),
 # then the ASan+UBSan build (clang, with float-cast-overflow), which also makes the fuzzers: bounded
 # fuzzing of the scene loader, the console and the save file, then the sanitizer build's tests, and
-# last the store's tests under ThreadSanitizer (the store writes on a thread of its own; under a
-# minute, as only the store is built).
+# last ThreadSanitizer (the store writes on a thread of its own): the store's tests, then the
+# headless game's robustness tests, which play whole sessions with the game built under it (a
+# few minutes together: only the store, then only the headless game, is built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh release
@@ -20,3 +21,5 @@ scripts/fuzz.sh 15
 ctest --preset asan -j "$(nproc)" -LE "desktop|slow"
 scripts/setup.sh tsan
 ctest --preset tsan -j "$(nproc)"
+scripts/setup.sh tsan-game
+ctest --preset tsan-game -j "$(nproc)"
