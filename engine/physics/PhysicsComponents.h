@@ -1,5 +1,6 @@
 // Registers the physics components with the component registry, so scene files can name them:
-// Collider (the base), BoxCollider, CapsuleCollider, SphereCollider and Rigidbody.
+// Collider (the base), BoxCollider, CapsuleCollider, SphereCollider, Rigidbody
+// and LayerCollisions.
 #pragma once
 
 namespace engine::physics {

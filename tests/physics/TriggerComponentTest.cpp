@@ -1,6 +1,7 @@
 // Strike volumes: trigger children of a moving fighter report each entry into a body exactly once,
 // and only while they are switched on.
 #include "PhysicsScene.h"
+#include "physics/LayerCollisions.h"
 
 namespace physics_scene {
 namespace {
@@ -91,6 +92,38 @@ TEST_F(StrikeVolume, ReceiversAfterADeactivationAreSkipped) {
     EXPECT_FALSE(other->activeSelf());
     EXPECT_TRUE(late->entered.empty());
     EXPECT_EQ(probe->entered.size(), 1u);  // the other volume is unaffected
+}
+
+// The scene's layer matrix: a volume on a row that collides with the fighters' layer only enters a
+// body on that layer and never one on another, and switching the row off brings the pair back.
+TEST(LayerCollisionsComponent, VolumesEnterTheListedLayersOnly) {
+    for (const int bodyLayer : {9, 0}) {
+        PhysicsSystem physics;
+        engine::World world;
+        registerPhysicsTypes();
+        world.makeCurrent();
+        world.addSystem(&physics);
+        GameObject* matrix = world.createObject("Matrix");
+        auto* row = matrix->addComponent<LayerCollisions>();
+        row->layer = 11;
+        row->collidesWith = {9, 10};
+        world.awaken(matrix);
+        GameObject* body = world.createObject("Body");
+        body->setLayer(bodyLayer);
+        body->addComponent<CapsuleCollider>()->isTrigger = false;
+        world.awaken(body);
+        GameObject* volume = world.createObject("Volume");
+        volume->setLayer(11);
+        auto* box = volume->addComponent<BoxCollider>();
+        box->isTrigger = true;
+        auto* probe = volume->addComponent<EntryProbe>();
+        world.awaken(volume);
+        for (int k = 0; k < 5; ++k) world.frame(0.02f);
+        EXPECT_EQ(probe->entered.size(), bodyLayer == 9 ? 1u : 0u) << "body on layer " << bodyLayer;
+        row->setEnabled(false);
+        for (int k = 0; k < 5; ++k) world.frame(0.02f);
+        EXPECT_EQ(probe->entered.size(), 1u) << "body on layer " << bodyLayer << ", row off";
+    }
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ ARENAS = os.path.join(ROOT, "content", "arenas")
 LINE_OF_SIGHT_LAYER = 8   # every solid of an arena: the camera never looks through one
 PLAYER_LAYER = 9
 ENEMY_LAYER = 10
+# The fighters' strike volumes: they only ever matter against a fighter's body, so the layer
+# matrix keeps them from being tested against the arena, each other and every other volume.
+STRIKE_LAYER = 11
 # The fighters start facing each other, farther apart than the enemy's chase range (FOLLOW_RANGE):
 # nothing happens until the player walks in.
 PLAYER_START = [0, 0, -4]
@@ -492,7 +495,7 @@ def strike_volume(name, x, y, z, size, blocked=False):
         # A blow the player's shield stopped shows as one.
         bullet["OnBlocked"] = [{"target": "Presentation", "call": "FightPresentation.Blocked"}]
     return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": size}, bullet],
-               position=[x, y, z], active=False)
+               position=[x, y, z], layer=STRIKE_LAYER, active=False)
 
 
 # Both volumes of a fighter switch on together, so a body inside both would take two blows per
@@ -1050,6 +1053,8 @@ def outputs():
                  obj("GameManager", [gm]),
                  obj("Music", [{"type": "SoundSource", "clip": "fight_music", "music": True, "volume": 0.6}]),
                  obj("Cry", [{"type": "SoundSource", "clip": "cry"}]),
+                 obj("StrikeLayer", [{"type": "LayerCollisions", "layer": STRIKE_LAYER,
+                                      "collidesWith": [PLAYER_LAYER, ENEMY_LAYER]}]),
                  follow_camera(),
                  obj("Levels", children=levels),
                  obj("Fighters", children=[player(k) for k in range(4)]),
