@@ -1,5 +1,7 @@
 #include "app/BindingRouter.h"
 
+#include "platform/Platform.h"
+
 #include "core/GameObject.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -161,15 +163,23 @@ void BindingRouter::padUp(PadButton button) {
 }
 
 void BindingRouter::labelButtons(const engine::World& world) {
-    if (labelled_ && labelledRevision_ == settings_.revision() && labelledScene_ == world.sceneLoads())
+    const engine::Platform& platform = engine::Platform::get();
+    if (labelled_ && labelledRevision_ == settings_.revision() && labelledScene_ == world.sceneLoads() &&
+        labelledTouch_ == platform.touchRevision())
         return;
     labelled_ = true;
+    labelledTouch_ = platform.touchRevision();
     labelledRevision_ = settings_.revision();
     labelledScene_ = world.sceneLoads();
     for (const auto& object : world.objects())
         for (const auto& component : object->components()) {
             auto* button = dynamic_cast<engine::ui::Button*>(component.get());
             if (!button || button->hotkey().empty()) continue;
+            // A finger presses the button itself: a key under it would only puzzle.
+            if (platform.touchScreen()) {
+                button->keyHint.clear();
+                continue;
+            }
             // A button names an action, or, on the dialogs, the key itself.
             const auto& t = ui_.triggersOf(*button);
             const Key key = t.keyAction != Settings::kNoAction ? settings_.binding(t.keyAction).key : t.key;

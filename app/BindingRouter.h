@@ -67,6 +67,7 @@ class BindingRouter {
     bool shiftHeld_[2] = {false, false};
     std::uint32_t labelledRevision_ = 0;
     std::uint64_t labelledScene_ = 0;
+    unsigned labelledTouch_ = 0;
     bool labelled_ = false;
 };
 

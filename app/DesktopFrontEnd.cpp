@@ -9,6 +9,7 @@
 #include "app/DevConsole.h"
 #include "app/HeadlessFrontEnd.h"
 #include "app/SystemCursor.h"
+#include "app/TextFit.h"
 #include "audio/AudioDevice.h"
 #include "console/Console.h"
 #include "core/Log.h"
@@ -121,6 +122,12 @@ void DesktopFrontEnd::registerCommands() {
         draw(false);
         if (!renderer_->screenshot(w[1])) return "error: cannot write screenshot '" + w[1] + "'";
         return "ok";
+    });
+    // Measured with the window's own font, as the screen stands now.
+    console.addCommand("textfit", [this](const engine::Console::Words& w) -> std::string {
+        if (w.size() != 1) return "error: usage: textfit";
+        ui_->layout();
+        return textFitProblems(game_->world(), renderer_->ui());
     });
 }
 

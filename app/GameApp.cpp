@@ -103,6 +103,12 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
     registerAllTypes();
     seed_ = options_.seed;
     engine::Random::seed(seed_);
+    {
+        engine::mediation::Agent::Pacing pacing;
+        pacing.minSeconds = options_.adPacing;
+        engine::mediation::Agent::get().setPacing(
+            options_.adPacing > 0 ? pacing : engine::mediation::Agent::Pacing::off());
+    }
     // The game's own actions, before the file that binds them is read.
     engine::Settings::get().setActions(game::fightActions());
     engine::Settings::get().load(options_.settings.empty() ? engine::Settings::defaultPath()
@@ -117,6 +123,8 @@ bool GameApp::init(std::unique_ptr<engine::audio::AudioDevice> audio, std::strin
         store_ = std::make_unique<engine::BrowserStore>(engine::BrowserStorage::get(), "brawler.progress");
     } else {
         storePath = options_.store.empty() ? engine::Store::defaultPath() : options_.store;
+        // A restored backup is told in the game's words.
+        engine::Store::setBackupSummary(game::ProgressStore::describe);
         store_ = engine::Store::open(storePath);
     }
 

@@ -93,7 +93,7 @@ std::string helpText(const Options& o) {
 const char* usageText() {
     return "usage: brawler [--headless] [--script FILE|-] [--store PATH] [--dt SECONDS] [--seed N]\n"
            "               [--settings PATH] [--record FILE] [--content DIR] [--width W] [--height H]\n"
-           "               [--display-hz N]\n";
+           "               [--display-hz N] [--ad-pacing SECONDS]\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -152,6 +152,14 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
                 error = "--seed: bad number '" + v + "'";
                 return false;
             }
+        } else if (a == "--ad-pacing") {
+            if (!value(a, v)) return false;
+            float seconds = 0;
+            if (!engine::parseNumber(v, seconds) || seconds < 0 || seconds > 86400) {
+                error = "--ad-pacing: bad interval '" + v + "' (seconds between interstitials, 0 for none)";
+                return false;
+            }
+            out.adPacing = seconds;
         } else if (a == "--display-hz") {
             if (!value(a, v)) return false;
             int n = 0;

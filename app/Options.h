@@ -18,6 +18,9 @@ struct Options {
     // timed by the clock). For tests of the frame loop; headless has no display and ignores it.
     int displayHz = 0;
     std::uint64_t seed = 1;
+    // Seconds of real time between interstitials, none before the first won fight (the mediation
+    // stand-in's pacing); 0 switches pacing off, as the tests of exact ad sequences do.
+    float adPacing = 90.f;
     int width = 1280, height = 720;
     bool help = false;
 };

@@ -13,6 +13,7 @@
 #include "core/World.h"
 #include "input/Input.h"
 #include "level/ProgressStore.h"
+#include "mediation/Agent.h"
 #include "platform/Settings.h"
 #include "ui/Button.h"
 
@@ -38,7 +39,9 @@ bool isOneOf(std::string_view word, std::initializer_list<std::string_view> word
 bool shapesSession(const engine::Console::Words& w) {
     if (w.empty()) return false;
     if (w[0] == "launch" || w[0] == "seed" || w[0] == "net" || w[0] == "load") return true;
-    if (w[0] == "ads") return w.size() >= 2 && isOneOf(w[1], {"watch", "skip", "fail", "fill"});
+    if (w[0] == "ads")
+        return (w.size() >= 2 && isOneOf(w[1], {"watch", "skip", "fail", "fill"})) ||
+               (w.size() == 3 && w[1] == "pacing");
     if (w[0] == "overlay") return w.size() >= 2 && isOneOf(w[1], {"close", "autoplay"});
     return false;
 }
@@ -109,6 +112,9 @@ void Recorder::begin(const SessionStart& start) {
     // A press of the shield means on, or on-or-off, by this setting: the replay answers the same.
     write("settings shield " +
           std::string(engine::Settings::shieldModeName(engine::Settings::get().shieldMode())));
+    // Interstitials are held back by real time since the last one: the replay paces them alike.
+    const auto& pacing = engine::mediation::Agent::get().pacing();
+    write(pacing.on() ? "ads pacing " + number(pacing.minSeconds) : std::string("ads pacing off"));
     // The progress the session started from, so the replay does not hang on the save file it meets.
     for (int k = 0; k < static_cast<int>(game::SavedEntry::Count); ++k) {
         const auto e = static_cast<game::SavedEntry>(k);

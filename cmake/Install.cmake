@@ -2,6 +2,10 @@
 # (scripts/package.sh). The game finds its data from its own place (<bin>/../share/brawler), so the
 # tree can be installed under any prefix and an installed game never reads the source tree.
 set(BRAWLER_APP_ID io.github.brawler_game.Brawler)
+# Installing and packaging take the tree as it is built and build nothing first: the package test
+# runs beside other tests that run the game, and a build then would relink it under them (and
+# stop on another's half-made change). scripts/package.sh builds before it packages.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(brawler_data ${CMAKE_INSTALL_DATADIR}/brawler)
 
 install(TARGETS brawler RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

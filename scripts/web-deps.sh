@@ -108,11 +108,9 @@ emar rcs "$prefix/lib/libimgui.a" "$work"/imgui*.o
 cp "$d"/*.h "$prefix/include/imgui/"
 cp -r "$d/backends" "$prefix/share/imgui/"
 
-step "stb, nlohmann-json, glm (headers)"
+step "stb, glm (headers)"
 # Header-only libraries are the same for every target: the installed ones are copied.
-cp -r /usr/include/stb /usr/include/nlohmann /usr/include/glm "$prefix/include/"
-mkdir -p "$prefix/share/cmake"
-cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+cp -r /usr/include/stb /usr/include/glm "$prefix/include/"
 printf '#define STB_IMAGE_IMPLEMENTATION\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image.h>\n#include <stb_image_write.h>\n' >"$work/stb.c"
 emcc -O2 -I"$prefix/include/stb" -c "$work/stb.c" -o "$work/stb.o"
 emar rcs "$prefix/lib/libstb.a" "$work/stb.o"

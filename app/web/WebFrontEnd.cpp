@@ -13,6 +13,7 @@
 #include "console/Console.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "ui/UiElement.h"
 #include "ui/UiSystem.h"
@@ -51,6 +52,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brawler_safe_area(float left, float top, fl
 // The page went in or out of fullscreen (or was refused).
 extern "C" EMSCRIPTEN_KEEPALIVE void brawler_fullscreen(int on) {
     if (page) page->setPageFullscreen(on != 0);
+}
+
+// Whether the page is on a touch screen (its main pointer is a finger).
+extern "C" EMSCRIPTEN_KEEPALIVE void brawler_touch_screen(int touch) {
+    engine::Platform::get().setTouchScreen(touch != 0);
 }
 
 namespace app {

@@ -71,8 +71,10 @@ def main():
         path = os.path.join(args.page, name)
         with open(path, "rb") as f:
             data = f.read()
-        # mtime 0: the same file compresses to the same bytes, so its validator stays.
+        # mtime 0: the same file compresses to the same bytes, so its validator stays; the copy is
+        # dated with its file, which the server checks before sending it.
         write_if_changed(path + ".gz", gzip.compress(data, compresslevel=9, mtime=0))
+        os.utime(path + ".gz")
     print(f"stamp.py: build {version}, {len(files)} files")
 
 

@@ -17,6 +17,8 @@ constexpr float kInterstitialCloseAfter = 3.0f;
 constexpr float kRewardAfter = 5.0f;
 constexpr const char* kRewardedPlacement = "DefaultRewardedVideo";
 constexpr const char* kModule = "mediation";
+// As the countdowns' tolerance: 90 s at 60 frames a second is 5400 frames, not 5401.
+constexpr double kPacingTolerance = 1e-4;
 
 const char* sizeWord(BannerSize size) {
     switch (size) {
@@ -73,6 +75,11 @@ void Agent::showInterstitial() {
         logInfo(kModule, "interstitial show with none ready ignored");
         return;
     }
+    if (interstitialPaced()) {
+        // Kept loaded for when the pacing lets it through, as a real SDK keeps it.
+        logInfo(kModule, "interstitial show held back by pacing (not ready)");
+        return;
+    }
     if (covering()) {
         logInfo(kModule, "interstitial show while an ad is on screen ignored");
         return;
@@ -82,10 +89,29 @@ void Agent::showInterstitial() {
     s_.overlay.closeAfter = kInterstitialCloseAfter;
     s_.overlay.rewardAfter = 0;
     s_.overlay.closeEnabled = false;
+    s_.interstitialShown = true;
+    s_.sinceInterstitial = 0;
 }
 
 bool Agent::isInterstitialReady() const {
-    return s_.interstitial == InterstitialState::Ready;
+    return s_.interstitial == InterstitialState::Ready && !interstitialPaced();
+}
+
+void Agent::setPacing(const Pacing& pacing) {
+    s_.pacing = pacing;
+    if (!(s_.pacing.minSeconds > 0)) s_.pacing.minSeconds = 0;  // NaN and negatives: no interval
+}
+
+void Agent::reachPacingMilestone() {
+    if (s_.milestoneReached) return;
+    s_.milestoneReached = true;
+    if (s_.pacing.untilMilestone) logInfo(kModule, "pacing milestone reached: interstitials may show");
+}
+
+bool Agent::interstitialPaced() const {
+    if (s_.pacing.untilMilestone && !s_.milestoneReached) return true;
+    return s_.pacing.minSeconds > 0 && s_.interstitialShown &&
+           s_.sinceInterstitial + kPacingTolerance < s_.pacing.minSeconds;
 }
 
 void Agent::showRewardedVideo() {
@@ -158,6 +184,7 @@ void Agent::update(float unscaledDt) {
     }
     // Also rejects NaN: time never runs backwards.
     const float dt = unscaledDt > 0 ? unscaledDt : 0;
+    if (s_.interstitialShown) s_.sinceInterstitial += dt;
     advanceLoads(dt);
     advanceOverlay(dt);
     events_.deliver();

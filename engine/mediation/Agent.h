@@ -46,7 +46,27 @@ class Agent {
     std::string takeCalls();
     // Makes destroyBanner throw std::runtime_error, as some devices' SDK builds do.
     void setDestroyBannerFails(bool fails);
+    // Back to the launch state, the default pacing included.
     void reset();
+
+    // The publisher's pacing of interstitials, as mediation services let it be set: none before the
+    // game reports its pacing milestone, then at most one per `minSeconds` of real time (update()
+    // time) from the last one shown. A paced interstitial is simply not ready: isInterstitialReady()
+    // says no and a show is ignored, as for one that has not loaded, so the game's requests stay
+    // where they are and it moves on. Rewarded videos are never paced: the player asks for them.
+    struct Pacing {
+        bool untilMilestone = true;
+        float minSeconds = 90.f;
+        bool on() const { return untilMilestone || minSeconds > 0; }
+        static Pacing off() { return {false, 0.f}; }
+    };
+    void setPacing(const Pacing& pacing);
+    const Pacing& pacing() const { return s_.pacing; }
+    // The game's point from which interstitials may show (the publisher chooses it); repeating it
+    // changes nothing.
+    void reachPacingMilestone();
+    // Whether an interstitial would be held back now.
+    bool interstitialPaced() const;
 
     // What covers the screen, for the desktop renderer and for input routing.
     struct Overlay {
@@ -96,6 +116,12 @@ class Agent {
         Countdown bannerLoad;
         BannerSize pendingBannerSize = BannerSize::Banner;
         BannerPosition pendingBannerPosition = BannerPosition::Bottom;
+        Pacing pacing;
+        bool milestoneReached = false;
+        bool interstitialShown = false;  // since launch
+        // Seconds since the last one was shown, summed in double: a frame's float time added for
+        // minutes on end would drift by frames.
+        double sinceInterstitial = 0;
     };
 
     CallLog calls_;

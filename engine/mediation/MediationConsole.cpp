@@ -3,14 +3,16 @@
 #include <string>
 
 #include "console/Console.h"
+#include "core/ParseNumber.h"
 #include "mediation/Agent.h"
+#include "reflect/ValueText.h"
 
 namespace engine::mediation {
 namespace {
 
 constexpr const char* kUsage =
     "error: usage: ads fill interstitial|rewarded|banner on|off | ads watch|skip|fail|calls|screen|banner | "
-    "ads destroyfails on|off";
+    "ads destroyfails on|off | ads pacing [on|off|SECONDS]";
 
 bool parseSwitch(const std::string& word, bool& on) {
     if (word != "on" && word != "off") return false;
@@ -42,6 +44,12 @@ const char* screenWord(Agent::Overlay::Kind kind) {
     return "none";
 }
 
+// "off", or the seconds between interstitials (after the milestone).
+std::string pacingText(const Agent::Pacing& pacing) {
+    if (!pacing.on()) return "off";
+    return formatFloat(pacing.minSeconds);
+}
+
 std::string runAds(const Console::Words& w) {
     Agent& agent = Agent::get();
     if (w.size() < 2) return kUsage;
@@ -53,6 +61,22 @@ std::string runAds(const Console::Words& w) {
         if (!parseFormat(w[2], format)) return "error: unknown ad format '" + w[2] + "'";
         if (!parseSwitch(w[3], on)) return "error: expected on or off, got '" + w[3] + "'";
         agent.setFill(format, on);
+        return "ok";
+    }
+    if (sub == "pacing") {
+        if (w.size() == 2) return pacingText(agent.pacing());
+        if (w.size() != 3) return kUsage;
+        Agent::Pacing pacing;  // "on": the default rule
+        float seconds = 0;
+        if (w[2] == "off") {
+            pacing = Agent::Pacing::off();
+        } else if (w[2] != "on") {
+            if (!parseNumber(w[2], seconds) || seconds < 0)
+                return "error: expected on, off or seconds, got '" + w[2] + "'";
+            pacing.minSeconds = seconds;
+            if (seconds == 0) pacing = Agent::Pacing::off();
+        }
+        agent.setPacing(pacing);
         return "ok";
     }
     if (sub == "destroyfails") {

@@ -47,6 +47,15 @@ class Platform {
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
     bool cursorVisible() const { return cursorVisible_; }
 
+    // Whether the game is played on a touch screen (a phone's page says so): buttons then show no
+    // keys, and the settings leave out what only keyboards and pads use. The revision counts changes.
+    void setTouchScreen(bool touch) {
+        if (touch != touchScreen_) ++touchRevision_;
+        touchScreen_ = touch;
+    }
+    bool touchScreen() const { return touchScreen_; }
+    unsigned touchRevision() const { return touchRevision_; }
+
   private:
     Platform() = default;
     ~Platform();
@@ -65,6 +74,8 @@ class Platform {
     bool urlOpenerEnabled_ = false;
     bool quitRequested_ = false;
     bool cursorVisible_ = true;
+    bool touchScreen_ = false;
+    unsigned touchRevision_ = 0;
 };
 
 }  // namespace engine

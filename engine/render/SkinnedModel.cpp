@@ -14,8 +14,9 @@ static_assert(kSkinBones == anim::kLimbCount, "a skinned draw carries one matrix
 
 void SkinnedModel::appendDraw(std::vector<SkinnedDraw>& out) const {
     // A scene may dress the model as someone else after it was first drawn (a level's rival).
-    if (!looked_ || (loaded_ && loaded_->name != mesh)) {
+    if (!looked_ || lookedFor_ != mesh) {
         loaded_ = SkinnedMeshLibrary::get().find(mesh);
+        lookedFor_ = mesh;
         looked_ = true;
     }
     if (!loaded_) return;

@@ -31,6 +31,7 @@ class SkinnedModel : public Component {
   private:
     mutable const SkinnedMesh* loaded_ = nullptr;
     mutable bool looked_ = false;
+    mutable std::string lookedFor_;  // the name `loaded_` was looked up by
 };
 
 void registerSkinnedModelType();

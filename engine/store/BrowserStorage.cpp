@@ -8,6 +8,7 @@ extern "C" {
 int brawlerStorageAvailable();
 char* brawlerStorageRead(const char* name);
 int brawlerStorageWrite(const char* name, const char* text);
+double brawlerStorageChanges();
 }
 #endif
 
@@ -49,6 +50,14 @@ bool BrowserStorage::write(const std::string& name, const std::string& text) {
     (void)name;
     (void)text;
     return false;
+#endif
+}
+
+std::uint64_t BrowserStorage::changes() const {
+#ifdef __EMSCRIPTEN__
+    return available() ? static_cast<std::uint64_t>(brawlerStorageChanges()) : 0;
+#else
+    return 0;
 #endif
 }
 

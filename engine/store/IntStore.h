@@ -26,6 +26,9 @@ class IntStore {
     // Waits (a bounded time) until every write so far is kept or has failed; true when none waits.
     // A script step calls it before it reports what was saved; frames never do.
     virtual bool settle() { return unsaved() == 0; }
+    // A moment worth a copy of the save (a won fight): a store that keeps backups takes one, off
+    // the frame.
+    virtual void keepBackup() {}
     // What the player should be told about their progress, "" when there is nothing to say;
     // noticeRevision() goes up with every change of it.
     const std::string& notice() const {

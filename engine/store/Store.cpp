@@ -11,11 +11,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -411,12 +411,10 @@ std::string walProblem(const std::string& wal) {
     const int failing = index;
     if (at + frame <= bytes.size()) {
         // A kill leaves a last frame short, never whole and wrong; and a frame of an older round of
-        // the log carries salts that differ from this round's in more than one bit.
-        int bits = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            bits += std::popcount(
-                static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 8 + k] ^ salts[k])));
-        if (bits <= 1) return "frame " + std::to_string(failing) + " of the write-ahead log is damaged";
+        // the log differs from this round in both salts (the first counts up, the second is new).
+        const bool first = bytes.compare(at + 8, 4, salts, 0, 4) == 0;
+        const bool second = bytes.compare(at + 12, 4, salts, 4, 4) == 0;
+        if (first || second) return "frame " + std::to_string(failing) + " of the write-ahead log is damaged";
     }
     for (at += frame, ++index; at + frame <= bytes.size(); at += frame, ++index) {
         if (bytes.compare(at + 8, 8, salts) == 0)
@@ -435,6 +433,7 @@ struct Attempt {
     Verdict verdict = Verdict::ReadOnly;
     std::string reason;
     Contents contents;
+    bool partial = false;  // damaged in its bytes: what reads is an older or a cut state
 };
 
 // Opens with the given flags, runs SQLite's full integrity check (the index against the table
@@ -736,6 +735,47 @@ Entries readCopies(const std::string& dbBytes, const std::string& walBytes) {
     return found;
 }
 
+constexpr int kBackups = 3;
+
+std::string backupName(const std::string& path, int k) {
+    return path + ".backup-" + std::to_string(k);
+}
+
+std::function<std::string(const Store::Entries&)>& backupSummary() {
+    static std::function<std::string(const Store::Entries&)> summary;
+    return summary;
+}
+
+// The newest kept copy that reads whole (read from a scratch copy: the backups stay as they are),
+// and when it was taken, in the player's local time.
+bool readNewestBackup(const std::string& path, Entries& entries, std::string& when) {
+    for (int k = 1; k <= kBackups; ++k) {
+        const std::string name = backupName(path, k);
+        if (!present(name) || !headerProblem(name).empty()) continue;
+        std::error_code ec;
+        std::string scratch = (fs::temp_directory_path(ec) / "brawler-backup-XXXXXX").string();
+        if (ec || !::mkdtemp(scratch.data())) return false;
+        fs::copy_file(name, scratch + "/progress.db", ec);
+        Attempt a;
+        if (!ec) a = openChecked(scratch + "/progress.db", SQLITE_OPEN_READWRITE);
+        const bool good = !ec && a.verdict == Verdict::Healthy;
+        if (good) entries = std::move(a.contents.entries);
+        a.conn = Connection();
+        fs::remove_all(scratch, ec);
+        if (!good) continue;
+        struct stat st {};
+        char text[32] = "an unknown time";
+        if (::stat(name.c_str(), &st) == 0) {
+            std::tm local{};
+            if (::localtime_r(&st.st_mtime, &local))
+                std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+        }
+        when = text;
+        return true;
+    }
+    return false;
+}
+
 // What a WAL found without its database still holds: read beside a database made of the WAL's own
 // newest copy of the first page.
 Entries readOrphanWal(const std::string& wal) {
@@ -807,6 +847,7 @@ Attempt judge(const std::string& path) {
         if (a.reason.empty()) return attemptOpen(path);
         a.contents.entries = readCopies(readFile(path), readFile(path + "-wal"));
     }
+    a.partial = true;
     a.verdict = Verdict::Damaged;
     return a;
 }
@@ -831,6 +872,7 @@ enum class Try { Landed, Failed, LockLost };
 struct Store::Database {
     SaveLock lock;  // declared first: released after the connection has closed
     Connection conn;
+    std::string path;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* upsert = nullptr;  // null until the schema is in place
     sqlite3_stmt* commit = nullptr;
@@ -887,6 +929,34 @@ struct Store::Database {
         }
         return rc;
     }
+    // VACUUM INTO a new name, synced, then the three kept copies move down one by one: at any
+    // instant the copies there are whole (the new one is ignored until it has its name).
+    bool takeBackup(std::string& why) {
+        if (!lock.stillHeld(why)) return false;
+        const std::string fresh = path + ".backup-new";
+        std::error_code ec;
+        fs::remove(fresh, ec);
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(conn.get(), "VACUUM INTO ?1", -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, fresh.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(conn.get());
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK || !syncPath(fresh, O_RDONLY)) {
+            why = rc != SQLITE_OK ? errorText(conn.get(), rc) : std::strerror(errno);
+            fs::remove(fresh, ec);
+            return false;
+        }
+        for (int k = kBackups; k > 1; --k) {
+            if (present(backupName(path, k - 1)))
+                fs::rename(backupName(path, k - 1), backupName(path, k), ec);
+        }
+        fs::rename(fresh, backupName(path, 1), ec);
+        syncPath(folderOf(path), O_RDONLY | O_DIRECTORY);
+        if (ec) why = ec.message();
+        return !ec;
+    }
     // A batch written under the lock, which is checked first: another copy may hold a fresh one.
     Try tryWrite(const Entries& batch, int busyTimeoutMs, std::string& reason) {
         if (!lock.stillHeld(reason)) return Try::LockLost;
@@ -912,6 +982,7 @@ struct Store::Writer {
     bool stop = false;
     bool done = false;
     bool lockLost = false;
+    bool backupWanted = false;
     std::vector<News> news;
     std::atomic<bool> hasNews{false};
     std::thread thread;
@@ -930,6 +1001,18 @@ void Store::writerLoop(Writer& w, Database& db) {
     std::unique_lock lk(w.m);
     bool lastFailed = false;
     for (;;) {
+        if (w.backupWanted && (w.queued.empty() || w.lockLost)) {
+            w.backupWanted = false;
+            w.busy = true;
+            lk.unlock();
+            std::string why;
+            if (!db.takeBackup(why))
+                logf(LogLevel::Warning, "store", "no backup of %s taken (%s)", db.path.c_str(), why.c_str());
+            lk.lock();
+            w.busy = false;
+            w.idle.notify_all();
+            continue;
+        }
         if (w.queued.empty() || w.lockLost) {
             if (w.stop) break;
             w.wake.wait(lk);
@@ -971,6 +1054,7 @@ Store::~Store() {
         Writer& w = *writer_;
         std::unique_lock lk(w.m);
         w.stop = true;
+        w.backupWanted = !w.lockLost;
         w.wake.notify_all();
         // Said only when the last writes keep the quit waiting (a lock held elsewhere, a slow disk).
         bool finished = w.idle.wait_for(lk, std::chrono::milliseconds(200), [&w] { return w.done; });
@@ -997,10 +1081,32 @@ Store::~Store() {
                  left, path_.c_str());
         return;
     }
-    if (!db_ || !db_->writable || pending_.empty()) return;
-    if (writePending(kClosingBusyTimeoutMs)) return;
+    if (!db_ || !db_->writable) return;
+    if (writePending(kClosingBusyTimeoutMs)) {
+        std::string why;
+        db_->takeBackup(why);
+        return;
+    }
     logf(LogLevel::Error, "store", "%zu entries written this session never reached %s and are lost",
          pending_.size(), path_.c_str());
+}
+
+void Store::keepBackup() {
+    takeNews();
+    if (!persistent_) return;
+    if (!writer_) {
+        std::string why;
+        if (writePending(kBusyTimeoutMs) && !db_->takeBackup(why))
+            logf(LogLevel::Warning, "store", "no backup of %s taken (%s)", path_.c_str(), why.c_str());
+        return;
+    }
+    std::lock_guard lk(writer_->m);
+    writer_->backupWanted = true;
+    writer_->wake.notify_all();
+}
+
+void Store::setBackupSummary(std::function<std::string(const Entries&)> summary) {
+    backupSummary() = std::move(summary);
 }
 
 void Store::setCommitHookForTests(std::function<void()> hook) {
@@ -1119,6 +1225,16 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         const std::string reason = a.reason;
         recovered = std::move(a.contents.entries);
         a.conn = Connection();
+        Entries backup;
+        std::string when;
+        const bool restored = readNewestBackup(path, backup, when);
+        if (restored) {
+            // What still reads passed its checksum and is newer than any copy, unless the file was
+            // cut or its log damaged: then what reads is an older state, and the copy comes first.
+            Entries merged = a.partial ? backup : recovered;
+            for (const auto& [key, value] : a.partial ? recovered : backup) merged.try_emplace(key, value);
+            recovered = std::move(merged);
+        }
         std::string aside, whyNot;
         if (!writeRebuild(path, recovered, whyNot) || !placeRebuild(path, aside, whyNot)) {
             logf(LogLevel::Error, "store",
@@ -1129,7 +1245,14 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
             store->setNotice("The save file is damaged: progress is not saved this session");
             return store;
         }
-        if (recovered.empty()) {
+        if (restored) {
+            const std::string what =
+                backupSummary() ? backupSummary()(recovered) : std::to_string(recovered.size()) + " entries";
+            logf(LogLevel::Warning, "store",
+                 "%s is damaged (%s); set aside as %s, restored from the backup of %s: %s", path.c_str(),
+                 reason.c_str(), aside.c_str(), when.c_str(), what.c_str());
+            store->setNotice("Progress restored from a backup of " + when + ": " + what);
+        } else if (recovered.empty()) {
             logf(LogLevel::Warning, "store",
                  "%s is damaged (%s); set aside as %s, starting with empty progress", path.c_str(),
                  reason.c_str(), aside.c_str());
@@ -1158,6 +1281,7 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     }
     for (auto& [key, value] : a.contents.entries) store->values_[key] = value;
     db->conn = std::move(a.conn);
+    db->path = path;
     db->writable = a.verdict == Verdict::Healthy;
     store->path_ = path;
     store->db_ = std::move(db);
@@ -1266,8 +1390,9 @@ bool Store::flush() {
         w.retryNow = true;
         w.wake.notify_all();
         // Until the writer has tried what it holds once more: all of it landed, or the try failed.
-        w.idle.wait_for(lk, std::chrono::milliseconds(kBusyTimeoutMs + 1000),
-                        [&w] { return w.lockLost || (!w.busy && (w.queued.empty() || !w.retryNow)); });
+        w.idle.wait_for(lk, std::chrono::milliseconds(kBusyTimeoutMs + 1000), [&w] {
+            return w.lockLost || (!w.busy && !w.backupWanted && (w.queued.empty() || !w.retryNow));
+        });
     }
     return unsaved() == 0;
 }

@@ -49,6 +49,15 @@ class Store : public IntStore {
     // true when none is left.
     bool flush();
     bool settle() override { return flush(); }
+    // A copy of the save as it stands once the writes before have landed, kept as the newest of
+    // three ("<save>.backup-1" newest to "-3"), each made whole before the renames that rotate
+    // them. Also taken when the store closes. A damaged save is restored from the newest that reads.
+    void keepBackup() override;
+
+    using Entries = std::map<std::string, int32_t, std::less<>>;
+    // Words for what a restored backup holds, for the player's notice ("300 coins, 4 levels"): the
+    // game knows what its entries mean. Unset, the notice counts the entries.
+    static void setBackupSummary(std::function<std::string(const Entries&)> summary);
     // Values written but not (yet) on disk.
     std::size_t unsaved() const override;
 

@@ -79,6 +79,21 @@ void Button::onDisable() {
     held_ = 0;
 }
 
+bool Button::hintShown(const UiRect& r) const {
+    return !keyHint.empty() && r.size().y >= 2.2f * fontSize * layoutScale();
+}
+
+UiRect Button::labelBox(const UiRect& r) const {
+    if (!hintShown(r)) return r;
+    UiRect top = r;
+    top.max.y = r.min.y + 0.62f * r.size().y;
+    return top;
+}
+
+UiRect Button::labelBox() const {
+    return labelBox(rect());
+}
+
 void Button::paint(render::UiPainter& painter) const {
     UiRect r = rect();
     Vec4 body = rgba();
@@ -97,17 +112,16 @@ void Button::paint(render::UiPainter& painter) const {
         textScale = 1.f - kPressedShrink;
     }
     if (body.a > 0.f) painter.rect(r.min, r.max, body, rounding * layoutScale());
-    if (keyHint.empty() || r.size().y < 2.2f * fontSize * layoutScale()) {
+    if (!hintShown(r)) {
         paintText(painter, r, fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
         return;
     }
     // Label a little above the middle, the key below it in a smaller, softer line.
     const float h = r.size().y;
-    UiRect top = r, bottom = r;
-    top.max.y = r.min.y + 0.62f * h;
+    UiRect bottom = r;
     bottom.min.y = r.min.y + 0.62f * h;
     bottom.max.y = r.max.y - 0.08f * h;
-    paintText(painter, top, fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
+    paintText(painter, labelBox(r), fontSize * layoutScale() * textScale, caption, TextAlign::Center, label);
     // A hint too wide for the button keeps its first part (the key, without the pad button).
     const float hintSize = 0.62f * fontSize * layoutScale() * textScale;
     std::string_view hint = keyHint;

@@ -69,8 +69,14 @@ class Button : public UiElement {
 
     void onDisable() override;
     void paint(render::UiPainter& painter) const override;
+    // Where the label goes (the top of the button when a key hint sits under it) and at what
+    // pixel size, as paint() draws it unpressed.
+    UiRect labelBox() const;
+    float labelSize() const { return fontSize * layoutScale(); }
 
   private:
+    bool hintShown(const UiRect& r) const;
+    UiRect labelBox(const UiRect& r) const;
     std::string hotkeyName() const { return hotkey_; }
     std::string padButtonName() const { return padButton_; }
 

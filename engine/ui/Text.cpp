@@ -37,9 +37,8 @@ float textScale() {
     return gTextScale;
 }
 
-void paintText(render::UiPainter& painter, const UiRect& box, float pixelSize, Vec4 color, TextAlign align,
-               std::string_view text) {
-    if (text.empty() || color.a <= 0.f || pixelSize <= 0.f) return;
+TextPlacement placeText(render::UiPainter& painter, const UiRect& box, float pixelSize, TextAlign align,
+                        std::string_view text) {
     Vec2 size = painter.textSize(pixelSize, text);
     if (gTextScale > 1.f) {
         // Only as much larger as the box allows (less a little at the sides, so a label never
@@ -57,6 +56,15 @@ void paintText(render::UiPainter& painter, const UiRect& box, float pixelSize, V
     if (align == TextAlign::Center) x = box.centre().x - 0.5f * size.x;
     if (align == TextAlign::Right) x = box.max.x - size.x;
     const Vec2 at(x, box.centre().y - 0.5f * size.y);
+    return {UiRect{at, at + size}, pixelSize};
+}
+
+void paintText(render::UiPainter& painter, const UiRect& box, float pixelSize, Vec4 color, TextAlign align,
+               std::string_view text) {
+    if (text.empty() || color.a <= 0.f || pixelSize <= 0.f) return;
+    const TextPlacement placed = placeText(painter, box, pixelSize, align, text);
+    pixelSize = placed.pixelSize;
+    const Vec2 at = placed.covers.min;
     // The rim: dark under light text, light under dark, a twelfth of the size wide (one to three pixels).
     const Vec4 rim =
         luminance(Vec3(color)) > 0.18f ? Vec4(0.f, 0.f, 0.f, color.a) : Vec4(1.f, 1.f, 1.f, color.a);

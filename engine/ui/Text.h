@@ -28,6 +28,14 @@ class Text : public UiElement {
 void paintText(render::UiPainter& painter, const UiRect& box, float pixelSize, Vec4 color, TextAlign align,
                std::string_view text);
 
+// Where paintText would draw `text`: its top left and its pixel size, and the rect it covers.
+struct TextPlacement {
+    UiRect covers;
+    float pixelSize = 0.f;
+};
+TextPlacement placeText(render::UiPainter& painter, const UiRect& box, float pixelSize, TextAlign align,
+                        std::string_view text);
+
 // The player's text size, a factor of the sizes the screens ask for (1, 1.25, 1.5).
 void setTextScale(float scale);
 float textScale();

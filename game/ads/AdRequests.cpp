@@ -4,6 +4,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "mediation/Agent.h"
 #include "menu/Notice.h"
 #include "menu/RewardedVideoCalling.h"
 #include "platform/Platform.h"
@@ -40,6 +41,10 @@ bool validIdentifier(const std::string& id) {
 }  // namespace
 
 std::string AdRequests::storePagePrefix = AdRequests::kWebStorePagePrefix;
+
+void AdRequests::FightWon() {
+    engine::mediation::Agent::get().reachPacingMilestone();
+}
 
 void AdRequests::ShowInterstitial() {
     sendTo(names::kAdsObject, kShowInterstitialMessage);

@@ -18,6 +18,8 @@ class AdRequests {
     // False (logged, and shown on the scene's notice) when no address could be opened.
     static bool OpenStorePage();
     static void DeliverReward();
+    // A fight won: the point from which the ad service's pacing lets interstitials show.
+    static void FightWon();
 
     // Settings: the store page is this prefix followed at once by the platform's application id.
     // The desktop opens the store's web page in the browser; a phone build sets the store app's

@@ -4,6 +4,7 @@
 
 #include "ads/AdConfig.h"
 #include "ads/AdProviderFactory.h"
+#include "ads/AdRequests.h"
 #include "level/ProgressStore.h"
 
 namespace game {
@@ -47,6 +48,8 @@ void AdsController::start() {
     if (!interstitialQueue) interstitialQueue = buildQueue(AdConfig::InterstitialNetworks());
     if (!rewardedQueue) rewardedQueue = buildQueue(AdConfig::RewardedNetworks());
     if (adsDisabled()) return;
+    // A player who has won a fight before (in an earlier session) is past the pacing's milestone.
+    if (ProgressStore::get(SavedEntry::LevelsUnlocked) > 0) AdRequests::FightWon();
     // Each controller initialises again: the SDK takes it, and the rewarded handlers stay single.
     for (AdNetwork n : *interstitialQueue) AdProviderFactory::ForInterstitial(n).Init();
     for (AdNetwork n : *rewardedQueue) AdProviderFactory::ForRewarded(n).Init();

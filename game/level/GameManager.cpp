@@ -92,6 +92,7 @@ void GameManager::LevelComplete() {
 }
 
 void GameManager::levelComplete() {
+    AdRequests::FightWon();  // before the request: the first win's own interstitial may show
     AdRequests::ShowBanner();
     AdRequests::ShowInterstitial();
     if (selectedLevel < levelsCounter) {
@@ -106,6 +107,7 @@ void GameManager::levelComplete() {
     ProgressStore::set(SavedEntry::SelectedLevel, selectedLevel);
     Cash = ProgressStore::add(Cash, 100);
     ProgressStore::set(SavedEntry::Coins, Cash);
+    ProgressStore::keepBackup();
 }
 
 void GameManager::levelFail() {

@@ -54,6 +54,19 @@ void ProgressStore::set(SavedEntry e, std::int32_t value) {
     engine::logf(engine::LogLevel::Debug, "progress", "%s = %d", entryName(e), value);
 }
 
+void ProgressStore::keepBackup() {
+    if (engine::World* w = engine::World::current()) w->store().keepBackup();
+}
+
+std::string ProgressStore::describe(const std::map<std::string, std::int32_t, std::less<>>& entries) {
+    auto value = [&entries](SavedEntry e) {
+        auto it = entries.find(key(e));
+        return it == entries.end() ? 0 : it->second;
+    };
+    return std::to_string(value(SavedEntry::Coins)) + " coins, " +
+           std::to_string(value(SavedEntry::LevelsUnlocked)) + " levels";
+}
+
 const char* ProgressStore::key(SavedEntry e) {
     return row(e).key;
 }

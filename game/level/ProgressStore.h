@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -47,6 +50,11 @@ class ProgressStore {
         if (sum < INT32_MIN) return INT32_MIN;
         return static_cast<std::int32_t>(sum);
     }
+
+    // A won fight: the store keeps a copy of the save as it stands now.
+    static void keepBackup();
+    // What a set of stored entries (by key) means to the player: "300 coins, 4 levels".
+    static std::string describe(const std::map<std::string, std::int32_t, std::less<>>& entries);
 
     // Fighter 1..3 -> its ownership entry; reward button 0..4 -> its claimed entry.
     static SavedEntry fighterOwned(int fighter);

@@ -6,6 +6,7 @@
 #include "SceneSwitches.h"
 #include "core/Log.h"
 #include "level/ProgressStore.h"
+#include "platform/Platform.h"
 #include "platform/Settings.h"
 
 namespace game {
@@ -71,7 +72,9 @@ void SettingsMenu::onLoaded() {
 }
 
 void SettingsMenu::update() {
-    if (Settings::get().revision() != shownRevision_) Refresh();
+    if (Settings::get().revision() != shownRevision_ ||
+        engine::Platform::get().touchRevision() != shownTouch_)
+        Refresh();
 }
 
 void SettingsMenu::Open() {
@@ -211,9 +214,29 @@ void SettingsMenu::ResetControls() {
     Refresh();
 }
 
+void SettingsMenu::showRebinding(bool shown) {
+    // Rebinding is for keyboards and pads: on a touch screen the panel keeps sound, fullscreen,
+    // personal ads, graphics and the on-screen controls' page (Accessibility), and leaves out the
+    // rows of keys, their title, hint and reset.
+    engine::GameObject* panel = SettingsPanel.get();
+    if (!panel) return;
+    auto show = [shown](engine::GameObject* o) {
+        if (o && o->activeSelf() != shown) o->setActive(shown);
+    };
+    for (const auto& ref : BindingButtons) {
+        auto* b = ref.get();
+        if (!b) continue;
+        show(&b->gameObject());
+        const std::string& name = b->gameObject().name();
+        if (name.rfind("Rebind", 0) == 0) show(panel->findChild("Label" + name.substr(6)));
+    }
+    for (const char* name : {"ControlsTitle", "Hint", "ResetControls"}) show(panel->findChild(name));
+}
+
 void SettingsMenu::Refresh() {
     const Settings& s = Settings::get();
     shownRevision_ = s.revision();
+    shownTouch_ = engine::Platform::get().touchRevision();
     if (auto* t = MusicValue.get()) t->text = std::to_string(s.musicVolume());
     if (auto* t = EffectsValue.get()) t->text = std::to_string(s.effectsVolume());
     if (auto* b = FullscreenButton.get()) b->label = s.fullscreen() ? "On" : "Off";
@@ -232,6 +255,7 @@ void SettingsMenu::Refresh() {
         b->color = waiting ? kCapturingColour : kBindingColour;
     }
     if (auto* t = Hint.get()) t->text = s.capturing() ? kCaptureHint : kIdleHint;
+    showRebinding(!engine::Platform::get().touchScreen());
     static constexpr const char* kEffectLabels[] = {"Full", "Reduced", "Off"};
     const std::string labels[] = {
         s.shieldMode() == Settings::ShieldMode::Toggle ? "Toggle (press)" : "Hold",

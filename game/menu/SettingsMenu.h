@@ -68,7 +68,10 @@ class SettingsMenu : public engine::Component {
     static void reflect(engine::TypeBuilder<SettingsMenu>& t);
 
   private:
+    // The key and pad rows, shown or left out (a touch screen).
+    void showRebinding(bool shown);
     std::uint32_t shownRevision_ = 0;
+    unsigned shownTouch_ = 0;
 };
 
 }  // namespace game

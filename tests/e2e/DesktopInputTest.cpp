@@ -10,6 +10,7 @@
 #include "input/Input.h"
 #include "input/InputCodes.h"
 #include "mediation/Agent.h"
+#include "platform/Platform.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/UiSystem.h"
@@ -47,6 +48,7 @@ class DesktopInputTest : public ::testing::Test {
         engine::Settings::get().setActions(game::fightActions());
         Input::get().reset();
         Agent::get().reset();
+        Agent::get().setPacing(Agent::Pacing::off());  // interstitials on demand
         world.addSystem(&ui);
     }
     void TearDown() override {
@@ -265,6 +267,16 @@ TEST_F(DesktopInputTest, ButtonsShowTheKeyAndPadButtonThatPressThem) {
     settings.setKey(game::actionOf(game::FightAction::Punch1), Key::U);
     router.labelButtons(world);
     EXPECT_EQ(punch->keyHint, "U / X") << "a rebind shows at once";
+    // On a touch screen a finger presses the button itself: no keys under any of them, and back
+    // when the keyboard is the way in again.
+    engine::Platform::get().setTouchScreen(true);
+    router.labelButtons(world);
+    EXPECT_EQ(punch->keyHint, "");
+    EXPECT_EQ(pause->keyHint, "");
+    EXPECT_EQ(next->keyHint, "");
+    engine::Platform::get().setTouchScreen(false);
+    router.labelButtons(world);
+    EXPECT_EQ(next->keyHint, "Enter / A");
 }
 
 TEST_F(DesktopInputTest, AFullScreenAdKeepsInputFromTheGame) {

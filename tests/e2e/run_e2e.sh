@@ -14,7 +14,7 @@ cd "$work" || exit 1
 # A save file and a settings file of its own: the run never reads or changes the user's. A
 # "#options ARGS" line gives the game more options (a window size).
 read -r -a options < <(sed -n 's/^#options //p' "$script" | head -n 1)
-run=("$brawler" --script "$script" --store "$work/$name.db" --settings "$work/$name.settings.json" "${options[@]}")
+run=("$brawler" --ad-pacing 0 --script "$script" --store "$work/$name.db" --settings "$work/$name.settings.json" "${options[@]}")
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "${run[@]}" >"$name.out" 2>"$name.err"
 rc=$?

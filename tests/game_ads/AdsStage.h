@@ -22,6 +22,7 @@ class AdsStage {
         static const bool registered = (game::registerAdsTypes(), true);
         (void)registered;
         agent().reset();
+        agent().setPacing(engine::mediation::Agent::Pacing::off());  // the queue's exact walk
         engine::setLogStderrEnabled(false);
         engine::clearLogLines();
         world.setStore(&store);

@@ -69,8 +69,17 @@ $seen"
   [ -s "$home/.local/share/brawler/progress.db" ] || fail "no save in the default place ($home/.local/share/brawler)"
 }
 
+# A tool the check needs and the machine lacks is named, not met as a puzzling failure later.
+needs() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+  done
+}
+
 case "$mode" in
 prefix)
+  needs strace
   root="$tmp/root"
   DESTDIR="$root" cmake --install "$build" --prefix /opt/brawler >"$tmp/install.log" ||
     fail "cmake --install failed: $(cat "$tmp/install.log")"
@@ -79,6 +88,7 @@ prefix)
   play "$root/opt/brawler/bin/brawler" "$root/opt/brawler/share/brawler"
   ;;
 package)
+  needs strace dpkg-deb dpkg-shlibdeps lintian
   deb=$("$src/scripts/package.sh" --no-build "$build" "$tmp/package") || fail "scripts/package.sh failed"
   [ -f "$deb" ] || fail "scripts/package.sh made no package ($deb)"
   dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's|^\.||; s|/$||' | grep . >"$tmp/listing"

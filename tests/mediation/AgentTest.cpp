@@ -48,6 +48,7 @@ class AgentTest : public ::testing::Test {
     void SetUp() override {
         engine::setLogStderrEnabled(false);
         agent.reset();
+        agent.setPacing(Agent::Pacing::off());  // pacing has tests of its own
         heard.clear();
         for (RewardedEvent e : kAllEvents) {
             agent.addHandler(e, this, "recorder", [this, e](const EventArgs& args) {
@@ -359,8 +360,14 @@ TEST_F(AgentTest, ResetReturnsToLaunchState) {
     agent.setAutoPlay(true);
     agent.setDestroyBannerFails(true);
     agent.init("key");
+    agent.setPacing(Agent::Pacing{false, 5.f});
+    agent.reachPacingMilestone();
     agent.reset();
     EXPECT_EQ(agent.takeCalls(), "-");
+    // The default pacing, milestone not reached.
+    EXPECT_TRUE(agent.pacing().untilMilestone);
+    EXPECT_EQ(agent.pacing().minSeconds, 90.f);
+    EXPECT_TRUE(agent.interstitialPaced());
     EXPECT_NO_THROW(agent.destroyBanner());
     agent.init("key");
     run(0.5f);
@@ -369,3 +376,84 @@ TEST_F(AgentTest, ResetReturnsToLaunchState) {
 }
 
 }  // namespace
+
+// The pacing of interstitials, played against a clock of whole frames: a loaded interstitial is
+// ready only once the rule lets it through, and a show it holds back leaves nothing on screen and
+// the ad still loaded. Rows: the rule, whether the milestone is reached, and the seconds after one
+// shown at which the next is asked for; the answer expected from isInterstitialReady().
+TEST_F(AgentTest, PacingHoldsInterstitialsBackAsNotReady) {
+    struct Case {
+        const char* name;
+        Agent::Pacing pacing;
+        bool milestone;
+        int frames;  // of 1/60 s, from the last interstitial shown to the ask
+        bool ready;
+    };
+    const Case cases[] = {
+        {"default, before the milestone", Agent::Pacing{}, false, 60, false},
+        {"default, long before the milestone", Agent::Pacing{}, false, 36000, false},
+        {"default, 1 s after the last", Agent::Pacing{}, true, 60, false},
+        {"default, a frame short of 90 s", Agent::Pacing{}, true, 5399, false},
+        {"default, 90 s after the last", Agent::Pacing{}, true, 5400, true},
+        {"30 s interval, at 30 s", Agent::Pacing{true, 30.f}, true, 1800, true},
+        {"30 s interval, at 29 s", Agent::Pacing{true, 30.f}, true, 1740, false},
+        {"no milestone needed, 90 s interval", Agent::Pacing{false, 90.f}, false, 5400, true},
+        {"off", Agent::Pacing::off(), false, 60, true},
+    };
+    constexpr float kFrame = 1.f / 60.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        agent.reset();
+        agent.setPacing(Agent::Pacing::off());
+        agent.init("key");
+        // One shown before the rule applies, so that the interval has a start.
+        agent.loadInterstitial();
+        run(0.5f);
+        agent.showInterstitial();
+        ASSERT_TRUE(agent.covering());
+        agent.update(kFrame);  // headless: closes on the next update
+        ASSERT_FALSE(agent.covering());
+        agent.setPacing(c.pacing);
+        if (c.milestone) agent.reachPacingMilestone();
+        agent.loadInterstitial();
+        for (int k = 1; k < c.frames; ++k) agent.update(kFrame);
+        EXPECT_EQ(agent.isInterstitialReady(), c.ready);
+        EXPECT_EQ(agent.interstitialPaced(), !c.ready);
+        agent.showInterstitial();
+        EXPECT_EQ(agent.covering(), c.ready);
+        if (!c.ready) {
+            // Held back, still loaded: let through the moment the rule allows.
+            agent.reachPacingMilestone();
+            agent.setPacing(Agent::Pacing::off());
+            EXPECT_TRUE(agent.isInterstitialReady());
+        }
+    }
+}
+
+// The milestone opens the first interstitial at once, and the time a paced game spends paused or
+// behind an ad counts: the interval is real time from the last one shown. Rewarded videos never wait.
+TEST_F(AgentTest, PacingCountsRealTimeFromTheLastShownAndNeverHoldsRewardedVideos) {
+    agent.setPacing(Agent::Pacing{});
+    initWithRewarded();
+    agent.loadInterstitial();
+    run(0.5f);
+    EXPECT_FALSE(agent.isInterstitialReady());
+    agent.showRewardedVideo();
+    EXPECT_EQ(agent.overlay().kind, Agent::Overlay::Rewarded) << "a rewarded video is never paced";
+    agent.watch();
+    agent.update(1.f / 60.f);
+    agent.reachPacingMilestone();
+    EXPECT_TRUE(agent.isInterstitialReady());
+    agent.setAutoPlay(true);  // on screen until closed, as on the desktop
+    agent.showInterstitial();
+    ASSERT_EQ(agent.overlay().kind, Agent::Overlay::Interstitial);
+    run(60.f);  // a minute behind the ad
+    agent.closeOverlay();
+    EXPECT_FALSE(agent.covering());
+    agent.loadInterstitial();
+    run(29.f);
+    EXPECT_FALSE(agent.isInterstitialReady());
+    run(1.f);
+    EXPECT_TRUE(agent.isInterstitialReady());
+    EXPECT_TRUE(agent.isRewardedVideoAvailable());
+}

@@ -201,6 +201,8 @@ DriverFacts askTheDriver() {
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &boundRenderbuffer);
     // Names are handed out from 1 upwards; a test renderer makes far fewer than this.
     for (GLuint name = 1; name < 4096; ++name) {
+        // OpenGL ES 3.0 (the browser build) cannot ask a texture its format: no shadow map facts there.
+#ifdef GL_TEXTURE_INTERNAL_FORMAT
         if (glIsTexture(name)) {
             glBindTexture(GL_TEXTURE_2D, name);
             GLint format = 0, width = 0;
@@ -209,6 +211,7 @@ DriverFacts askTheDriver() {
             if (format == GL_DEPTH_COMPONENT24 || format == GL_DEPTH_COMPONENT)
                 facts.shadowMapTexels = std::max(facts.shadowMapTexels, static_cast<int>(width));
         }
+#endif
         if (glIsRenderbuffer(name)) {
             glBindRenderbuffer(GL_RENDERBUFFER, name);
             GLint samples = 0;

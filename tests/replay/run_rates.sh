@@ -23,7 +23,7 @@ results() {
 }
 
 { echo log; cat "$session" "$outcome"; } >original.script
-if ! "$brawler" --headless --script original.script --store "$work/original.db" --settings "$work/settings.json" \
+if ! "$brawler" --headless --ad-pacing 0 --script original.script --store "$work/original.db" --settings "$work/settings.json" \
     --record recorded.script >original.out 2>original.err; then
   echo "the recorded session failed"; tail -n 20 original.err; exit 1
 fi
@@ -33,7 +33,7 @@ results original.out >original.results
 
 status=0
 for hz in 30 60 144; do
-  "$brawler" --display-hz "$hz" --width 320 --height 320 --script replay.script --store "$work/at$hz.db" \
+  "$brawler" --ad-pacing 0 --display-hz "$hz" --width 320 --height 320 --script replay.script --store "$work/at$hz.db" \
     --settings "$work/settings.json" >"at$hz.out" 2>"at$hz.err"
   rc=$?
   if grep -qE "cannot start video|cannot open window|cannot create OpenGL" "at$hz.err"; then

@@ -18,15 +18,15 @@ results() {
 }
 
 { echo log; cat "$session" "$outcome"; } >"$work/original.script"
-if ! "$brawler" --headless --script "$work/original.script" --store "$work/original.db" \
+if ! "$brawler" --headless --ad-pacing 0 --script "$work/original.script" --store "$work/original.db" \
     --settings "$work/settings.json" --record "$work/recorded.script" >"$work/original.out" 2>"$work/original.err"; then
   echo "the recorded session failed"; tail -n 20 "$work/original.err"; exit 1
 fi
 
 { grep -v '^quit$' "$work/recorded.script"; cat "$outcome"; } >"$work/replay.script"
 printf 'store set SavedCoins 999\nstore set SavedLevelsUnlocked 7\nstore set SavedConsentAnswered 0\n' >"$work/other.script"
-"$brawler" --headless --script "$work/other.script" --store "$work/replay.db" --settings "$work/settings.json" >/dev/null 2>&1
-if ! "$brawler" --headless --script "$work/replay.script" --store "$work/replay.db" \
+"$brawler" --headless --ad-pacing 0 --script "$work/other.script" --store "$work/replay.db" --settings "$work/settings.json" >/dev/null 2>&1
+if ! "$brawler" --headless --ad-pacing 0 --script "$work/replay.script" --store "$work/replay.db" \
     --settings "$work/settings.json" >"$work/replay.out" 2>"$work/replay.err"; then
   echo "the replay failed; its failing lines:"
   paste -d'\t' <(grep -v -E '^\s*(#|$)' "$work/replay.script") "$work/replay.out" | grep -P '\terror:' | head
@@ -41,7 +41,7 @@ if ! results "$work/original.out" | grep -q '^progress: '; then
   echo "the session made no progress writes to compare"; status=1
 fi
 # Nothing but the header, inputs and frames.
-if grep -v -E '^(#.*|seed [0-9]+|dt [0-9.e-]+|overlay (autoplay (on|off)|close)|store set Saved[A-Za-z0-9]+ -?[0-9]+|settings shield (hold|toggle)|launch|step [0-9]+|(click|press|release) [A-Za-z0-9/_]+|(joystick|look|lookdrag) [-0-9.e]+ [-0-9.e]+|ads (watch|skip|fail)|quit)$' "$work/recorded.script"; then
+if grep -v -E '^(#.*|seed [0-9]+|dt [0-9.e-]+|overlay (autoplay (on|off)|close)|store set Saved[A-Za-z0-9]+ -?[0-9]+|settings shield (hold|toggle)|launch|step [0-9]+|(click|press|release) [A-Za-z0-9/_]+|(joystick|look|lookdrag) [-0-9.e]+ [-0-9.e]+|ads (watch|skip|fail)|ads pacing (off|[0-9.e]+)|quit)$' "$work/recorded.script"; then
   echo "the recording holds lines that are no input"; status=1
 fi
 [ "$(tail -n 1 "$work/recorded.script")" = quit ] || { echo "the recording does not end with quit"; status=1; }

@@ -1,5 +1,6 @@
 // A save file found truncated, empty, overwritten or read-only: the game says so on stderr, starts
-// and plays all the same.
+// and plays all the same; what a damaged file lost comes back from the copy kept when the earlier
+// session quit.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -75,11 +76,13 @@ TEST_P(DamagedSave, TheGameStartsAndPlays) {
 INSTANTIATE_TEST_SUITE_P(
     Robust, DamagedSave,
     testing::Values(Fault{"Truncated", [](const fs::path& p) { resize(p, fs::file_size(p) / 2); },
-                          "is damaged", 0, false},
-                    Fault{"CutInHeader", [](const fs::path& p) { resize(p, 60); }, "is damaged", 0, false},
+                          "restored from the backup of", 321, false},
+                    Fault{"CutInHeader", [](const fs::path& p) { resize(p, 60); },
+                          "restored from the backup of", 321, false},
                     // SQLite would take it for a new database; a save is never left empty.
-                    Fault{"ZeroLength", [](const fs::path& p) { resize(p, 0); }, "is damaged", 0, false},
-                    Fault{"Garbage", garbage, "is damaged", 0, false},
+                    Fault{"ZeroLength", [](const fs::path& p) { resize(p, 0); },
+                          "restored from the backup of", 321, false},
+                    Fault{"Garbage", garbage, "restored from the backup of", 321, false},
                     // A header that makes the file read-only though its mode allows writing: set
                     // aside, and every entry still reads into the rebuilt file.
                     Fault{"WriteVersionByte",
@@ -88,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                               f.seekp(18);
                               f.put(3);
                           },
-                          "rebuilt from the", 321, false},
+                          "restored from the backup of", 321, false},
                     Fault{"ReadOnly",
                           [](const fs::path& p) {
                               fs::permissions(
@@ -96,5 +99,27 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           "cannot be written", 321, true}),
     [](const testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
+
+TEST(BackupRestore, AGarbledSaveComesBackFromTheCopyKeptAtQuitAndThePlayerIsToldWhat) {
+    const fs::path dir = fs::temp_directory_path() / ("brawler-backup-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string save = (dir / "progress.db").string();
+    {
+        robust::Child earlier({BRAWLER_EXE, "--headless", "--script", "-", "--store", save},
+                              "store set SavedCoins 300\nstore set SavedLevelsUnlocked 4\n");
+        ASSERT_TRUE(earlier.waitFor(30));
+        ASSERT_EQ(earlier.exitStatus(), 0) << earlier.err();
+    }
+    garbage(save);
+    robust::Child game(
+        {BRAWLER_EXE, "--headless", "--script", "-", "--store", save},
+        "expect store get SavedCoins = 300\nexpect store get SavedLevelsUnlocked = 4\nexpect save = saved\n");
+    ASSERT_TRUE(game.waitFor(30)) << "still running";
+    EXPECT_EQ(game.exitStatus(), 0) << game.out() << game.err();
+    EXPECT_NE(game.err().find("restored from the backup of "), std::string::npos) << game.err();
+    EXPECT_NE(game.err().find(": 300 coins, 4 levels"), std::string::npos) << game.err();
+    fs::remove_all(dir);
+}
 
 }  // namespace

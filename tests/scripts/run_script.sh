@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one console script headless against a fresh save file and a fresh settings file (never the
 # player's own) in a folder of its own, so that two runs of the suite at once never share a file;
-# passes when brawler exits 0. A failing run's folder is kept.
+# passes when brawler exits 0. A failing run's folder is kept. Interstitials are unpaced, so a script
+# sees every one the game asks for (a script about pacing switches it on with `ads pacing on`).
 # Usage: run_script.sh BRAWLER SCRIPT WORKDIR   (BRAWLER may be the web build's brawler.js)
 set -u
 brawler="$1"; script="$2"; work="$3"
@@ -12,7 +13,7 @@ out="$run/$name.out"
 game=("$brawler")
 # The web build's game is a node program.
 [[ "$brawler" == *.js ]] && game=(node "$brawler")
-"${game[@]}" --headless --script "$script" --store "$run/$name.db" --settings "$run/$name.settings.json" \
+"${game[@]}" --headless --ad-pacing 0 --script "$script" --store "$run/$name.db" --settings "$run/$name.settings.json" \
   >"$out" 2>"$run/$name.err"
 rc=$?
 if [ $rc -ne 0 ]; then

@@ -145,7 +145,8 @@ int SoakSession::run() {
             << " --script THIS --store FRESH.db\n";
 
     std::string error;
-    if (!game_.start(o_.brawler, {"--headless", "--seed", std::to_string(o_.seed), "--store", store},
+    if (!game_.start(o_.brawler,
+                     {"--headless", "--ad-pacing", "0", "--seed", std::to_string(o_.seed), "--store", store},
                      base_ + ".err", error)) {
         std::fprintf(stderr, "soak %llu: %s\n", static_cast<unsigned long long>(o_.seed), error.c_str());
         return 1;
@@ -193,7 +194,8 @@ int SoakSession::run() {
     }
     std::printf("soak %llu: FAILED: %s\n", static_cast<unsigned long long>(o_.seed), failure.c_str());
     std::printf(
-        "replay: %s --headless --seed %llu --script %s.script --store /tmp/replay.db (a fresh file)\n",
+        "replay: %s --headless --ad-pacing 0 --seed %llu --script %s.script --store /tmp/replay.db (a fresh "
+        "file)\n",
         o_.brawler.c_str(), static_cast<unsigned long long>(o_.seed), base_.c_str());
     std::printf("--- the game's log (last lines of %s.err) ---\n", base_.c_str());
     for (const std::string& l : last) std::printf("%s\n", l.c_str());

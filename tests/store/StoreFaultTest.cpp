@@ -101,6 +101,7 @@ TEST_F(StoreFaultTest, DamageSqliteDoesNotCallCorruptIsFoundSetAsideAndRebuilt) 
         SCOPED_TRACE(c.name);
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
         writeSave();
+        dropBackups();
         c.damage(path_);
         const std::string damaged = readBytes(path_);
         engine::clearLogLines();

@@ -123,6 +123,11 @@ class StoreTest : public testing::Test {
         for (int i = 0; i < entries; ++i) s->setInt("level." + std::to_string(i) + ".best-time", i);
     }
 
+    // The copies a closed store keeps: gone, a damaged save has no backup to come back from.
+    void dropBackups() {
+        for (int k = 1; k <= 3; ++k) fs::remove(path_ + ".backup-" + std::to_string(k));
+    }
+
     // The next write lands in the file left by a rebuild, which then opens healthy and silent.
     void expectNextWriteLands(std::unique_ptr<Store>& s, int coins) {
         s->setInt("coins", coins);

@@ -130,6 +130,7 @@ TEST_F(StoreJudgementTest, SchemaNamesTurnedToBlobsAreDamageAndTheEntriesAreKept
             s->setInt("level", 7);
         }
         // One bit of the record header: a text's serial type is odd, a blob's even.
+        dropBackups();
         execSql(path_, ("PRAGMA writable_schema=ON; UPDATE sqlite_schema SET " + std::string(column) +
                         " = CAST(" + column + " AS BLOB) WHERE tbl_name = 'progress' AND type = 'table'")
                            .c_str());
@@ -152,6 +153,7 @@ TEST_F(StoreJudgementTest, ARowChecksumClearedByHandIsDamage) {
     }
     // The value changed and its checksum cleared, as an older build's write would leave it, but
     // with the file still marked as fully summed: nothing of this build wrote that.
+    dropBackups();
     execSql(path_,
             "DROP TRIGGER progress_unchecked_update; UPDATE progress SET value = 99999, checksum = NULL "
             "WHERE key = 'coins'");
@@ -189,6 +191,7 @@ TEST_F(StoreJudgementTest, AReadOnlyFileWithDamageSqliteReportsAsAnErrorIsToldAn
         fs::remove(path_ + ".lock");
         // A read version SQLite does not know: every statement fails with "file is not a database".
         std::string bytes = readBytes(path_);
+        dropBackups();
         bytes[19] = 3;
         writeBytes(path_, bytes);
         ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
@@ -243,6 +246,7 @@ TEST_F(StoreJudgementTest, AKillAtEveryStepOfARebuildLeavesTheDamagedFileOrTheWh
             bytes[at + 4] ^= 0x01;
             writeBytes(path_, bytes);
         }
+        dropBackups();
         const std::string damaged = readBytes(path_);
         runKilledChild([&] {
             Store::setRebuildHookForTests([step](Step reached) {
@@ -386,6 +390,68 @@ TEST_F(StoreJudgementTest, WritesAreCommittedOffTheGameThreadInOrderAndReadAtOnc
     auto again = Store::open(path_);
     EXPECT_EQ(again->getInt("coins"), 200);
     EXPECT_EQ(again->getInt("level"), 2);
+}
+
+TEST_F(StoreJudgementTest, BackupsKeepTheLastThreeGoodCopiesRotated) {
+    auto coinsIn = [](const std::string& file) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = 'coins'", -1, &q, nullptr);
+        const int v = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        return v;
+    };
+    auto s = Store::open(path_);
+    for (int coins = 100; coins <= 500; coins += 100) {
+        s->setInt("coins", coins);
+        s->keepBackup();  // a won fight
+        ASSERT_TRUE(s->flush());
+    }
+    EXPECT_EQ(coinsIn(path_ + ".backup-1"), 500);
+    EXPECT_EQ(coinsIn(path_ + ".backup-2"), 400);
+    EXPECT_EQ(coinsIn(path_ + ".backup-3"), 300);
+    EXPECT_FALSE(fs::exists(path_ + ".backup-4"));
+    EXPECT_FALSE(fs::exists(path_ + ".backup-new"));
+    s->setInt("coins", 650);
+    s.reset();  // quit
+    EXPECT_EQ(coinsIn(path_ + ".backup-1"), 650);
+    EXPECT_EQ(coinsIn(path_ + ".backup-3"), 400);
+}
+
+TEST_F(StoreJudgementTest, ADamagedSaveIsRestoredFromTheNewestGoodBackupAndSaysWhatCameBack) {
+    Store::setBackupSummary([](const Store::Entries& e) {
+        auto at = [&e](const char* k) { return e.count(k) ? e.at(k) : 0; };
+        return std::to_string(at("coins")) + " coins, " + std::to_string(at("levels")) + " levels";
+    });
+    {
+        auto s = Store::open(path_);
+        s->setInt("coins", 300);
+        s->setInt("levels", 4);
+    }
+    // The newest copy is itself damaged: the one before it comes back.
+    {
+        auto s = Store::open(path_);
+        s->setInt("coins", 999);
+    }
+    std::string newest = readBytes(path_ + ".backup-1");
+    newest.resize(60);
+    writeBytes(path_ + ".backup-1", newest);
+    writeBytes(path_, std::string(5000, 'x'));
+    engine::clearLogLines();
+    auto s = Store::open(path_);
+    const std::string log = engine::takeLogLines();
+    Store::setBackupSummary({});
+    EXPECT_TRUE(s->persistent());
+    EXPECT_EQ(s->getInt("coins"), 300);
+    EXPECT_EQ(s->getInt("levels"), 4);
+    EXPECT_TRUE(s->notice().starts_with("Progress restored from a backup of ")) << s->notice();
+    EXPECT_TRUE(s->notice().ends_with(": 300 coins, 4 levels")) << s->notice();
+    EXPECT_NE(log.find("restored from the backup of"), std::string::npos) << log;
+    EXPECT_EQ(readBytes(path_ + ".backup-1"), newest) << "a backup is read, never changed";
+    EXPECT_EQ(setAsideFiles(dir_, "progress.db").size(), 1u);
+    expectNextWriteLands(s, 310);
 }
 
 }  // namespace

@@ -85,4 +85,80 @@ TEST_F(StoreTest, RandomlyDamagedSavesAreReadRightOrSetAside) {
     EXPECT_GT(setAside, 0);
 }
 
+TEST_F(StoreTest, RandomlyDamagedLogsAreReadRightRestoredOrSetAside) {
+    // Four rounds of every entry: the first closed cleanly (with its backup), the other three one
+    // transaction each, left in the log by a copy that was killed.
+    constexpr int kRounds = 4, kKeys = 12;
+    auto key = [](int k) { return "Saved" + std::to_string(k); };
+    auto value = [](int k, int round) { return 1000 * k + round; };
+    {
+        auto s = Store::open(path_);
+        for (int k = 0; k < kKeys; ++k) s->setInt(key(k), value(k, 0));
+    }
+    runKilledChild([&] {
+        Store* s = Store::open(path_).release();
+        for (int round = 1; round < kRounds; ++round) {
+            for (int k = 0; k < kKeys; ++k) {
+                s->setInt(key(k), value(k, round));
+                s->flush();
+            }
+        }
+    });
+    const std::string db = readBytes(path_), wal = readBytes(path_ + "-wal"),
+                      backup = readBytes(path_ + ".backup-1");
+    ASSERT_GT(wal.size(), 32u + 20 * 4120u);
+    ASSERT_FALSE(backup.empty());
+
+    int exact = 0, restored = 0, setAside = 0, wrong = 0;
+    const int kSeeds = seeds();
+    for (int seed = 0; seed < kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        std::mt19937 rng(static_cast<unsigned>(seed) + 7000u);
+        std::string damaged = wal;
+        for (int k = 0, changes = 1 + seed % 3; k < changes; ++k) {
+            const std::size_t at = rng() % damaged.size();
+            damaged[at] = static_cast<char>(damaged[at] ^ (1 + rng() % 255));
+        }
+        writeBytes(path_, db);
+        writeBytes(path_ + "-wal", damaged);
+        if (seed % 2 == 0) writeBytes(path_ + ".backup-1", backup);
+        engine::clearLogLines();
+
+        auto s = Store::open(path_);
+        const std::string notice = s->notice();
+        const bool fromBackup = notice.starts_with("Progress restored from a backup of ");
+        const bool told = fromBackup || notice.find("damaged") != std::string::npos;
+        const auto aside = setAsideFiles(dir_, "progress.db");
+        if (told) {
+            EXPECT_EQ(aside.size(), 1u);
+            if (!aside.empty()) {
+                EXPECT_EQ(readBytes(aside[0].string() + "-wal"), damaged) << "the log is kept";
+            }
+        } else {
+            EXPECT_TRUE(aside.empty());
+        }
+        for (int k = 0; k < kKeys; ++k) {
+            const int32_t read = s->getInt(key(k));
+            const bool final = read == value(k, kRounds - 1);
+            // Told: an older value written for this entry, or nothing, may come back; never another.
+            const bool written = read == 0 || (read >= value(k, 0) && read <= value(k, kRounds - 1));
+            if ((!told && !final) || !written) {
+                ++wrong;
+                ADD_FAILURE() << key(k) << " reads " << read << (told ? " after " : " in silence; ")
+                              << notice;
+            }
+        }
+        (fromBackup ? restored : told ? setAside : exact)++;
+        s->setInt(key(0), 5);
+        s.reset();
+        EXPECT_EQ(Store::open(path_)->getInt(key(0)), 5);
+    }
+    std::printf("%d damaged logs: %d read exactly as written, %d restored from a backup, %d set aside\n",
+                kSeeds, exact, restored, setAside);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(restored, 0);
+    EXPECT_GT(setAside, 0);
+}
+
 }  // namespace

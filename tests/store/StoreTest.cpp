@@ -134,6 +134,7 @@ TEST_F(StoreTest, DamagedFilesAreSetAsideAndPlayStartsEmpty) {
         SCOPED_TRACE(c.name);
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
         c.damage(*this);
+        dropBackups();
         const std::string original = readBytes(path_);
         engine::clearLogLines();
 
@@ -167,6 +168,7 @@ TEST_F(StoreTest, SaveCutToZeroOrOneByteIsDamageWithANotice) {
         SCOPED_TRACE(size);
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
         Store::open(path_)->setInt("coins", 300);
+        dropBackups();
         fs::resize_file(path_, size);
         engine::clearLogLines();
         auto s = Store::open(path_);

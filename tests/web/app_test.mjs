@@ -324,6 +324,12 @@ async function fullscreenCase(browser, server) {
   await ask('click Canvas/MainMenuPanel/Sidebar/Settings');
   check(await until(async () => await ask('active Canvas/SettingsPanel/Fullscreen') === 'true', 5), 'the settings screen is up');
   check(await ask('settings fullscreen') === 'false', 'the page starts windowed');
+  const shown = {};
+  for (const name of ['MusicUp', 'EffectsDown', 'Fullscreen', 'Consent', 'Graphics', 'Accessibility', 'RebindShield', 'RebindPause', 'ResetControls', 'Hint'])
+    shown[name] = await ask(`active Canvas/SettingsPanel/${name}`) === 'true';
+  check(shown.MusicUp && shown.EffectsDown && shown.Fullscreen && shown.Consent && shown.Graphics && shown.Accessibility &&
+    !shown.RebindShield && !shown.RebindPause && !shown.ResetControls && !shown.Hint,
+    `on a touch screen the settings keep sound, fullscreen, personal ads, graphics and the controls' page, without key rebinding (${JSON.stringify(shown)})`);
   const fullscreen = () => quiet(cdp, '!!document.fullscreenElement');
   check(!(await quiet(cdp, 'navigator.userActivation.isActive')), 'no gesture is pending before the tap');
   await tap(cdp, page, await rect('Canvas/SettingsPanel/Fullscreen'));

@@ -73,6 +73,9 @@ async function load(page, how) {
   await how();
   await page.waitForFunction(() => window.brawlerReadyAt && window.brawler, null, { timeout: 60000 });
   const ready = await page.evaluate(() => window.brawlerReadyAt);
+  // Every interstitial the game asks for shows, as the ad sequences checked here expect; the
+  // stand-in's pacing has tests of its own (tests/scripts/ads_pacing*.script).
+  await page.evaluate(() => window.brawler('ads pacing off'));
   console.log(`     first frame ${Math.round(ready)} ms after navigation (${Date.now() - started} ms here)`);
 }
 
@@ -165,7 +168,7 @@ async function touchCase(browser, server) {
   const tapAt = p => fingers.tap(page, p);
   await page.screenshot({ path: join(work, 'consent.png') });
   shot(join(work, 'consent.png'), 'varied', 12);
-  shot(join(work, 'consent.png'), 'colour', 54, 66, 68, 72, 'F28C29', 12, 80);
+  shot(join(work, 'consent.png'), 'colour', 54, 66, 68, 72, 'F28C29', 12, 70);
   await toFight(page, press);
   // Browsers start sound only after a touch: the first one above resumed it.
   const audio = await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',

@@ -260,11 +260,12 @@ void addFeature(const Feature& f, const BodyShape& body, const Bones& bones, int
         }
 }
 
-// The body cut into the trunk (hips, spine and head) and one piece per arm and per leg, each with only
-// its own parts.
+// The body cut into the trunk (hips and spine), the head, and one piece per arm and per leg, each with
+// only its own parts, in that order.
 std::vector<BodyShape> pieces(const BodyShape& body, float limbInflate) {
     using L = Limb;
-    const std::array<std::array<Limb, 3>, 5> groups{{{L::Hips, L::Spine, L::Head},
+    const std::array<std::array<Limb, 3>, 6> groups{{{L::Hips, L::Spine, L::Hips},
+                                                     {L::Head, L::Head, L::Head},
                                                      {L::UpperArmL, L::LowerArmL, L::UpperArmL},
                                                      {L::UpperArmR, L::LowerArmR, L::UpperArmR},
                                                      {L::UpperLegL, L::LowerLegL, L::UpperLegL},
@@ -277,9 +278,10 @@ std::vector<BodyShape> pieces(const BodyShape& body, float limbInflate) {
         for (const Part& part : body.parts)
             if (std::find(limbs.begin(), limbs.end(), part.limb) != limbs.end()) {
                 piece.parts.push_back(part);
-                if (!out.empty()) piece.parts.back().inflate = limbInflate;
+                // The limbs, and the hair's thin tufts and tails.
+                if (out.size() > 1 || part.group == Hair) piece.parts.back().inflate = limbInflate;
             }
-        if (!piece.parts.empty()) out.push_back(std::move(piece));
+        out.push_back(std::move(piece));  // even when empty: the order says which grid each takes
     }
     return out;
 }
@@ -292,7 +294,11 @@ MeshLod meshBody(const BodyShape& body, const LodSettings& settings) {
     if (settings.limbCellSize > 0.f) {
         const std::vector<BodyShape> cut = pieces(body, settings.limbInflate);
         for (std::size_t i = 0; i < cut.size(); ++i)
-            surfaceNet(cut[i], bones, i == 0 ? settings.cellSize : settings.limbCellSize, out);
+            surfaceNet(cut[i], bones,
+                       i == 0   ? settings.cellSize
+                       : i == 1 ? settings.headCellSize
+                                : settings.limbCellSize,
+                       out);
     } else {
         surfaceNet(body, bones, settings.cellSize, out);
     }

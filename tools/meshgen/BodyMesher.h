@@ -22,19 +22,23 @@ struct MeshLod {
 struct LodSettings {
     float cellSize = 0.03f;    // grid spacing in model units
     int featureSegments = 10;  // around each face feature; 0 leaves the features out
-    // Above 0, each arm and leg is meshed on its own, on a grid of this spacing, and the trunk with
-    // the head on `cellSize`. A coarse grid bridges the narrow gap between a hanging arm and the
-    // chest, or between the thighs; the bridge's vertices then belong to the wrong bone, and the
-    // limb folds into the body when it moves. Separate surfaces cannot bridge.
+    // Above 0, the head and each arm and leg are meshed on their own, each limb on a grid of this
+    // spacing and the head on `headCellSize`, and the trunk on `cellSize`. A coarse grid bridges the
+    // narrow gap between a hanging arm and the chest, or between the thighs; the bridge's vertices
+    // then belong to the wrong bone, and the limb folds into the body when it moves. Separate
+    // surfaces cannot bridge. The head, small on screen but what a player looks at, keeps its hair
+    // and face on a finer grid.
     float limbCellSize = 0.f;
-    // How much thicker the separately meshed pieces are made, so that a slim forearm or a ponytail,
-    // narrower than two cells, still has a surface.
+    // How much thicker the limbs and the hair are made on these grids, so that a slim forearm or a
+    // ponytail, narrower than two cells, still has a surface.
     float limbInflate = 0.f;
+    float headCellSize = 0.f;
 };
 
 // The levels every fighter gets, finest first: the close-up one for the menu and the player's own
 // fighter, a coarser one for a fighter small on screen.
-inline constexpr std::array<LodSettings, 2> kMeshLevels{{{0.052f, 10, 0.f, 0.f}, {0.09f, 6, 0.085f, 0.012f}}};
+inline constexpr std::array<LodSettings, 2> kMeshLevels{
+    {{0.052f, 10, 0.f, 0.f, 0.f}, {0.1f, 6, 0.085f, 0.012f, 0.065f}}};
 
 MeshLod meshBody(const BodyShape& body, const LodSettings& settings);
 

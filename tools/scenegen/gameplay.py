@@ -967,6 +967,7 @@ def loading(titles):
         c.update(rect(amin, amax, omin, omax))
         return obj(name, [c], layer=5)
 
+    L, R = 0.33, 0.97  # the part of the screen beside the rival
     preview = {"type": "LoadingPreview", "titles": titles, "rivals": [r[0] for r in RIVALS],
                "rivalMeshes": [r[1] for r in RIVALS], "rivalTips": [r[2] for r in RIVALS], "tips": FIGHT_TIPS,
                "levelLabel": "Canvas/Level", "rivalLabel": "Canvas/Rival", "tipLabel": "Canvas/Tip",
@@ -977,19 +978,20 @@ def loading(titles):
                 obj("Main Camera", [{"type": "Camera"}], position=[0, 1.6, -6]),
                 # The sky is the screen's background.
                 obj("Light", [{"type": "Light", "sky": [0.06, 0.07, 0.125]}], rotation=[50, -30, 0]),
-                # The rival stands at the left, turned a little towards the middle of the screen.
-                stage_fighter("Rival", ENEMY_MESH, [-2.9, 0.2, -2.2], rotation=[0, 160, 0]),
+                # The rival stands in the left third, turned a little towards the middle, in a 16:9
+                # window as in a 4:3 one; the names and the bar fill the rest, the tip runs below all.
+                stage_fighter("Rival", ENEMY_MESH, [-2.1, 0.45, -2.2], rotation=[0, 160, 0]),
                 obj("Canvas", [{"type": "Canvas"}], [
                     label("Title", "BRAWLER", [0, 0], [1, 0], [0, 24], [0, 96], 64, [0.95, 0.55, 0.16]),
-                    label("Level", "", [0, 0.5], [1, 0.5], [0, -210], [0, -166], 34),
-                    label("Rival", "", [0, 0.5], [1, 0.5], [0, -160], [0, -96], 56, [1, 0.4, 0.3]),
-                    label("ProgressText", "Getting ready...", [0, 0.5], [1, 0.5], [0, 20], [0, 64], 30),
+                    label("Level", "", [L, 0.5], [R, 0.5], [0, -210], [0, -166], 34),
+                    label("Rival", "", [L, 0.5], [R, 0.5], [0, -160], [0, -96], 56, [1, 0.4, 0.3]),
+                    label("ProgressText", "Getting ready...", [L, 0.5], [R, 0.5], [0, 20], [0, 64], 30),
                     obj("ProgressBack", [dict({"type": "Image", "color": NAVY, "rounding": 12},
-                                              **rect([0.5, 0.5], [0.5, 0.5], [-420, 80], [420, 116]))], [
+                                              **rect([L, 0.5], [R, 0.5], [0, 80], [0, 116]))], [
                         obj("ProgressFill", [{"type": "Image", "color": ORANGE, "rounding": 9, "fillAmount": 0,
                                               "fillHorizontal": True, "offsetMin": [5, 5, 0],
                                               "offsetMax": [-5, -5, 0]}], layer=5)], layer=5),
-                    label("Countdown", "", [0, 0.5], [1, 0.5], [0, 132], [0, 168], 24, [0.78, 0.8, 0.88]),
+                    label("Countdown", "", [L, 0.5], [R, 0.5], [0, 132], [0, 168], 24, [0.78, 0.8, 0.88]),
                     label("Tip", "", [0, 1], [1, 1], [0, -96], [0, -50], 26, [0.8, 0.83, 0.92]),
                 ]),
                 obj("Loader", [{"type": "LoadingScript"},
@@ -1017,11 +1019,21 @@ def menu_captions(titles):
         button_obj = find(panel["children"], "Level%d" % k)
         button_obj["components"][0]["fontSize"] = 40
         kids = [c for c in button_obj.get("children", []) if c["name"] not in ("Arena", "Rival")]
-        arena_line = text("Arena", title, rect([0, 0], [1, 0], [2, 5], [-2, 25]), size=16, color=[0.93, 0.93, 0.96])
-        rival_line = text("Rival", "vs " + RIVALS[k][0], rect([0, 0], [1, 0], [2, 25], [-2, 47]), size=18,
+        # In the top strip (0 to 44), which the lock's cover and its LOCKED fill while the level is
+        # locked; the number has its own place under it, so none of them lies over another.
+        arena_line = text("Arena", title, rect([0, 0], [1, 0], [2, 4], [-2, 22]), size=16, color=[0.93, 0.93, 0.96])
+        rival_line = text("Rival", "vs " + RIVALS[k][0], rect([0, 0], [1, 0], [2, 22], [-2, 42]), size=18,
                           color=[1, 1, 1])
-        # Before the lock's cover, which is drawn over them while the level is locked.
+        # Before the lock's cover, which is drawn over them while the level is locked; under the
+        # cover's LOCKED along the top, a strip of the cover's own colour hides them, so the two
+        # never show through each other.
         button_obj["children"] = [arena_line, rival_line] + kids
+        lock = next((c for c in kids if c["name"] == "Lock"), None)
+        if lock:
+            cover = lock["components"][0]
+            strip = obj("Strip", [dict({"type": "Image", "color": cover["color"], "alpha": 1.0, "rounding": 12,
+                                        "blocksPointer": False}, **rect([0, 0], [1, 0], [0, 0], [0, 50]))])
+            lock["children"] = [strip] + [c for c in lock.get("children", []) if c["name"] != "Strip"]
     return json.dumps(menu, indent=2) + "\n"
 
 
