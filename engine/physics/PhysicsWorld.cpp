@@ -105,6 +105,16 @@ int boxRoundOverlap(const btCollisionObject* a, const btCollisionObject* b) {
                : 0;
 }
 
+// The library's pools of contact manifolds and pair algorithms, made and touched in full up front:
+// its default of 4,096 of each is 5 MB resident for a scene whose busiest moment (sixteen fighters
+// crowding one another) holds a few hundred. Beyond a pool the library allocates as usual.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 // The solver's work arrays start at the size of a busy scene, so a new high in contacts does not
 // make the library grow them in the middle of one.
 struct Solver : btSequentialImpulseConstraintSolver {
@@ -196,7 +206,7 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     Solver solver;

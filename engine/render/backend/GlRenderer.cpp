@@ -113,7 +113,8 @@ class GlRenderer final : public Renderer {
     void keepNextFrame() override { keepNext_ = true; }
 
   private:
-    bool createTargets(int width, int height);
+    // `full`: the targets at the window's size, else a texel each.
+    bool createTargets(int width, int height, bool full);
     void destroyTargets();
     void sizeShadowMap(int size);
     void createPrimitive(Primitive primitive, int detail);
@@ -162,6 +163,11 @@ class GlRenderer final : public Renderer {
     // straight into the window.
     RenderQuality active_;
     bool direct_ = false, keepNext_ = false;
+    // Whether the scene and resolve targets have the window's size. A frame without multisampling
+    // that is not kept for a screenshot goes straight into the window, and the targets then hold a
+    // single texel: at 1280x720 that is 11 MB of colour and depth nobody draws into.
+    bool targetsFull_ = false;
+    bool wantsTargets() const { return active_.samples > 0 || keepNext_; }
     std::string device_;
 };
 
@@ -236,7 +242,10 @@ bool GlRenderer::init() {
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowMap_);
-    sizeShadowMap(active_.shadowMapSize);  // leaves the map bound for its parameters
+    // The map and the targets get their sizes on the first frame, from the quality that frame is
+    // drawn at: made here at the default quality's, a window that then draws at the low preset
+    // would have held 45 MB of map and multisampled targets for nothing, all in its peak memory.
+    sizeShadowMap(kUnusedShadowMapTexels);  // leaves the map bound for its parameters
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -256,7 +265,7 @@ bool GlRenderer::init() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     const Vec2 drawable = window_.drawableSize();
-    if (!createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y))) return false;
+    if (!createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y), false)) return false;
 
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();
@@ -274,10 +283,12 @@ bool GlRenderer::init() {
     return true;
 }
 
-bool GlRenderer::createTargets(int width, int height) {
+bool GlRenderer::createTargets(int width, int height, bool full) {
     destroyTargets();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    targetsFull_ = full;
+    const int targetWidth = targetsFull_ ? width_ : 1, targetHeight = targetsFull_ ? height_ : 1;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     for (samples_ = std::min(active_.samples, static_cast<int>(maxSamples));; samples_ = 0) {
@@ -286,10 +297,11 @@ bool GlRenderer::createTargets(int width, int height) {
         glGenRenderbuffers(1, &sceneDepth_);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, targetWidth, targetHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, targetWidth,
+                                         targetHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
         if (samples_ == 0) {
@@ -303,7 +315,7 @@ bool GlRenderer::createTargets(int width, int height) {
     glGenRenderbuffers(1, &resolvedColor_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth, targetHeight);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor_);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!ok) logError("render", "resolve framebuffer incomplete");
@@ -373,8 +385,9 @@ void GlRenderer::beginFrame() {
     const Vec2 drawable = window_.drawableSize();
     const bool samplesChanged = quality_.samples != active_.samples;
     active_ = quality_;
-    if (samplesChanged || static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
-        createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    if (samplesChanged || wantsTargets() != targetsFull_ || static_cast<int>(drawable.x) != width_ ||
+        static_cast<int>(drawable.y) != height_) {
+        createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y), wantsTargets());
     }
     // Without a shadow pass the map is never drawn or read: kept at its smallest, it gives back
     // the memory of millions of texels at the preset that needs it most.
@@ -393,6 +406,10 @@ void GlRenderer::beginFrame() {
         ImVec2(static_cast<float>(width_) / io.DisplaySize.x, static_cast<float>(height_) / io.DisplaySize.y);
     io.DeltaTime = 1.f / 60.f;
     ImGui_ImplOpenGL3_NewFrame();
+    // The font atlas is in a texture now (the backend makes it on its first frame): its pixels on
+    // the heap, alpha and the RGBA copy made for the upload, are 5 MB nothing reads again.
+    if (io.Fonts->TexPixelsAlpha8 != nullptr || io.Fonts->TexPixelsRGBA32 != nullptr)
+        io.Fonts->ClearTexData();
     ImGui::NewFrame();
     painter_.setTarget(ImGui::GetForegroundDrawList(), &fonts_);
     inFrame_ = true;
