@@ -225,6 +225,19 @@ else
   missing "drawn fight frame (needs render_bench and xvfb-run)"
 fi
 
+# The window's peak resident set at the low preset, 1280x720, after half a minute of the bot fight
+# (the game's own `mem`), on a virtual display of its own.
+if command -v xvfb-run >/dev/null; then
+  printf '{"graphics": "low"}\n' >"$work/window-settings.json"
+  windowPeak=$(printf '%s\n' "store set SavedConsentAnswered 1" "store set SavedDialogAnswered 2" "load Gameplay" \
+    "step 30" "set @EnemyAi HealthScript.HitPoints 1000000" "set Fighters/Fighter0 HealthScript.HitPoints 1000000" \
+    "bot on" "step 1800" "mem" |
+    xvfb-run -a -s "-screen 0 1280x720x24" "$build/brawler" --script - --store "$work/window.db" \
+      --settings "$work/window-settings.json" 2>/dev/null | tail -n 1) || true
+  case "$windowPeak" in *[!0-9.]* | "") windowPeak="" ;; esac
+  row "peak memory in the window, low preset, 1280x720" "$windowPeak" MB 128
+fi
+
 row "frame loop, 1000 objects x 3, median" "$(figure median real_time us "$bench/frame_bench")" us -
 row "allocations per frame-loop frame (worst run)" "$(figure max allocs_per_frame "" "$bench/frame_bench")" "" 0
 

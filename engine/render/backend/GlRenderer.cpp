@@ -274,6 +274,9 @@ bool GlRenderer::init() {
     // The UI is the game's own; no settings files, and imgui never takes input.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The atlas as tall as its glyphs need rather than the next power of two: the texture and its
+    // upload copy are a third smaller.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     ImGuiPainter::addFonts(*io.Fonts, fonts_);
     imguiBackend_ = ImGui_ImplOpenGL3_Init(BRAWLER_GLES ? "#version 300 es" : "#version 330 core");
     if (!imguiBackend_) {
