@@ -90,6 +90,10 @@ struct PrimitiveBuffers {
 };
 
 // Grows a stream buffer only when the frame needs more room than any frame before.
+// Room for every particle of a busy fight from the start (a few bursts of two dozen at once, each
+// living under half a second): a new high of live particles must not grow the list mid-fight.
+constexpr std::size_t kExpectedParticles = 1024;
+
 void ensureCapacity(GLuint buffer, std::size_t& capacity, std::size_t needed, std::size_t elementSize) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (needed <= capacity) return;
@@ -240,6 +244,8 @@ bool GlRenderer::init() {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
+    particles_.reserve(kExpectedParticles);
+    ensureCapacity(particleInstances_, particleCapacity_, kExpectedParticles, sizeof(ParticleInstance));
 
     glGenTextures(1, &shadowMap_);
     // The map and the targets get their sizes on the first frame, from the quality that frame is
