@@ -1,6 +1,5 @@
 // Registers the physics components with the component registry, so scene files can name them:
-// Collider (the base), BoxCollider, CapsuleCollider, SphereCollider, Rigidbody
-// and LayerCollisions.
+// Collider (the base), BoxCollider, CapsuleCollider, SphereCollider and Rigidbody.
 #pragma once
 
 namespace engine::physics {
