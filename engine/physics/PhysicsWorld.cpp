@@ -170,6 +170,9 @@ struct PhysicsWorld::Impl {
             setNearCallback(&Dispatcher::nearCallback);
             manifolds.reserve(8);
             overlaps.reserve(kExpectedBodies);
+            // The library's list of live contact manifolds grows by doubling at each new high; a
+            // crowd of fighters reaches dozens of them.
+            m_manifoldsPtr.reserve(int(4 * kExpectedBodies));
         }
         static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                  const btDispatcherInfo& info) {
