@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/Math.h"
 
@@ -26,7 +27,10 @@ inline float segmentBoxDistanceSquared(Vec3 a, Vec3 b, Vec3 half) {
             if (t > 0.f && t < 1.f) cuts[n++] = t;
         }
     }
-    std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(n));
+    // At most eight values: an insertion sort by hand (GCC 12 also warns falsely about the bounds
+    // of std::sort's own insertion pass over so small an array).
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
     float best = 3.4e38f;
     for (std::size_t k = 0; k + 1 < n; ++k) {
         const float t0 = cuts[k], t1 = cuts[k + 1];
