@@ -415,6 +415,20 @@ std::string walProblem(const std::string& wal) {
         const bool first = bytes.compare(at + 8, 4, salts, 0, 4) == 0;
         const bool second = bytes.compare(at + 12, 4, salts, 4, 4) == 0;
         if (first || second) return "frame " + std::to_string(failing) + " of the write-ahead log is damaged";
+        // Both salts differ. The salts are outside a frame's checksum, which runs on from this
+        // round's header and frames: a frame whose checksum follows on from them was written in
+        // this round and only its salts are damaged (an older round's frame follows on from its
+        // own header, whose salts differ: a match by chance is one in 2^64).
+        uint32_t f0 = s0, f1 = s1;
+        walChecksum(bytes, at, 8, big, f0, f1);
+        walChecksum(bytes, at + kWalFrameHeader, page, big, f0, f1);
+        if (f0 == bigEndian32(bytes, at + 16) && f1 == bigEndian32(bytes, at + 20))
+            return "frame " + std::to_string(failing) + " of the write-ahead log is damaged (its salts)";
+        // Each reset of the log counts the checkpoint sequence and the first salt up by one, so an
+        // older round's first salt is behind this one's by 1 to the sequence.
+        const uint32_t behind = bigEndian32(bytes, 16) - bigEndian32(bytes, at + 8);
+        if (behind == 0 || behind > bigEndian32(bytes, 12))
+            return "frame " + std::to_string(failing) + " of the write-ahead log is damaged (its salts)";
     }
     for (at += frame, ++index; at + frame <= bytes.size(); at += frame, ++index) {
         if (bytes.compare(at + 8, 8, salts) == 0)
