@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "app/DesktopInput.h"
@@ -320,21 +321,21 @@ void DesktopFrontEnd::waitForSave() {
     quitWait_ = std::make_unique<QuitWait>(game_->store());
     if (!quitWait_->waiting()) return;
     engine::logf(engine::LogLevel::Warning, kModule, "quitting: %s", quitWait_->text().c_str());
-    // The window keeps answering (a second close changes nothing) and is drawn a few times a second.
-    while (quitWait_->waiting()) {
-        pump();
-        draw(false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // The window keeps answering (its events go nowhere: the game has ended) and is drawn a few
+    // times a second.
+    auto showWhile = [this](const std::function<bool()>& more) {
+        while (more()) {
+            window_->pollEvents(events_);
+            draw(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    };
+    showWhile([this] { return quitWait_->waiting(); });
     const std::string lost = quitWait_->text();
     if (lost.empty()) return;
     engine::logf(engine::LogLevel::Error, kModule, "%s", lost.c_str());
     const auto until = Clock::now() + std::chrono::seconds(3);
-    while (Clock::now() < until) {
-        pump();
-        draw(false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    showWhile([&until] { return Clock::now() < until; });
 }
 
 int DesktopFrontEnd::runScript() {
