@@ -1101,7 +1101,7 @@ Store::~Store() {
                  std::max(0.0, std::chrono::duration<double>(left).count()), w.waiting(), path_.c_str());
             finished = w.idle.wait_until(lk, w.closeBy, [&w] { return w.done; });
         }
-        const std::size_t left = w.waiting();
+        std::size_t left = w.waiting();
         lk.unlock();
         if (!finished) {
             // A disk that never answers: the writer and its connection are left to it, and the
@@ -1112,6 +1112,13 @@ Store::~Store() {
         } else {
             w.thread.join();
             takeNews();
+            // Written after the writer had ended (the game went on between its quit and its end):
+            // one try here, unless the writer's last one failed.
+            if (left > 0 && persistent_ && !failing_ && !w.lockLost) {
+                pending_.swap(w.queued);
+                writePending(kBusyTimeoutMs);
+                left = pending_.size();
+            }
         }
         if (left > 0 && persistent_)
             logf(LogLevel::Error, "store", "%zu entries written this session never reached %s and are lost",

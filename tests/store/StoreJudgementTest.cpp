@@ -503,8 +503,11 @@ TEST_F(StoreJudgementTest, QuitStartsTheLastWritesWithoutWaitingAndCountsTheirBo
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(s->closeSecondsLeft(), 0.0) << "done once the lock is let go";
     EXPECT_EQ(s->unsaved(), 0u);
+    s->setInt("level", 9);  // the game ends after its quit's wait, and may write on the way
     s.reset();
-    EXPECT_EQ(Store::open(path_)->getInt("coins"), 300);
+    auto again = Store::open(path_);
+    EXPECT_EQ(again->getInt("coins"), 300);
+    EXPECT_EQ(again->getInt("level"), 9) << "a write after the writer ended is lost";
 }
 
 TEST_F(StoreJudgementTest, BackupsKeepTheLastThreeGoodCopiesRotated) {
