@@ -19,6 +19,7 @@ Animator::Animator(std::shared_ptr<const AnimController> controller) : controlle
     if (controller_ && controller_->states.empty()) controller_.reset();
     if (controller_) {
         values_.resize(controller_->parameters.size());
+        stateWeights_.assign(controller_->states.size(), 1.0f);
         // Per state, the transitions that may leave it (its own and the "any" ones), in file order:
         // each frame looks at those alone.
         leaving_.resize(controller_->states.size());
@@ -100,6 +101,18 @@ bool Animator::getBool(std::string_view name) const {
     return getBool(parameterIndex(name));
 }
 
+bool Animator::setStateWeight(std::string_view name, float scale) {
+    const int index = controller_ ? controller_->stateIndex(name) : -1;
+    if (index < 0 || !(scale >= 0.0f)) {
+        logf(LogLevel::Warning, "anim", "setStateWeight: %s '%.*s' (%g)",
+             index < 0 ? "unknown state" : "bad weight for", static_cast<int>(name.size()), name.data(),
+             static_cast<double>(scale));
+        return false;
+    }
+    stateWeights_[index] = scale;
+    return true;
+}
+
 std::string_view Animator::currentState() const {
     return controller_ ? std::string_view(state().name) : std::string_view();
 }
@@ -156,7 +169,7 @@ bool Animator::fireReadyTransitions(EventSink& sink, int& budget) {
             const Transition& t = controller_->transitions[k];
             if (!ready(t)) continue;
             if (t.weight > 0.0f) {
-                weights += t.weight;
+                weights += weightOf(t);
                 continue;
             }
             if (weights == 0.0f) next = &t;
@@ -183,10 +196,11 @@ const Transition* Animator::pickWeighted(float total) {
     const Transition* last = nullptr;
     for (int k : leaving_[state_]) {
         const Transition& t = controller_->transitions[k];
-        if (t.weight <= 0.0f || !ready(t)) continue;
+        const float w = t.weight > 0.0f ? weightOf(t) : 0.0f;
+        if (w <= 0.0f || !ready(t)) continue;
         last = &t;
-        if (roll < t.weight) return &t;
-        roll -= t.weight;
+        if (roll < w) return &t;
+        roll -= w;
     }
     return last;
 }

@@ -13,7 +13,8 @@
 //   when the state is entered (and at every loop restart). An event marked evenIfCut that the pass
 //   has not reached fires when the state is left early.
 // - Weighted transitions ready at once form a choice: one is picked by weight from the animator's
-//   own random stream (seeded with setSeed; the same seed gives the same picks).
+//   own random stream (seeded with setSeed; the same seed gives the same picks). Each state's
+//   share of a choice can be scaled per animator (setStateWeight): one controller, many styles.
 // Nothing here allocates after construction.
 #pragma once
 
@@ -70,9 +71,18 @@ class Animator {
         random_ = z ? z : 0x9E3779B97F4A7C15ull;
     }
 
+    // Scales the weight of every weighted transition into `state` (1 by default; 0 leaves it out of
+    // every choice). Kept through reset(): it is how this animator plays, not a parameter. Returns
+    // false, logging it, for an unknown state or a negative scale.
+    bool setStateWeight(std::string_view state, float scale);
+    float stateWeight(int index) const {
+        return index >= 0 && index < static_cast<int>(stateWeights_.size()) ? stateWeights_[index] : 1.0f;
+    }
+
     const Pose& pose() const { return pose_; }
 
   private:
+    float weightOf(const Transition& t) const { return t.weight * stateWeights_[t.to]; }
     const AnimState& state() const { return controller_->states[state_]; }
     const AnimClip& clip() const { return controller_->clips[state().clip]; }
     Pose sampleCurrent() const;
@@ -93,6 +103,7 @@ class Animator {
 
     std::shared_ptr<const AnimController> controller_;
     std::vector<std::uint8_t> values_;       // one per parameter, sized once
+    std::vector<float> stateWeights_;        // one per state, sized once
     std::vector<std::vector<int>> leaving_;  // per state, indexes of the transitions that may leave it
     int state_ = 0;
     double stateTime_ = 0.0;  // clip seconds since entering the state, not wrapped

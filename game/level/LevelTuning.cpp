@@ -29,6 +29,10 @@ void LevelTuning::onLoaded() {
         if (auto* anim = enemy->getComponent<engine::anim::AnimatorComponent>()) {
             anim->speed = enemyTempo;
             anim->setBool(names::kCombosBool, enemyCombos);
+            anim->setStateWeight(names::kEnemyJabState, enemyJabWeight);
+            anim->setStateWeight(names::kEnemyHookState, enemyHookWeight);
+            anim->setStateWeight(names::kEnemyKickState, enemyKickWeight);
+            anim->setStateWeight(names::kEnemyComboState, enemyComboWeight);
         }
     }
     if (!rivalMesh.empty())
@@ -53,6 +57,10 @@ void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
     t.field("enemyAttackDistance", &LevelTuning::enemyAttackDistance);
     t.field("enemyTempo", &LevelTuning::enemyTempo);
     t.field("enemyCombos", &LevelTuning::enemyCombos);
+    t.field("enemyJabWeight", &LevelTuning::enemyJabWeight);
+    t.field("enemyHookWeight", &LevelTuning::enemyHookWeight);
+    t.field("enemyKickWeight", &LevelTuning::enemyKickWeight);
+    t.field("enemyComboWeight", &LevelTuning::enemyComboWeight);
     t.field("rival", &LevelTuning::rival);
     t.field("rivalMesh", &LevelTuning::rivalMesh);
     t.field("rivalModels", &LevelTuning::rivalModels);
