@@ -39,6 +39,8 @@ void LevelTuning::onLoaded() {
         for (const auto& ref : rivalModels)
             if (engine::GameObject* o = ref.get())
                 if (auto* model = o->getComponent<engine::render::SkinnedModel>()) model->mesh = rivalMesh;
+    // The bar over the fight is the rival's, by name.
+    if (auto* label = RivalLabel.get(); label && !rival.empty()) label->text = rival;
     if (auto* label = Label.get())
         label->text =
             levelCaption(level, title, rival) + "   Difficulty " + std::to_string(difficulty) + "/10";
@@ -47,6 +49,7 @@ void LevelTuning::onLoaded() {
 void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
     t.field("Enemy", &LevelTuning::Enemy);
     t.field("Label", &LevelTuning::Label);
+    t.field("RivalLabel", &LevelTuning::RivalLabel);
     t.field("level", &LevelTuning::level);
     t.field("title", &LevelTuning::title);
     t.field("difficulty", &LevelTuning::difficulty);

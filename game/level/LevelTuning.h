@@ -19,8 +19,9 @@ namespace game {
 class LevelTuning : public engine::Component {
   public:
     engine::Ref<engine::GameObject> Enemy;
-    engine::Ref<engine::ui::Text> Label;  // the fight screen's level line
-    std::int32_t level = 0;               // shown from 1
+    engine::Ref<engine::ui::Text> Label;       // the fight screen's level line
+    engine::Ref<engine::ui::Text> RivalLabel;  // the caption over the enemy's health bar
+    std::int32_t level = 0;                    // shown from 1
     std::string title;
     std::int32_t difficulty = 1;  // 1 to 10
     float enemySpeed = 2.f;

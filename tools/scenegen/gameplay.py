@@ -559,7 +559,8 @@ def arena(index):
                    "title": title}, **level_tuning(index))
     # Who the enemy is in this level: its name on the fight screen and its body, on the enemy and on
     # the stand-in that lies where it fell.
-    tuning.update(rival=rival, rivalMesh=rival_mesh, rivalModels=["Enemy", "FallenEnemy"])
+    tuning.update(rival=rival, rivalMesh=rival_mesh, rivalModels=["Enemy", "FallenEnemy"],
+                  RivalLabel="Canvas/HUD/EnemyHealth/Panel/Label")
     level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}, tuning], children,
                 active=False)
     return level, layout, title
