@@ -93,8 +93,8 @@ CONTROLLER_WEIGHTS = {"jab": 3, "hook": 3, "kick": 2, "combo": 2}
 # faster it winds up (tempo), how much further it strikes from (reach) and keeps (keep), how much
 # harder it hits (damage), how much more it takes (hitPoints) and how much faster it walks (speed).
 RIVAL_STYLES = [
-    {"strikes": {"jab": 0.5, "hook": 2, "kick": 0.5}, "tempo": -0.04},
-    {"strikes": {"jab": 0.5, "hook": 1, "kick": 2}, "tempo": -0.02, "damage": 4, "hitPoints": -20},
+    {"strikes": {"jab": 1, "hook": 2, "kick": 0.5}, "tempo": -0.1, "damage": -2},
+    {"strikes": {"jab": 0.5, "hook": 1, "kick": 2}, "tempo": -0.02, "damage": 4},
     {"strikes": {"jab": 2, "hook": 1, "kick": 0.25}, "tempo": 0.04, "damage": -3},
     {"strikes": {"jab": 1.5, "hook": 1.5, "kick": 0.25}, "keep": -0.15, "speed": 0.4},
     {"strikes": {"jab": 1, "hook": 0.25, "kick": 2}, "reach": 0.15, "keep": 0.15},
