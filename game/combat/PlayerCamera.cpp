@@ -137,9 +137,13 @@ void PlayerCamera::frame(engine::Vec3 from, bool looking, float dt) {
     const float aside =
         std::min(framingAngle, glm::degrees(std::asin(std::min(1.f, framingSpread / glm::length(line)))));
     // x itself is never wrapped: the offsets are taken the short way round.
-    const float side = std::remainder(x - lineYaw, 360.f) <= 0.f ? 1.f : -1.f;
-    shoulder_ = DampTowards(shoulder_, side, shoulderVelocity_, framingTime, dt);
-    const float off = std::remainder(x - (lineYaw - side * aside), 360.f);
+    // The side changes only once the look has carried the view well across the line, so that a
+    // fighter standing on it does not make the camera hop from shoulder to shoulder.
+    const float across = std::remainder(x - lineYaw, 360.f);
+    if (across > aside * 0.5f) side_ = -1.f;
+    if (across < -aside * 0.5f) side_ = 1.f;
+    shoulder_ = DampTowards(shoulder_, side_, shoulderVelocity_, framingTime, dt);
+    const float off = std::remainder(x - (lineYaw - side_ * aside), 360.f);
     restingFor_ = looking ? 0.f : restingFor_ + dt;
     if (looking || restingFor_ < framingDelay) {
         framingVelocity_ = 0.f;

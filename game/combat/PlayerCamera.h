@@ -79,7 +79,9 @@ class PlayerCamera : public engine::Component {
 
     float restingFor_ = 0.f;
     float framingVelocity_ = 0.f;
-    // Which shoulder the camera looks over: 1 right (the fighter left of the enemy), -1 left.
+    // Which side of the line the view settles on, 1 (over the right shoulder: the fighter left of
+    // the enemy) or -1, and the damped shoulder the camera looks over.
+    float side_ = 1.f;
     float shoulder_ = 1.f;
     float shoulderVelocity_ = 0.f;
 };

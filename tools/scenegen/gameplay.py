@@ -614,7 +614,7 @@ CAMERA_PITCH, CAMERA_DISTANCE, PIVOT_HEIGHT = 22.0, 5.0, 2.3
 CAMERA_PITCH_LIMITS = (10.0, 42.0)
 # Framing: within this distance of the enemy, a moment after the look control is let go the camera
 # swings round to look past the fighter at the enemy.
-FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.1, 0.15
+FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.05, 0.1
 # It settles aside of the line to the enemy, on the side the look left it, by up to FRAMING_ANGLE:
 # enough for the two to stand FRAMING_SPREAD apart across the picture, and the camera moves over that
 # shoulder, so close in the enemy is never behind the fighter's back.
