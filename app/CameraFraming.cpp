@@ -91,10 +91,11 @@ bool blocks(const Body& body, Vec3 eye, Vec3 point) {
 
 // How much of the head and torso of `seen` the body `front` hides from the eye, as the picture shows
 // them: the share of points spread over the outline of that head and chest (across the line of
-// sight, the chest as wide as the shoulders) whose sight line passes through a limb of the other.
+// sight, the chest as wide as the shoulders, on the skin that faces the eye: a fist pressed to a chest
+// hides no more of it than the fist's own size) whose sight line passes through a limb of the other.
 float hiddenShare(const View& view, const Body& seen, const Body& front) {
     int hidden = 0, points = 0;
-    const auto sample = [&](Vec3 from, Vec3 to, float halfWidth, int along) {
+    const auto sample = [&](Vec3 from, Vec3 to, float halfWidth, int along, float depth) {
         const Vec3 middle = (from + to) * 0.5f;
         const Vec3 toEye = glm::normalize(view.eye - middle);
         Vec3 across = glm::cross(toEye, to - from);
@@ -102,7 +103,8 @@ float hiddenShare(const View& view, const Body& seen, const Body& front) {
         across = glm::normalize(across);
         for (int a = 0; a < along; ++a) {
             const Vec3 centre =
-                glm::mix(from, to, (static_cast<float>(a) + 0.5f) / static_cast<float>(along));
+                glm::mix(from, to, (static_cast<float>(a) + 0.5f) / static_cast<float>(along)) +
+                toEye * depth;
             for (int c = -2; c <= 2; ++c) {
                 hidden +=
                     blocks(front, view.eye, centre + across * (halfWidth * 0.4f * static_cast<float>(c)));
@@ -110,13 +112,13 @@ float hiddenShare(const View& view, const Body& seen, const Body& front) {
             }
         }
     };
-    sample(seen.joint[kHead], seen.tip[kHead], seen.radius[kHead], 2);
+    sample(seen.joint[kHead], seen.tip[kHead], seen.radius[kHead], 2, seen.radius[kHead]);
     // The chest reaches out to the shoulders.
     sample(seen.joint[kSpine], seen.tip[kSpine],
            glm::length(seen.joint[static_cast<std::size_t>(engine::anim::Limb::UpperArmR)] -
                        seen.joint[static_cast<std::size_t>(engine::anim::Limb::UpperArmL)]) *
                0.5f,
-           4);
+           4, seen.radius[kSpine]);
     return static_cast<float>(hidden) / static_cast<float>(points);
 }
 

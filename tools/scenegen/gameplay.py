@@ -618,7 +618,7 @@ FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.05, 0.1
 # It settles aside of the line to the enemy, on the side the look left it, by up to FRAMING_ANGLE:
 # enough for the two to stand FRAMING_SPREAD apart across the picture, and the camera moves over that
 # shoulder, so close in the enemy is never behind the fighter's back.
-SHOULDER_OFFSET, FRAMING_ANGLE, FRAMING_SPREAD = 0.6, 70, 1.4
+SHOULDER_OFFSET, FRAMING_ANGLE, FRAMING_SPREAD = 0.6, 55, 1.2
 
 
 def follow_camera():
