@@ -104,7 +104,10 @@ void PlayerCamera::lateUpdate() {
     xSmooth = DampTowards(xSmooth, x, xVelocity, smoothTime, dt);
     ySmooth = DampTowards(ySmooth, y, yVelocity, smoothTime, dt);
     zSmooth = DampTowards(zSmooth, z, zVelocity, smoothTime, dt);
-    orbitRotation = engine::eulerDegrees(engine::Vec3(ySmooth, xSmooth, zSmooth));
+    // Pulled in by a wall behind it, the camera tilts down towards the steepest pitch, as far as it
+    // was pulled in: close over the fighter's shoulder a shallow view would pass over both heads.
+    tilt_ = DampTowards(tilt_, pulledIn_ * std::max(0.f, yMaxLimit - ySmooth), tiltVelocity_, smoothTime, dt);
+    orbitRotation = engine::eulerDegrees(engine::Vec3(ySmooth + tilt_, xSmooth, zSmooth));
     engine::Vec3 side = gameObject().rotation() * engine::Vec3(std::clamp(sideSway, -0.4f, 0.4f), 0.f, 0.f);
     pivotOffset = DampTowards(
         pivotOffset, side + engine::Vec3(0.f, targetOffset.y - std::clamp(heightSway, -0.2f, 0.2f), 0.f),
@@ -116,6 +119,7 @@ void PlayerCamera::lateUpdate() {
     engine::Vec3 origin =
         pivot + SideClearance(pivot, orbitRotation * engine::Vec3(targetOffset.x * shoulder_, 0.f, 0.f));
     float d = LineOfSightDistance(origin, back);
+    pulledIn_ = currentDistance > 1e-3f ? std::clamp(1.f - d / currentDistance, 0.f, 1.f) : 0.f;
     gameObject().setRotation(orbitRotation);
     gameObject().setPosition(origin + orbitRotation * engine::Vec3(0.f, 0.f, 0.1f) + d * back);
 }

@@ -81,6 +81,11 @@ class PlayerCamera : public engine::Component {
     float framingVelocity_ = 0.f;
     // Which side of the line the view settles on, 1 (over the right shoulder: the fighter left of
     // the enemy) or -1, and the damped shoulder the camera looks over.
+    // How far the last line of sight was pulled in (0: not at all, 1: to the pivot), and the damped
+    // extra pitch that follows it.
+    float pulledIn_ = 0.f;
+    float tilt_ = 0.f;
+    float tiltVelocity_ = 0.f;
     float side_ = 1.f;
     float shoulder_ = 1.f;
     float shoulderVelocity_ = 0.f;
