@@ -659,34 +659,39 @@ def enemy():
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
-# The follow camera looks over the fighter's head from straight behind: a pivot above the head and a
-# downward pitch show the enemy beyond the fighter, and with no sideways offset the camera stays on
-# its line-of-sight ray (an offset would carry it sideways into a wall the ray passed by). The near
-# plane is close (the camera may stop a shell's width from a wall). The scene starts the camera
-# where following the fighter at its spawn puts it, with the damped angles and pivot already there,
-# so nothing swings or drops when the camera finds the fighter a second in.
+# The follow camera looks over the fighter's right shoulder: a pivot above the head, a downward pitch
+# and a sideways shift (taken along a ray of its own, so that it stops in front of a wall as the view
+# behind does) show the enemy beside the fighter rather than behind its back. The near plane is close
+# (the camera may stop a shell's width from a wall). The scene starts the camera where following the
+# fighter at its spawn puts it, with the damped angles and pivot already there, so nothing swings or
+# drops when the camera finds the fighter a second in.
 CAMERA_PITCH, CAMERA_DISTANCE, PIVOT_HEIGHT = 22.0, 5.0, 2.3
 # Looking up and down stays within this band: at the lowest pitch the camera still looks down over
 # the fighter's head at the enemy's (no picture of only sky, and no head hidden behind the other),
 # at the highest it still sees the enemy a few strides away (no picture of only floor).
 CAMERA_PITCH_LIMITS = (10.0, 42.0)
 # Framing: within this distance of the enemy, a moment after the look control is let go the camera
-# swings round onto the line from the fighter to the enemy.
-FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.4, 0.35
+# swings round to look past the fighter at the enemy.
+FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.05, 0.1
+# It settles aside of the line to the enemy, on the side the look left it, by up to FRAMING_ANGLE:
+# enough for the two to stand FRAMING_SPREAD apart across the picture, and the camera moves over that
+# shoulder, so close in the enemy is never behind the fighter's back.
+SHOULDER_OFFSET, FRAMING_ANGLE, FRAMING_SPREAD = 0.6, 55, 1.2
 
 
 def follow_camera():
     back = CAMERA_DISTANCE - 0.1
-    start = [PLAYER_START[0], PLAYER_START[1] + PIVOT_HEIGHT + back * math.sin(math.radians(CAMERA_PITCH)),
+    start = [PLAYER_START[0] + SHOULDER_OFFSET, PLAYER_START[1] + PIVOT_HEIGHT + back * math.sin(math.radians(CAMERA_PITCH)),
              PLAYER_START[2] - back * math.cos(math.radians(CAMERA_PITCH))]
     return obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.05},
                               {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
-                               "targetOffset": [0, PIVOT_HEIGHT, 0], "cameraDistance": CAMERA_DISTANCE,
+                               "targetOffset": [SHOULDER_OFFSET, PIVOT_HEIGHT, 0], "cameraDistance": CAMERA_DISTANCE,
                                "ySmooth": CAMERA_PITCH, "pivotOffset": [0, PIVOT_HEIGHT, 0],
                                "currentDistance": CAMERA_DISTANCE,
                                "yMinLimit": CAMERA_PITCH_LIMITS[0], "yMaxLimit": CAMERA_PITCH_LIMITS[1],
                                "framingTarget": "Enemy", "framingRange": FRAMING_RANGE,
-                               "framingDelay": FRAMING_DELAY, "framingTime": FRAMING_TIME}],
+                               "framingDelay": FRAMING_DELAY, "framingTime": FRAMING_TIME,
+                               "framingAngle": FRAMING_ANGLE, "framingSpread": FRAMING_SPREAD}],
                tag="MainCamera", position=[round(v, 4) for v in start], rotation=[CAMERA_PITCH, 0, 0])
 
 
