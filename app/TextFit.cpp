@@ -73,7 +73,8 @@ void collect(const engine::GameObject& o, const engine::GameObject* screen,
 
 }  // namespace
 
-std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter) {
+std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter,
+                            const engine::ui::UiRect& banner) {
     Found found;
     for (const engine::ui::Canvas* canvas : engine::ui::Canvas::enabledCanvases()) {
         if (&canvas->world() != &world || !canvas->gameObject().activeInHierarchy()) continue;
@@ -87,6 +88,11 @@ std::string textFitProblems(engine::World& world, engine::render::UiPainter& pai
         if (!hidden) drawn.push_back(d);
     }
     std::string& problems = found.problems;
+    // The banner is painted over every screen: a text beneath it is cut for the player.
+    if (banner.size().x > 0.f)
+        for (const Drawn& d : drawn)
+            if (overlap(d.covers, banner))
+                problems += (problems.empty() ? "" : "; ") + d.object->path() + " lies under the banner";
     for (std::size_t a = 0; a < drawn.size(); ++a)
         for (std::size_t b = a + 1; b < drawn.size(); ++b)
             if (drawn[a].screen == drawn[b].screen && overlap(drawn[a].covers, drawn[b].covers))

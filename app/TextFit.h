@@ -7,10 +7,13 @@
 
 #include "core/World.h"
 #include "render/UiPainter.h"
+#include "ui/UiRect.h"
 
 namespace app {
 
-// "PATH spills out of its place" and "PATH overlaps PATH", joined by "; ", or "-".
-std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter);
+// "PATH spills out of its place", "PATH overlaps PATH" and "PATH lies under the banner" (the ad
+// banner's strip, empty when none is up), joined by "; ", or "-".
+std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter,
+                            const engine::ui::UiRect& banner);
 
 }  // namespace app

@@ -978,8 +978,9 @@ def loading(titles):
                 # The rival stands in the left third, turned a little towards the middle, in a 16:9
                 # window as in a 4:3 one; the names and the bar fill the rest, the tip runs below all.
                 stage_fighter("Rival", ENEMY_MESH, [-2.1, 0.45, -2.2], rotation=[0, 160, 0]),
+                # The title clears the ad banner strip, which stays up at the top through this screen.
                 obj("Canvas", [{"type": "Canvas"}], [
-                    label("Title", "BRAWLER", [0, 0], [1, 0], [0, 24], [0, 96], 64, [0.95, 0.55, 0.16]),
+                    label("Title", "BRAWLER", [0, 0], [1, 0], [0, 60], [0, 126], 64, [0.95, 0.55, 0.16]),
                     label("Level", "", [L, 0.5], [R, 0.5], [0, -210], [0, -166], 34),
                     label("Rival", "", [L, 0.5], [R, 0.5], [0, -160], [0, -96], 56, [1, 0.4, 0.3]),
                     label("ProgressText", "Getting ready...", [L, 0.5], [R, 0.5], [0, 20], [0, 64], 30),
