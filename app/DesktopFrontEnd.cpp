@@ -165,7 +165,10 @@ void DesktopFrontEnd::syncQuality(double lastFrameMs) {
         applyQuality();
         return;
     }
-    if (lastFrameMs > 0.0 && quality_.frameDrawn(lastFrameMs)) applyQuality();
+    // A script's pictures are compared with each other: after the first measure its preset stays,
+    // while a player's follows the device's speed as it changes.
+    if (lastFrameMs > 0.0 && (quality_.trying() || !scripted_) && quality_.frameDrawn(lastFrameMs))
+        applyQuality();
 }
 
 void DesktopFrontEnd::applyQuality() {
@@ -331,6 +334,8 @@ void DesktopFrontEnd::scriptFrame(float dt) {
     // frames its time adds up to (none on some pictures of a fast display, which then show the
     // same state again); the script's commands fall between world frames as they were recorded.
     clock_.setStep(dt);
+    const engine::World::PresentationHold hold = game_->world().takePresentationHold();
+    clock_.hold(hold.frames, hold.slowSeconds, hold.slowSpeed);
     while (dueFrames_ == 0) {
         if (scripted_) pump();
         dueFrames_ = clock_.advance(1.0 / options_.displayHz);
@@ -362,6 +367,8 @@ void DesktopFrontEnd::runInteractive() {
         const float dt = game_->console().frameTime();
         clock_.setStep(dt);
         clock_.setSpeed(game_->settings().gameSpeed() / 100.0);
+        const engine::World::PresentationHold hold = game_->world().takePresentationHold();
+        clock_.hold(hold.frames, hold.slowSeconds, hold.slowSpeed);
         const int frames = first ? 1 : clock_.advance(elapsed);
         first = false;
         for (int k = 0; k < frames && !game_->quitting(); ++k) {

@@ -13,9 +13,12 @@ void registerGameConsoleCommands(engine::Console& console) {
         return "ok";
     });
     console.addCommand("bot", [](const engine::Console::Words& w) -> std::string {
-        if (w.size() != 2 || (w[1] != "on" && w[1] != "off" && w[1] != "careful"))
-            return "error: usage: bot on|off|careful";
-        BotPlayer::get().setEnabled(w[1] != "off", w[1] == "careful");
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off" && w[1] != "careful" && w[1] != "expert"))
+            return "error: usage: bot on|off|careful|expert";
+        const BotPlayer::Style style = w[1] == "careful"  ? BotPlayer::Style::careful
+                                       : w[1] == "expert" ? BotPlayer::Style::expert
+                                                          : BotPlayer::Style::plain;
+        BotPlayer::get().setEnabled(w[1] != "off", style);
         return "ok";
     });
 }

@@ -34,6 +34,10 @@ inline constexpr const char* kDeathTrigger = "Death";
 inline constexpr const char* kRunningBool = "Running";
 inline constexpr const char* kShieldBool = "Shield";
 inline constexpr const char* kHitReactionBool = "HitReact";
+inline constexpr const char* kStrikingBool = "Striking";  // the enemy's volumes are on: a strike plays
+inline constexpr const char* kStrikeTrigger = "Strike";   // the enemy's volumes have just switched on
+inline constexpr const char* kCombosBool =
+    "Combos";  // the level lets the enemy throw two-strike combinations
 
 // Input axes: the joystick registers the movement axes, the look area the look axes.
 inline constexpr const char* kMoveHorizontalAxis = engine::input::kMoveXAxis;

@@ -18,6 +18,9 @@ struct Keyframe {
 struct ClipEvent {
     float time = 0.0f;
     std::string name;
+    // Delivered also when the state is left before its time: whatever a clip switches on, it
+    // switches off, however the clip ends.
+    bool evenIfCut = false;
 };
 
 class AnimClip {

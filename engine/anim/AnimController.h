@@ -41,6 +41,9 @@ struct Transition {
     std::vector<Condition> conditions;
     float exitTime = -1.0f;  // normalised state time (1 = end of the clip); negative: none
     float crossfade = 0.0f;  // seconds
+    // Above 0: one of a choice. Of the weighted transitions ready at once, the animator picks one
+    // at random in proportion to their weights (its own seeded stream, so replays repeat it).
+    float weight = 0.0f;
 
     bool hasExitTime() const { return exitTime >= 0.0f; }
 };

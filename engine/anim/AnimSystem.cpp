@@ -3,6 +3,7 @@
 #include <array>
 
 #include "anim/AnimatorComponent.h"
+#include "anim/BoneAttachment.h"
 #include "anim/ControllerLoader.h"
 #include "core/ContentName.h"
 #include "core/GameObject.h"
@@ -34,10 +35,19 @@ AnimatorComponent* resolveAnimator(Handle h) {
     return static_cast<AnimatorComponent*>(HandleTable::resolve(h));
 }
 
+BoneAttachment* resolveAttachment(Handle h) {
+    return static_cast<BoneAttachment*>(HandleTable::resolve(h));
+}
+
 }  // namespace
 
 AnimSystem::AnimSystem(World& world) : world_(world) {
     animators_.reserve(kExpectedAnimators);
+    attachments_.reserve(kExpectedAnimators);
+}
+
+void AnimSystem::track(BoneAttachment& attachment) {
+    attachments_.push_back(attachment.handle());
 }
 
 void AnimSystem::track(AnimatorComponent& animator) {
@@ -74,6 +84,17 @@ void AnimSystem::animate(float dt) {
         if (animator->enabled() && animator->gameObject().activeInHierarchy()) step(*animator, dt);
     }
     if (gone) std::erase_if(animators_, [](Handle h) { return resolveAnimator(h) == nullptr; });
+    // Only those in play: one switched on is placed as it is enabled.
+    gone = false;
+    for (Handle h : attachments_) {
+        BoneAttachment* attachment = resolveAttachment(h);
+        if (!attachment) {
+            gone = true;
+            continue;
+        }
+        if (attachment->enabled() && attachment->gameObject().activeInHierarchy()) attachment->place();
+    }
+    if (gone) std::erase_if(attachments_, [](Handle h) { return resolveAttachment(h) == nullptr; });
 }
 
 void AnimSystem::step(AnimatorComponent& animator, float dt) {

@@ -1,6 +1,7 @@
 // Advances every Animator component once a frame (scaled time, after scheduled methods) and
-// delivers the clip events each one passed as named messages to its object. Controller assets are
-// loaded on first use and shared by every animator that names them.
+// delivers the clip events each one passed as named messages to its object; then it moves every
+// bone attachment onto the new poses, so the next fixed steps see trigger volumes on the limbs. Controller
+// assets are loaded on first use and shared by every animator that names them.
 #pragma once
 
 #include <map>
@@ -20,6 +21,7 @@ class World;
 namespace engine::anim {
 
 class AnimatorComponent;
+class BoneAttachment;
 
 class AnimSystem : public System {
   public:
@@ -45,11 +47,14 @@ class AnimSystem : public System {
 
   private:
     friend class AnimatorComponent;
+    friend class BoneAttachment;
     void track(AnimatorComponent& animator);
+    void track(BoneAttachment& attachment);
     void step(AnimatorComponent& animator, float dt);
 
     World& world_;
     std::vector<Handle> animators_;
+    std::vector<Handle> attachments_;
     std::string contentDir_ = "content";
     std::map<std::string, std::shared_ptr<const AnimController>, std::less<>> cache_;
 };

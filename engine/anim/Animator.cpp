@@ -17,7 +17,18 @@ constexpr int kMaxStepsPerUpdate = 32;
 
 Animator::Animator(std::shared_ptr<const AnimController> controller) : controller_(std::move(controller)) {
     if (controller_ && controller_->states.empty()) controller_.reset();
-    if (controller_) values_.resize(controller_->parameters.size());
+    if (controller_) {
+        values_.resize(controller_->parameters.size());
+        // Per state, the transitions that may leave it (its own and the "any" ones), in file order:
+        // each frame looks at those alone.
+        leaving_.resize(controller_->states.size());
+        for (std::size_t k = 0; k < controller_->transitions.size(); ++k) {
+            const Transition& t = controller_->transitions[k];
+            for (std::size_t s = 0; s < leaving_.size(); ++s)
+                if (t.from == Transition::kAnyState || t.from == static_cast<int>(s))
+                    leaving_[s].push_back(static_cast<int>(k));
+        }
+    }
     reset();
 }
 
@@ -120,9 +131,15 @@ bool Animator::canLeaveBy(const Transition& t) const {
     return t.from == state_;
 }
 
+bool Animator::ready(const Transition& t) const {
+    return canLeaveBy(t) && conditionsHold(t) &&
+           !(t.hasExitTime() && stateTime_ < static_cast<double>(t.exitTime) * clip().length);
+}
+
 double Animator::nextExitSeconds(double from) const {
     double best = std::numeric_limits<double>::infinity();
-    for (const Transition& t : controller_->transitions) {
+    for (int k : leaving_[state_]) {
+        const Transition& t = controller_->transitions[k];
         if (!t.hasExitTime() || !canLeaveBy(t) || !conditionsHold(t)) continue;
         const double at = static_cast<double>(t.exitTime) * clip().length;
         if (at > from) best = std::min(best, at);
@@ -133,26 +150,54 @@ double Animator::nextExitSeconds(double from) const {
 bool Animator::fireReadyTransitions(EventSink& sink, int& budget) {
     bool fired = false;
     while (budget > 0) {
-        const Transition* ready = nullptr;
-        for (const Transition& t : controller_->transitions) {
-            if (!canLeaveBy(t) || !conditionsHold(t)) continue;
-            if (t.hasExitTime() && stateTime_ < static_cast<double>(t.exitTime) * clip().length) continue;
-            ready = &t;
+        const Transition* next = nullptr;
+        float weights = 0.0f;
+        for (int k : leaving_[state_]) {
+            const Transition& t = controller_->transitions[k];
+            if (!ready(t)) continue;
+            if (t.weight > 0.0f) {
+                weights += t.weight;
+                continue;
+            }
+            if (weights == 0.0f) next = &t;
             break;
         }
-        if (!ready) break;
+        if (!next && weights > 0.0f) next = pickWeighted(weights);
+        if (!next) break;
         // Consuming before entering keeps the next state's own transitions from seeing the trigger.
-        for (const Condition& c : ready->conditions) {
+        for (const Condition& c : next->conditions) {
             if (controller_->parameters[c.parameter].type == ParamType::Trigger) values_[c.parameter] = 0;
         }
-        enterState(ready->to, ready->crossfade, sink);
+        enterState(next->to, next->crossfade, sink);
         --budget;
         fired = true;
     }
     return fired;
 }
 
+const Transition* Animator::pickWeighted(float total) {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 7;
+    random_ ^= random_ << 17;
+    float roll = static_cast<float>(random_ >> 40) / static_cast<float>(1ull << 24) * total;
+    const Transition* last = nullptr;
+    for (int k : leaving_[state_]) {
+        const Transition& t = controller_->transitions[k];
+        if (t.weight <= 0.0f || !ready(t)) continue;
+        last = &t;
+        if (roll < t.weight) return &t;
+        roll -= t.weight;
+    }
+    return last;
+}
+
 void Animator::enterState(int index, float crossfade, EventSink& sink) {
+    // What the state left early has switched on, it switches off now.
+    const double passStart =
+        clip().loop && clip().length > 0.f ? std::floor(stateTime_ / clip().length) * clip().length : 0.0;
+    for (const ClipEvent& e : clip().events) {
+        if (e.evenIfCut && passStart + e.time > stateTime_) sink.onAnimEvent(e.name);
+    }
     fadeFrom_ = blendedPose();
     fadeDuration_ = crossfade;
     fadeElapsed_ = 0.0f;

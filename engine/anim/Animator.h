@@ -10,7 +10,10 @@
 // - update(0) changes nothing. A long update is cut at every exit time reached, so a state's
 //   events, its transition and the next state's events all arrive in order.
 // - Each event fires once per pass of its clip when its time is passed; an event at time 0 fires
-//   when the state is entered (and at every loop restart).
+//   when the state is entered (and at every loop restart). An event marked evenIfCut that the pass
+//   has not reached fires when the state is left early.
+// - Weighted transitions ready at once form a choice: one is picked by weight from the animator's
+//   own random stream (seeded with setSeed; the same seed gives the same picks).
 // Nothing here allocates after construction.
 #pragma once
 
@@ -58,6 +61,14 @@ class Animator {
     bool inCrossfade() const { return fadeDuration_ > 0.0f && fadeElapsed_ < fadeDuration_; }
 
     void update(float dt, EventSink& sink);
+    // Mixed first (splitmix64), so that near seeds do not make near first picks.
+    void setSeed(std::uint64_t seed) {
+        std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        random_ = z ? z : 0x9E3779B97F4A7C15ull;
+    }
 
     const Pose& pose() const { return pose_; }
 
@@ -70,15 +81,19 @@ class Animator {
     int indexOrWarn(std::string_view name, const char* what) const;
     bool conditionsHold(const Transition& t) const;
     bool canLeaveBy(const Transition& t) const;
+    // It may leave by t now: from this state, its conditions hold, its exit time is reached.
+    bool ready(const Transition& t) const;
     // The earliest exit time (clip seconds) among transitions that could fire after `from`, or +inf.
     double nextExitSeconds(double from) const;
     // Fires ready transitions (bounded chain); returns whether any fired.
     bool fireReadyTransitions(EventSink& sink, int& budget);
+    const Transition* pickWeighted(float total);
     void enterState(int index, float crossfade, EventSink& sink);
     void deliverEvents(double from, double to, EventSink& sink) const;
 
     std::shared_ptr<const AnimController> controller_;
-    std::vector<std::uint8_t> values_;  // one per parameter, sized once
+    std::vector<std::uint8_t> values_;       // one per parameter, sized once
+    std::vector<std::vector<int>> leaving_;  // per state, indexes of the transitions that may leave it
     int state_ = 0;
     double stateTime_ = 0.0;  // clip seconds since entering the state, not wrapped
     bool entryEventsPending_ = false;
@@ -86,6 +101,7 @@ class Animator {
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     Pose pose_;
+    std::uint64_t random_ = 0x9E3779B97F4A7C15ull;
 };
 
 }  // namespace engine::anim

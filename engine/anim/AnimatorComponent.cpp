@@ -1,8 +1,10 @@
 #include "anim/AnimatorComponent.h"
 
 #include "anim/AnimSystem.h"
+#include "anim/BoneAttachment.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Random.h"
 #include "core/World.h"
 
 namespace engine::anim {
@@ -31,6 +33,8 @@ bool AnimatorComponent::bindIfChanged(AnimSystem* system) {
              gameObject().name().c_str());
     }
     animator_ = Animator(std::move(asset));
+    // Its choices come from the one seeded stream, drawn in load order: a replay repeats them.
+    animator_.setSeed(Random::next());
     return animator_.controller() != nullptr;
 }
 
@@ -63,6 +67,7 @@ void AnimatorComponent::reflect(TypeBuilder<AnimatorComponent>& t) {
 void registerAnimTypes() {
     if (typeInfoSlot<AnimatorComponent>()) return;
     Registry::get().add<AnimatorComponent>("Animator");
+    Registry::get().add<BoneAttachment>("BoneAttachment");
 }
 
 }  // namespace engine::anim

@@ -253,9 +253,9 @@ class Parser {
         const bool ok =
             forEachItem(j, clipAt, "events", false, [&](const JsonValue& e, const std::string& at) {
                 ClipEvent event;
-                if (!expectObject(e, at, {"time", "name"}) ||
+                if (!expectObject(e, at, {"time", "name", "evenIfCut"}) ||
                     !readNumber(e, at, "time", event.time, true, 0.0f) ||
-                    !readString(e, at, "name", event.name))
+                    !readString(e, at, "name", event.name) || !readBool(e, at, "evenIfCut", event.evenIfCut))
                     return false;
                 if (event.time > clip.length)
                     return fail(placeOf(e, "time"), at + "/time", "is past the clip's length");
@@ -317,10 +317,12 @@ class Parser {
         return forEachItem(root, "", "transitions", false, [&](const JsonValue& t, const std::string& at) {
             Transition tr;
             std::string from, to;
-            if (!expectObject(t, at,
-                              {"from", "except", "to", "conditions", "exitTime", "crossfade", "comment"}) ||
+            if (!expectObject(
+                    t, at,
+                    {"from", "except", "to", "conditions", "exitTime", "crossfade", "weight", "comment"}) ||
                 !readString(t, at, "from", from) || !readString(t, at, "to", to) ||
                 !readNumber(t, at, "exitTime", tr.exitTime, false, 0.0f) ||
+                !readNumber(t, at, "weight", tr.weight, false, 0.0f) ||
                 !readNumber(t, at, "crossfade", tr.crossfade, false, 0.0f))
                 return false;
             if (from == kAny)

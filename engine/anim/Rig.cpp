@@ -52,6 +52,31 @@ std::array<Mat4, kLimbCount> limbTransforms(const Pose& pose) {
     return out;
 }
 
+Quat rigToObjectRotation() {
+    return glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0));
+}
+
+Mat4 rigToObject(float scale) {
+    return glm::mat4_cast(rigToObjectRotation()) * glm::scale(Mat4(1.0f), Vec3(scale));
+}
+
+LimbFrame limbFrame(const Pose& pose, Limb limb) {
+    const auto& rig = humanoidRig();
+    // The chain from the limb up, then applied from the root down.
+    std::array<std::size_t, kLimbCount> chain{};
+    std::size_t length = 0;
+    for (Limb l = limb; l != Limb::Count && length < kLimbCount; l = rig[static_cast<std::size_t>(l)].parent)
+        chain[length++] = static_cast<std::size_t>(l);
+    LimbFrame f;
+    f.joint = pose.rootOffset;
+    while (length > 0) {
+        const std::size_t i = chain[--length];
+        f.joint += f.rotation * rig[i].joint;
+        f.rotation = f.rotation * limbRotation(pose.rotations[i]);
+    }
+    return f;
+}
+
 const Pose& bindPose() {
     static const Pose pose = [] {
         Pose p;

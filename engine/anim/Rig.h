@@ -29,8 +29,21 @@ const std::array<RigLimb, kLimbCount>& humanoidRig();
 // order, so one pass suffices.
 std::array<Mat4, kLimbCount> limbTransforms(const Pose& pose);
 
+// One limb's transform of limbTransforms as a joint position and a rotation (model space),
+// computing only its chain up to the root (a fist needs four of the eleven limbs).
+struct LimbFrame {
+    Vec3 joint{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+LimbFrame limbFrame(const Pose& pose, Limb limb);
+
 // The model-space position of a limb's tip (a fist for a lower arm, a foot for a lower leg).
 Vec3 limbTip(const std::array<Mat4, kLimbCount>& transforms, Limb limb);
+
+// The skeleton is authored facing -Z and scene objects face +Z: this carries model space into the
+// space of the object that carries the model, drawn `scale` times the rig's own size.
+Mat4 rigToObject(float scale);
+Quat rigToObjectRotation();
 
 // The rotation an Euler triple (degrees) stands for, in the order described above.
 Quat limbRotation(const Vec3& eulerDegrees);

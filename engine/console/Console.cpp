@@ -386,6 +386,41 @@ struct Console::Builtins {
         return formatVec(o->position());
     }
 
+    // The two targets of w[1] and w[2]; on failure `line` holds the error.
+    static bool twoTargets(Console& c, const Words& w, GameObject*& a, GameObject*& b, std::string& line) {
+        a = c.targetOrFail(w[1], line);
+        b = a ? c.targetOrFail(w[2], line) : nullptr;
+        return b != nullptr;
+    }
+
+    static std::string dist(Console& c, const Words& w) {
+        std::string line;
+        GameObject *a = nullptr, *b = nullptr;
+        if (!twoTargets(c, w, a, b, line)) return line;
+        return formatFloat(glm::distance(a->position(), b->position()));
+    }
+
+    // How far TARGET lies in front of FROM, along FROM's facing (negative: behind it).
+    static std::string ahead(Console& c, const Words& w) {
+        std::string line;
+        GameObject *a = nullptr, *from = nullptr;
+        if (!twoTargets(c, w, a, from, line)) return line;
+        return formatFloat(glm::dot(a->position() - from->position(), from->forward()));
+    }
+
+    // Whether the number a query prints lies in [LOW, HIGH]: positions and distances that physics
+    // and animation make are never round numbers.
+    static std::string within(Console& c, const Words& w) {
+        float low = 0.f, high = 0.f;
+        if (!parseNumber(w[1], low) || !parseNumber(w[2], high)) return err("bad bounds");
+        Words query(w.begin() + 3, w.end());
+        if (query[0] == "expect" || query[0] == "within") return err("within cannot nest");
+        const std::string printed = c.run(query);
+        float value = 0.f;
+        if (!parseNumber(printed, value)) return err("not a number: " + printed);
+        return value >= low && value <= high ? "true" : "false";
+    }
+
     static std::string move(Console& c, const Words& w) {
         std::string line;
         GameObject* o = c.targetOrFail(w[1], line);
@@ -395,6 +430,13 @@ struct Console::Builtins {
         o->setPosition(v);
         c.world_.notifyTeleported(*o);
         return "ok";
+    }
+
+    // The picture's hit-stop asked for since the last `hold`, taken as a window's clock takes it.
+    static std::string hold(Console& c, const Words&) {
+        const World::PresentationHold h = c.world_.takePresentationHold();
+        return std::to_string(h.frames) + " " + formatFloat(static_cast<float>(h.slowSeconds)) + " " +
+               formatFloat(static_cast<float>(h.slowSpeed));
     }
 
     static std::string timescale(Console& c, const Words&) { return formatFloat(c.world_.timeScale()); }
@@ -489,7 +531,11 @@ struct Console::Builtins {
         {"destroy", 2, 2, "destroy TARGET", destroy},
         {"pos", 2, 2, "pos TARGET", pos},
         {"move", 5, 5, "move TARGET X Y Z", move},
+        {"dist", 3, 3, "dist TARGET TARGET", dist},
+        {"ahead", 3, 3, "ahead TARGET FROM", ahead},
+        {"within", 4, kAny, "within LOW HIGH COMMAND ...", within},
         {"timescale", 1, 1, "timescale", timescale},
+        {"hold", 1, 1, "hold", hold},
         {"store", 3, 4, "store get ENTRY | store set ENTRY VALUE", store},
         {"log", 1, 1, "log", log},
         {"expect", 1, kAny, "expect COMMAND ... = VALUE", expect},

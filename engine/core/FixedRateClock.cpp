@@ -24,8 +24,24 @@ void FixedRateClock::setSpeed(double speed) {
     if (std::isfinite(speed) && speed > 0.0) speed_ = speed;
 }
 
+void FixedRateClock::hold(int frames, double slowSeconds, double slowSpeed) {
+    if (frames > 0) holdLeft_ = std::max(holdLeft_, frames * step_ / speed_);
+    if (std::isfinite(slowSeconds) && slowSeconds > 0.0 && std::isfinite(slowSpeed) && slowSpeed > 0.0) {
+        slowLeft_ = std::max(slowLeft_, slowSeconds);
+        slowSpeed_ = std::min(slowSpeed, 1.0);
+    }
+}
+
 int FixedRateClock::advance(double seconds) {
-    if (std::isfinite(seconds) && seconds > 0.0) carried_ += seconds * speed_;
+    if (std::isfinite(seconds) && seconds > 0.0) {
+        // Within a frame's slack of the end the hold is over: a held picture is whole frames.
+        const double held = std::min(seconds, holdLeft_);
+        holdLeft_ = holdLeft_ - held < kFrameSlack * step_ ? 0.0 : holdLeft_ - held;
+        seconds -= held;
+        const double slowed = holdLeft_ > 0.0 ? 0.0 : std::min(seconds, slowLeft_);
+        slowLeft_ = slowLeft_ - slowed < kFrameSlack * step_ ? 0.0 : slowLeft_ - slowed;
+        carried_ += (slowed * slowSpeed_ + (seconds - slowed)) * speed_;
+    }
     const double due = std::floor(carried_ / step_ + kFrameSlack);
     if (due >= maxFrames_) {
         carried_ = 0.0;

@@ -31,6 +31,13 @@ class FixedRateClock {
     void setSpeed(double speed);
     double speed() const { return speed_; }
 
+    // Hit-stop: the next `frames` frames' worth of real time runs no world frame (the picture holds
+    // still); then for `slowSeconds` of real time the world runs at `slowSpeed` of its speed. A
+    // request while one is under way keeps the longer of each. Every world frame stays `step()`
+    // long, so nothing that happens in world time changes and a replay is the same.
+    void hold(int frames, double slowSeconds = 0.0, double slowSpeed = 1.0);
+    bool holding() const { return holdLeft_ > 0.0 || slowLeft_ > 0.0; }
+
     // Adds `seconds` of real time (negative counts as 0) and returns the whole frames now due.
     int advance(double seconds);
     // The time carried into the next frame, as a fraction of a frame (0 to below 1): for drawing
@@ -44,6 +51,9 @@ class FixedRateClock {
     int maxFrames_;
     double speed_ = 1.0;
     double carried_ = 0.0;
+    double holdLeft_ = 0.0;  // real seconds still held still
+    double slowLeft_ = 0.0;  // real seconds still slowed
+    double slowSpeed_ = 1.0;
 };
 
 }  // namespace engine

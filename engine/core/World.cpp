@@ -167,6 +167,20 @@ void World::frame(float unscaledDt) {
     endOfFrame();
 }
 
+void World::holdPresentation(int frames, double slowSeconds, double slowSpeed) {
+    hold_.frames = std::max(hold_.frames, frames);
+    if (slowSeconds > hold_.slowSeconds) {
+        hold_.slowSeconds = slowSeconds;
+        hold_.slowSpeed = slowSpeed;
+    }
+}
+
+World::PresentationHold World::takePresentationHold() {
+    const PresentationHold taken = hold_;
+    hold_ = PresentationHold{};
+    return taken;
+}
+
 void World::addSystem(System* system) {
     systems_.push_back(system);
 }

@@ -84,6 +84,17 @@ class World {
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return kFixedStep; }
     double time() const { return time_; }  // scaled seconds since the world began
+    // A pause of the picture the front end's clock applies (FixedRateClock::hold): hit-stop on a
+    // landed blow. It changes no world frame; a headless run never takes it. The longer request
+    // of each part wins until it is taken.
+    struct PresentationHold {
+        int frames = 0;
+        double slowSeconds = 0.0;
+        double slowSpeed = 1.0;
+    };
+    void holdPresentation(int frames, double slowSeconds = 0.0, double slowSpeed = 1.0);
+    PresentationHold takePresentationHold();
+
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0.f ? 0.f : s; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -168,6 +179,7 @@ class World {
     float deltaTime_ = 0.f;
     float unscaledDeltaTime_ = 0.f;
     float timeScale_ = 1.f;
+    PresentationHold hold_;
     double time_ = 0.0;
     double fixedAccumulator_ = 0.0;
     bool inFixedStep_ = false;

@@ -3,6 +3,7 @@
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
+#include "physics/LayerCollision.h"
 #include "physics/Rigidbody.h"
 #include "physics/SphereCollider.h"
 #include "reflect/Registry.h"
@@ -18,6 +19,7 @@ void registerPhysicsTypes() {
     r.add<CapsuleCollider, Collider>("CapsuleCollider");
     r.add<SphereCollider, Collider>("SphereCollider");
     r.add<Rigidbody>("Rigidbody");
+    r.add<LayerCollision>("LayerCollision");
 }
 
 }  // namespace engine::physics

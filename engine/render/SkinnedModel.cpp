@@ -24,9 +24,7 @@ void SkinnedModel::appendDraw(std::vector<SkinnedDraw>& out) const {
     const auto* animator = gameObject().getComponent<anim::AnimatorComponent>();
     SkinnedDraw& draw = out.emplace_back();
     draw.mesh = loaded_;
-    // The skeleton is authored facing -Z; the game's objects face +Z.
-    draw.model = gameObject().localToWorld() * glm::rotate(Mat4(1.f), glm::pi<float>(), Vec3(0, 1, 0)) *
-                 glm::scale(Mat4(1.f), Vec3(height));
+    draw.model = gameObject().localToWorld() * anim::rigToObject(height);
     draw.height = loaded_->height * height;
     draw.flash = std::clamp(flash, 0.f, 1.f);
     draw.alpha = std::clamp(alpha, 0.f, 1.f);

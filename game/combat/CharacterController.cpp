@@ -38,6 +38,11 @@ void CharacterController::Combo() {
 void CharacterController::ShieldButtonON() {
     Shield_bool = true;
     if (auto* a = _animator.get()) a->setBool(names::kShieldBool, true);
+    // The shield and the punches exclude each other: the animation ends a punch still playing at
+    // its next step (and its switch-off arrives then), but the volumes go off now, so that no
+    // physics step in between lands a blow from under the shield.
+    setActive(DamageCube, false);
+    setActive(DamageCube2, false);
 }
 
 void CharacterController::ShieldButtonOFF() {
@@ -69,6 +74,9 @@ void CharacterController::DamageCubeOFF() {
 }
 
 void CharacterController::dead() {
+    // A fall after the fight was won, or a second one, decides nothing: no failure screen follows.
+    GameManager* gm = GameManager::instance.get();
+    decides_ = gm && gm->PlayerKnockedOut();
     startSequence(deadco());
     if (GameManager* gm = GameManager::instance.get())
         if (auto* cry = gm->AhhSound.get()) cry->Play();
@@ -77,8 +85,10 @@ void CharacterController::dead() {
 engine::Task CharacterController::deadco() {
     trigger(names::kDeathTrigger);
     // The level goes on for two seconds: the enemy keeps attacking and the buttons still work.
+    const bool decides = decides_;
     co_await engine::wait(2.0);
-    if (GameManager* gm = GameManager::instance.get()) {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && decides) {
         gm->levelFail();
         world().setTimeScale(0.f);
     }

@@ -46,6 +46,7 @@ class CharacterController : public engine::Component {
 
     engine::Ref<engine::anim::AnimatorComponent> _animator;
     std::int32_t CharacterDamage = 20;
+    bool decides_ = false;  // the last fall decided the fight: its failure screen follows
 };
 
 }  // namespace game

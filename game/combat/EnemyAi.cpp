@@ -92,15 +92,28 @@ engine::Task EnemyAi::DamageCubeco() {
     striking_ = true;
     setActive(DamageCube, true);
     setActive(DamageCube2, true);
+    // The animation plays one strike per sequence: it starts with the volumes, and its clip
+    // decides when the fist or foot reaches the player within their second. One not begun by
+    // then (the enemy was reeling from a blow) is not thrown.
+    if (auto* anim = Animator.get()) {
+        anim->setBool(names::kStrikingBool, true);
+        anim->setTrigger(names::kStrikeTrigger);
+    }
     co_await engine::wait(1.0);
     setActive(DamageCube, false);
     setActive(DamageCube2, false);
+    if (auto* anim = Animator.get()) {
+        anim->setBool(names::kStrikingBool, false);
+        anim->resetTrigger(names::kStrikeTrigger);
+    }
     striking_ = false;
 }
 
 void EnemyAi::dead() {
     death = true;
-    if (GameManager* gm = GameManager::instance.get()) gm->LevelComplete();
+    // The first knockout decides the fight: the level manager completes the level once, and only
+    // when the player did not fall first or in the same frame.
+    if (GameManager* gm = GameManager::instance.get()) gm->EnemyKnockedOut();
     startSequence(deadco());
 }
 

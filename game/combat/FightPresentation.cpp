@@ -22,6 +22,7 @@ const engine::Vec3 kDamageColour{1.f, 0.92f, 0.3f};
 const engine::Vec3 kHurtColour{1.f, 0.35f, 0.3f};
 const engine::Vec3 kBlockColour{0.55f, 0.8f, 1.f};
 constexpr float kHeadHeight = 2.1f;
+const engine::Vec2 kNumberHalf{90.f, 22.f};  // a floating number's box, reference pixels
 
 // How much of a shake or a flash the player's setting lets through: reduced is a third of it,
 // enough to feel a blow land without the picture jumping.
@@ -62,6 +63,32 @@ void FightPresentation::Landed(HealthScript* struck) {
     shakeLeft_ = shakeSeconds;
     shakeClock_ = 0.f;
     shakeScale_ = effectScale(engine::Settings::get().cameraShake());
+    if (struck->HitPoints <= 0.f)
+        world().holdPresentation(finishStopFrames, finishSlowSeconds, finishSlowSpeed);
+    else
+        world().holdPresentation(hitStopFrames);
+    countCombo(fighter);
+}
+
+void FightPresentation::countCombo(const engine::GameObject& struck) {
+    // The enemy struck adds one to the run, the player struck ends it.
+    combo_ = struck.compareTag(names::kEnemyTag) ? combo_ + 1 : 0;
+    comboLeft_ = combo_ >= 2 ? comboSeconds : 0.f;
+    engine::ui::Text* label = comboLabel.get();
+    if (label && combo_ >= 2) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%d hits!", static_cast<int>(combo_));
+        label->text = text;
+    }
+    fadeCombo(0.f);
+}
+
+void FightPresentation::fadeCombo(float dt) {
+    engine::ui::Text* label = comboLabel.get();
+    if (!label || (comboLeft_ <= 0.f && !label->gameObject().activeSelf())) return;
+    comboLeft_ = std::max(0.f, comboLeft_ - dt);
+    label->gameObject().setActive(comboLeft_ > 0.f);
+    label->alpha = comboSeconds > 0.f ? std::min(1.f, 3.f * comboLeft_ / comboSeconds) : 0.f;
 }
 
 void FightPresentation::Blocked(HealthScript* shielded) {
@@ -167,11 +194,41 @@ void FightPresentation::placeNumbers(float dt) {
             continue;
         }
         const float life = n.age / numberSeconds;
-        const engine::Vec2 centre = screen / scale - engine::Vec2(0.f, numberRise * life);
-        label->anchorMin = label->anchorMax = engine::Vec3(0.f);
-        label->offsetMin = engine::Vec3(centre.x - 90.f, centre.y - 22.f, 0.f);
-        label->offsetMax = engine::Vec3(centre.x + 90.f, centre.y + 22.f, 0.f);
+        n.centre = screen / scale - engine::Vec2(0.f, numberRise * life);
         label->alpha = life < 0.6f ? 1.f : 1.f - (life - 0.6f) / 0.4f;
+        n.placed = true;
+    }
+    // Numbers in the air at once never overlap: from the oldest, each that would cover one placed
+    // before it goes up above that one (older numbers have risen higher; a new one stacks on top).
+    std::array<std::size_t, std::tuple_size_v<decltype(shown_)>> order{};
+    std::size_t live = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (shown_[k].placed) order[live++] = k;
+    // Oldest first. An insertion sort by hand: a handful of numbers, and GCC 12 warns falsely about
+    // the bounds of std::sort's own insertion pass over so small an array.
+    for (std::size_t i = 1; i < live; ++i)
+        for (std::size_t j = i; j > 0 && shown_[order[j]].age > shown_[order[j - 1]].age; --j)
+            std::swap(order[j], order[j - 1]);
+    for (std::size_t i = 0; i < live; ++i) {
+        Number& n = shown_[order[i]];
+        // Each pass moves it strictly up past one number; i passes settle it among i numbers.
+        for (std::size_t pass = 0; pass <= i; ++pass) {
+            bool moved = false;
+            for (std::size_t j = 0; j < i; ++j) {
+                const Number& m = shown_[order[j]];
+                if (std::abs(n.centre.x - m.centre.x) < 2.f * kNumberHalf.x - 0.5f &&
+                    std::abs(n.centre.y - m.centre.y) < 2.f * kNumberHalf.y - 0.5f) {
+                    n.centre.y = m.centre.y - 2.f * kNumberHalf.y;
+                    moved = true;
+                }
+            }
+            if (!moved) break;
+        }
+        engine::ui::Text* label = numbers[order[i]].get();
+        label->anchorMin = label->anchorMax = engine::Vec3(0.f);
+        label->offsetMin = engine::Vec3(n.centre.x - kNumberHalf.x, n.centre.y - kNumberHalf.y, 0.f);
+        label->offsetMax = engine::Vec3(n.centre.x + kNumberHalf.x, n.centre.y + kNumberHalf.y, 0.f);
+        n.placed = false;
     }
 }
 
@@ -249,6 +306,7 @@ void FightPresentation::lateUpdate() {
         model->flash = flashSeconds > 0.f ? f.peak * f.left / flashSeconds : 0.f;
     }
     placeNumbers(dt);
+    fadeCombo(dt);
     fadePlayer();
     placeShield();
     hideControls();
@@ -271,6 +329,12 @@ void FightPresentation::reflect(engine::TypeBuilder<FightPresentation>& t) {
     t.field("fadeDistance", &FightPresentation::fadeDistance);
     t.field("fadedAlpha", &FightPresentation::fadedAlpha);
     t.field("inTheWayAlpha", &FightPresentation::inTheWayAlpha);
+    t.field("hitStopFrames", &FightPresentation::hitStopFrames);
+    t.field("finishStopFrames", &FightPresentation::finishStopFrames);
+    t.field("finishSlowSeconds", &FightPresentation::finishSlowSeconds);
+    t.field("finishSlowSpeed", &FightPresentation::finishSlowSpeed);
+    t.field("comboLabel", &FightPresentation::comboLabel);
+    t.field("comboSeconds", &FightPresentation::comboSeconds);
     t.op("Landed", &FightPresentation::Landed);
     t.op("Blocked", &FightPresentation::Blocked);
     t.op("KnockedOut", &FightPresentation::KnockedOut);

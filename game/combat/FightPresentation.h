@@ -1,6 +1,9 @@
 // What the fight shows on top of what happens, and nothing more: it never changes a blow, a timer or
 // an order. On every landed blow (a fighter's OnDamage) a short camera shake, a flash of the struck
-// fighter and a floating damage number, all in that frame; a blow the shield stopped (a strike
+// fighter, a floating damage number (numbers in the air at once stack, never overlapping) and a
+// hit-stop (the picture holds still a few frames; the finishing blow longer, then the knockout plays
+// slowed for half a second of real time; world time never stops), all in that frame; the player's
+// blows landed in a row without being hit are counted ("3 hits!"); a blow the shield stopped (a strike
 // volume's OnBlocked) a burst at the shield and "Blocked"; the player's own model fades when the
 // camera comes closer to it than a body's width, and less while it hides the enemy; and a knockout (a
 // fighter's OnDeath) stays in view: a fallen enemy is left lying where it fell (its object goes a few seconds
@@ -52,6 +55,14 @@ class FightPresentation : public engine::Component {
     float fadeDistance = 0.8f;  // a body's width: closer than this the player's model fades
     float fadedAlpha = 0.3f;
     float inTheWayAlpha = 0.45f;  // while the player's body hides the enemy from the camera
+    // Hit-stop, in world frames the picture holds; the finishing blow's, then its slow motion.
+    std::int32_t hitStopFrames = 4;
+    std::int32_t finishStopFrames = 9;
+    float finishSlowSeconds = 0.5f;  // real time
+    float finishSlowSpeed = 0.35f;
+    // "N hits!" from the second blow in a row, shown this long after the last.
+    engine::Ref<engine::ui::Text> comboLabel;
+    float comboSeconds = 1.4f;
 
     void Landed(HealthScript* struck);
     void Blocked(HealthScript* shielded);
@@ -63,7 +74,9 @@ class FightPresentation : public engine::Component {
   private:
     struct Number {
         engine::Vec3 at{0.f};
-        float age = -1.f;  // below 0: unused
+        float age = -1.f;          // below 0: unused
+        engine::Vec2 centre{0.f};  // on screen, in reference pixels
+        bool placed = false;       // seen by this frame's placing
     };
     struct Flash {
         engine::Ref<engine::render::SkinnedModel> model;
@@ -79,6 +92,8 @@ class FightPresentation : public engine::Component {
     void showNumber(engine::Vec3 at, const char* text, engine::Vec3 color);
     void flash(engine::GameObject& fighter);
     void placeNumbers(float dt);
+    void countCombo(const engine::GameObject& struck);
+    void fadeCombo(float dt);
     void fadePlayer();
     void hideControls();
     void placeShield();
@@ -91,6 +106,8 @@ class FightPresentation : public engine::Component {
     float shakeClock_ = 0.f;
     float shakeScale_ = 1.f;  // the player's camera shake setting when the blow landed
     bool endShown_ = false;
+    std::int32_t combo_ = 0;  // the player's blows landed since the player was last hit
+    float comboLeft_ = 0.f;
 };
 
 }  // namespace game

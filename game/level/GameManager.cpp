@@ -91,6 +91,32 @@ void GameManager::LevelComplete() {
     if (GameManager* recorder = _gameManager.get()) recorder->levelComplete();
 }
 
+void GameManager::EnemyKnockedOut() {
+    if (result_ != Result::open) return;
+    result_ = Result::winPending;
+    knockoutFrame_ = world().frameCount();
+}
+
+bool GameManager::PlayerKnockedOut() {
+    if (result_ == Result::won || result_ == Result::lost) return false;
+    if (result_ == Result::winPending && knockoutFrame_ != world().frameCount()) {
+        // The enemy fell in an earlier frame: the fight is won, this fall is after the end.
+        result_ = Result::won;
+        LevelComplete();
+        return false;
+    }
+    result_ = Result::lost;
+    return true;
+}
+
+void GameManager::lateUpdate() {
+    // Still the frame the enemy fell in: the player may fall in it too (a blow each way in one
+    // physics step, or a console's calls between two frames).
+    if (result_ != Result::winPending || knockoutFrame_ == world().frameCount()) return;
+    result_ = Result::won;
+    LevelComplete();
+}
+
 void GameManager::levelComplete() {
     AdRequests::FightWon();  // before the request: the first win's own interstitial may show
     AdRequests::ShowBanner();

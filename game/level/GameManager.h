@@ -42,9 +42,22 @@ class GameManager : public engine::Component {
     void levelComplete();
     void levelFail();
 
+    // The fight's one result: the first knockout decides it, and one that comes after changes
+    // nothing. The enemy's knockout is a win only once the world frame it fell in is over without
+    // the player falling too: both in one frame are the player's defeat. The win then completes
+    // the level (LevelComplete) in the next frame's late update.
+    void EnemyKnockedOut();
+    // Whether the player's knockout decides the fight (false: the fight was already won).
+    bool PlayerKnockedOut();
+    bool fightLost() const { return result_ == Result::lost; }
+    void lateUpdate() override;
+
     static void reflect(engine::TypeBuilder<GameManager>& t);
 
   private:
+    enum class Result { open, winPending, won, lost };
+    Result result_ = Result::open;
+    std::uint64_t knockoutFrame_ = 0;
     std::int32_t selectedLevel = 0;
     std::int32_t levelsCounter = 0;
 };

@@ -1,5 +1,7 @@
 #include "level/LevelTuning.h"
 
+#include "Names.h"
+#include "anim/AnimatorComponent.h"
 #include "combat/EnemyAi.h"
 #include "combat/HealthScript.h"
 #include "level/LevelCaption.h"
@@ -20,7 +22,14 @@ void LevelTuning::onLoaded() {
             health->MaxHitPoints = enemyHitPoints;
             health->HitPoints = enemyHitPoints;
         }
-        if (auto* ai = enemy->getComponent<EnemyAi>()) ai->DamageRate = enemyDamage;
+        if (auto* ai = enemy->getComponent<EnemyAi>()) {
+            ai->DamageRate = enemyDamage;
+            ai->_attackDistance = enemyAttackDistance;
+        }
+        if (auto* anim = enemy->getComponent<engine::anim::AnimatorComponent>()) {
+            anim->speed = enemyTempo;
+            anim->setBool(names::kCombosBool, enemyCombos);
+        }
     }
     if (!rivalMesh.empty())
         for (const auto& ref : rivalModels)
@@ -41,6 +50,9 @@ void LevelTuning::reflect(engine::TypeBuilder<LevelTuning>& t) {
     t.field("enemyStoppingDistance", &LevelTuning::enemyStoppingDistance);
     t.field("enemyHitPoints", &LevelTuning::enemyHitPoints);
     t.field("enemyDamage", &LevelTuning::enemyDamage);
+    t.field("enemyAttackDistance", &LevelTuning::enemyAttackDistance);
+    t.field("enemyTempo", &LevelTuning::enemyTempo);
+    t.field("enemyCombos", &LevelTuning::enemyCombos);
     t.field("rival", &LevelTuning::rival);
     t.field("rivalMesh", &LevelTuning::rivalMesh);
     t.field("rivalModels", &LevelTuning::rivalModels);

@@ -27,6 +27,12 @@ class LevelTuning : public engine::Component {
     float enemyStoppingDistance = 1.3f;
     float enemyHitPoints = 100.f;
     std::int32_t enemyDamage = 20;
+    // How the enemy strikes: how close it must be to strike (its blows reach that far), how fast
+    // its animations play (a faster wind-up is a shorter warning), and whether it throws
+    // two-strike combinations.
+    float enemyAttackDistance = 3.f;
+    float enemyTempo = 1.f;
+    bool enemyCombos = false;
     // The rival: its name, its body's mesh, and the objects whose model wears it (the enemy and
     // whatever stands in for it).
     std::string rival;

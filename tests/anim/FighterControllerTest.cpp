@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "AnimTestSupport.h"
 #include "anim/Rig.h"
@@ -29,7 +30,7 @@ class FighterControllerTest : public ::testing::Test {
 
 TEST_F(FighterControllerTest, DeclaresEveryParameterTheGameSets) {
     for (const char* name : {"Punch1", "Punch2", "Combo", "Attack1", "Attack2", "Attack3", "Death", "Running",
-                             "Shield", "HitReact"})
+                             "Shield", "HitReact", "Striking", "Strike", "Combos"})
         EXPECT_TRUE(animator.hasParameter(name)) << name;
     EXPECT_EQ(animator.currentState(), "Idle");
 }
@@ -53,7 +54,7 @@ TEST_F(FighterControllerTest, Punch1OpensAndClosesItsDamageWindowOnceThenReturns
 }
 
 TEST_F(FighterControllerTest, EveryAttackOpensAsManyWindowsAsItCloses) {
-    const std::map<std::string, int> blows = {{"Punch1", 1}, {"Punch2", 1}, {"Combo", 3}, {"Attack1", 1}};
+    const std::map<std::string, int> blows = {{"Punch1", 1}, {"Punch2", 1}, {"Combo", 3}};
     for (const auto& [trigger, count] : blows) {
         Animator a(controller_);
         RecordingSink s;
@@ -64,6 +65,83 @@ TEST_F(FighterControllerTest, EveryAttackOpensAsManyWindowsAsItCloses) {
             expected.insert(expected.end(), {"DamageCubeON", "Punch", "DamageCubeOFF"});
         EXPECT_EQ(s.names(), expected) << trigger;
         EXPECT_EQ(a.currentState(), "Idle") << trigger;
+    }
+}
+
+// The enemy's strike sequence as the game drives it: the attack triggers every frame, Striking and
+// Strike when its volumes switch on, Striking off a second later. Returns the strike thrown.
+std::string throwStrike(Animator& a, RecordingSink& s) {
+    a.setBool("Striking", true);
+    a.setTrigger("Strike");
+    std::string thrown;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (const char* t : {"Attack1", "Attack2", "Attack3"}) a.setTrigger(t);
+        a.update(1.f / 60.f, s);
+        if (thrown.empty()) thrown = std::string(a.currentState());
+    }
+    a.setBool("Striking", false);
+    a.resetTrigger("Strike");
+    a.update(1.f / 60.f, s);
+    return thrown;
+}
+
+TEST_F(FighterControllerTest, TheEnemyPicksAStrikeOfItsRepertoireBySeed) {
+    struct Case {
+        bool combos;
+        std::set<std::string> thrown;
+    };
+    for (const Case& c : {Case{false, {"EnemyJab", "EnemyHook", "EnemyKick"}},
+                          Case{true, {"EnemyJab", "EnemyHook", "EnemyKick", "EnemyCombo"}}}) {
+        Animator a(controller_), again(controller_);
+        a.setSeed(7);
+        again.setSeed(7);
+        a.setBool("Combos", c.combos);
+        again.setBool("Combos", c.combos);
+        std::set<std::string> seen;
+        std::vector<std::string> order, orderAgain;
+        for (int k = 0; k < 40; ++k) {
+            order.push_back(throwStrike(a, sink));
+            orderAgain.push_back(throwStrike(again, sink));
+            seen.insert(order.back());
+            // Each strike plays out and waits for the volumes to switch off: back in Idle.
+            EXPECT_EQ(a.currentState(), "Idle") << k;
+        }
+        EXPECT_EQ(seen, c.thrown) << c.combos;
+        EXPECT_EQ(order, orderAgain) << "the same seed picks the same strikes";
+        Animator other(controller_);
+        other.setSeed(8);
+        other.setBool("Combos", c.combos);
+        std::vector<std::string> orderOther;
+        for (int k = 0; k < 40; ++k) orderOther.push_back(throwStrike(other, sink));
+        EXPECT_NE(order, orderOther) << "another seed, another fight";
+    }
+}
+
+TEST_F(FighterControllerTest, TheAttackTriggersAloneThrowNoStrike) {
+    // The triggers are set on every attack frame; only a switching-on of the volumes starts a strike.
+    for (int frame = 0; frame < 120; ++frame) {
+        for (const char* t : {"Attack1", "Attack2", "Attack3"}) animator.setTrigger(t);
+        animator.update(1.f / 60.f, sink);
+        EXPECT_EQ(animator.currentState(), "Idle") << frame;
+    }
+}
+
+TEST_F(FighterControllerTest, RaisingTheShieldEndsAPunchAndSwitchesItsVolumesOff) {
+    for (const char* punch : {"Punch1", "Punch2", "Combo"}) {
+        Animator a(controller_);
+        RecordingSink s;
+        a.setTrigger(punch);
+        // Into the punch until its volumes are on, and not yet off.
+        for (int frame = 0; frame < 60 && s.events.empty(); ++frame) a.update(1.f / 60.f, s);
+        ASSERT_EQ(s.names().back(), "DamageCubeON") << punch;
+        a.setBool("Shield", true);
+        a.update(1.f / 60.f, s);
+        EXPECT_EQ(a.currentState(), "Shield") << punch;
+        EXPECT_EQ(s.names().back(), "DamageCubeOFF") << punch;
+        // Nothing of the punch follows under the shield.
+        const std::size_t before = s.names().size();
+        run(a, s, 1.5f);
+        EXPECT_EQ(s.names().size(), before) << punch;
     }
 }
 
@@ -120,9 +198,10 @@ TEST_F(FighterControllerTest, StatePosesAreVisiblyDifferent) {
         const char* state;
         float at;  // seconds into the clip
     };
-    const std::vector<Sample> samples = {{"Idle", 0.0f},     {"Run", 0.0f},   {"Punch1", 0.2f},
-                                         {"Punch2", 0.3f},   {"Combo", 0.8f}, {"Shield", 0.0f},
-                                         {"HitReact", 0.3f}, {"Death", 1.2f}, {"EnemyAttack", 0.5f}};
+    const std::vector<Sample> samples = {{"Idle", 0.0f},      {"Run", 0.0f},        {"Punch1", 0.2f},
+                                         {"Punch2", 0.3f},    {"Combo", 0.8f},      {"Shield", 0.0f},
+                                         {"HitReact", 0.3f},  {"Death", 1.2f},      {"EnemyJab", 0.55f},
+                                         {"EnemyHook", 0.6f}, {"EnemyKick", 0.65f}, {"EnemyCombo", 0.76f}};
     std::vector<std::array<engine::Vec3, engine::anim::kLimbCount>> tips;
     for (const Sample& s : samples) {
         const int state = controller_->stateIndex(s.state);

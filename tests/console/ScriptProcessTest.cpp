@@ -65,8 +65,8 @@ TEST_F(ScriptProcess, GameCommandsRefuseWordsTheyDoNotTake) {
     const Line lines[] = {
         {"net maybe", "error: usage: net on|off"},
         {"net", "error: usage: net on|off"},
-        {"bot", "error: usage: bot on|off|careful"},
-        {"bot on off", "error: usage: bot on|off|careful"},
+        {"bot", "error: usage: bot on|off|careful|expert"},
+        {"bot on off", "error: usage: bot on|off|careful|expert"},
         {"joystick 2", "error: usage: joystick X Y"},
         {"joystick 2 0", "error: 2 is outside -1..1"},
         {"look x 0", "error: 'x' is not a number"},

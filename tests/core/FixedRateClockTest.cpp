@@ -127,4 +127,39 @@ TEST(FixedRateClock, NanosecondReadingsKeepToRealTime) {
     }
 }
 
+// Hit-stop: a hold of N frames runs no world frame for N frames' worth of pictures, then the world
+// runs on at its rate; a slow-down after it runs the world at its fraction for that real time. At
+// any display rate the frames lost are exactly the held ones and the slowed share, no more.
+TEST(FixedRateClock, AHoldStopsTheWorldForItsFramesThenASlowDownForItsTime) {
+    struct Case {
+        double hz;
+        int hold;
+        double slowSeconds, slowSpeed;
+    };
+    for (const Case c : {Case{60.0, 4, 0.0, 1.0}, Case{144.0, 4, 0.0, 1.0}, Case{30.0, 5, 0.0, 1.0},
+                         Case{60.0, 9, 0.5, 0.35}, Case{120.0, 9, 0.5, 0.35}}) {
+        SCOPED_TRACE(c.hz);
+        engine::FixedRateClock clock(1.0 / 60.0), plain(1.0 / 60.0);
+        clock.hold(c.hold, c.slowSeconds, c.slowSpeed);
+        EXPECT_TRUE(clock.holding());
+        int frames = 0, plainFrames = 0, firstFrameAt = -1;
+        const int pictures = static_cast<int>(c.hz * 2);  // two seconds
+        for (int k = 0; k < pictures; ++k) {
+            const int n = clock.advance(1.0 / c.hz);
+            if (n > 0 && firstFrameAt < 0) firstFrameAt = k;
+            frames += n;
+            plainFrames += plain.advance(1.0 / c.hz);
+        }
+        // Still for the held frames' time; then the first world frame is due one frame's time on
+        // (at the slowed speed when slowed).
+        const double picturesPerFrame = c.hz / 60.0;
+        const double after = c.slowSeconds > 0.0 ? 1.0 / c.slowSpeed : 1.0;
+        EXPECT_GE(firstFrameAt, static_cast<int>(c.hold * picturesPerFrame));
+        EXPECT_LE(firstFrameAt, static_cast<int>((c.hold + after) * picturesPerFrame));
+        const double lost = c.hold + c.slowSeconds * (1.0 - c.slowSpeed) * 60.0;
+        EXPECT_NEAR(plainFrames - frames, lost, 1.0);
+        EXPECT_FALSE(clock.holding());
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "audio/AudioDevice.h"
@@ -49,13 +50,15 @@ class FightTest : public ::testing::Test {
     std::unique_ptr<app::GameApp> game_;
 };
 
-// One blow each way moves the struck fighter visibly but not far, and keeps it on the floor.
+// One blow each way keeps the struck fighter on the floor and near: the player is knocked a
+// visible step back, the heavy enemy stands its ground (pushed into the player it would take its
+// guard fist into the player's body).
 TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
-    // The enemy strikes a player who stands still in its reach at once (10 on level 0).
+    // The enemy's first blow lands on a player who stands still in its reach (18 on level 0).
     run("move Fighters/Fighter0 0 0 0.5");
     engine::Vec3 start = vec("pos Fighters/Fighter0");
     for (int k = 0; k < 120 && run("get Fighters/Fighter0 HealthScript.HitPoints") == "100"; ++k) run("step");
-    ASSERT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "90");
+    ASSERT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "82");
     // The shield keeps the enemy's next blows off (it pushes nothing), so this one plays out.
     run("press Canvas/Controls0/Shield");
     float highest = 0.f;
@@ -68,25 +71,25 @@ TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
     EXPECT_GT(moved, 0.3f);
     EXPECT_LT(moved, 2.f);
     EXPECT_LT(highest, 0.1f);
-    EXPECT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "90");
+    EXPECT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "82");
 
     // The player's punch on an enemy in reach.
+    run("set Enemy NavAgent.speed 0");  // it stands: what moves it is the blow
     run("move Enemy 0 0 -0.5");
-    run("move Fighters/Fighter0 0 0 -2");
-    run("step");
+    run("move Fighters/Fighter0 0 0 -1.7");
+    run("release Canvas/Controls0/Shield");  // a punch is thrown from the guard, not the shield
+    run("step 10");
     start = vec("pos Enemy");
-    run("call Fighters/Fighter0 CharacterController.DamageCubeON");
-    run("step 3");
-    run("call Fighters/Fighter0 CharacterController.DamageCubeOFF");
-    ASSERT_EQ(run("get Enemy HealthScript.HitPoints"), "40");  // 60 on level 0, 20 a punch
+    run("call Fighters/Fighter0 CharacterController.Punch1");
+    run("step 20");
+    ASSERT_EQ(run("get Enemy HealthScript.HitPoints"), "90");  // 110 on level 0, 20 a punch
     highest = 0.f;
     for (int k = 0; k < 40; ++k) {
         run("step");
         highest = std::max(highest, vec("pos Enemy").y);
     }
     moved = glm::length(vec("pos Enemy") - start);
-    EXPECT_GT(moved, 0.3f);
-    EXPECT_LT(moved, 2.f);
+    EXPECT_LT(moved, 0.2f);
     EXPECT_LT(highest, 0.1f);
     // Short of the player: the knockback does not shove the enemy into it.
     EXPECT_GT(glm::length(vec("pos Enemy") - vec("pos Fighters/Fighter0")), 0.8f);
@@ -126,6 +129,7 @@ namespace {
 // While time stands still the enemy in range keeps attacking, but its waiting strikes do not pile
 // up (they would all end at the same moment), and they end one second after time runs again.
 TEST_F(FightTest, StrikesDoNotPileUpWhileTimeStandsStill) {
+    run("set Enemy EnemyAi._attackDistance 3");  // its own default: in range from 2 away
     run("move Enemy 0 0 0");
     run("move Fighters/Fighter0 0 0 -2");
     run("press Canvas/Controls0/Shield");
@@ -141,6 +145,39 @@ TEST_F(FightTest, StrikesDoNotPileUpWhileTimeStandsStill) {
     run("run 1.05");
     run("release Canvas/Controls0/Shield");
     EXPECT_EQ(run("get Enemy EnemyAi.CurrentState"), "attack");
+}
+
+// Damage numbers in the air at once never cover one another: blows in quick succession on one
+// fighter, and on both, stack their numbers while they rise and fade.
+TEST_F(FightTest, DamageNumbersNeverOverlap) {
+    run("set Enemy NavAgent.speed 0");
+    run("set Enemy EnemyAi._attackDistance 0");
+    for (int blow = 0; blow < 5; ++blow) {
+        run("call @EnemyAi HealthScript.TakeDamage 5");
+        if (blow % 2 == 0) run("call Fighters/Fighter0 HealthScript.TakeDamage 1");
+        for (int frame = 0; frame < 8; ++frame) {
+            run("step");
+            std::vector<std::pair<engine::Vec3, engine::Vec3>> boxes;
+            for (int k = 0; k < 6; ++k) {
+                const std::string label = "Canvas/HUD/Number" + std::to_string(k);
+                if (run("active " + label) != "true") continue;
+                boxes.emplace_back(vec("get " + label + " Text.offsetMin"),
+                                   vec("get " + label + " Text.offsetMax"));
+            }
+            for (std::size_t a = 0; a < boxes.size(); ++a)
+                for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+                    const bool apart = boxes[a].second.x <= boxes[b].first.x + 0.5f ||
+                                       boxes[b].second.x <= boxes[a].first.x + 0.5f ||
+                                       boxes[a].second.y <= boxes[b].first.y + 0.5f ||
+                                       boxes[b].second.y <= boxes[a].first.y + 0.5f;
+                    EXPECT_TRUE(apart)
+                        << "blow " << blow << " frame " << frame << ": numbers " << a << " and " << b;
+                }
+            if (blow == 4 && frame == 0) {
+                EXPECT_GE(boxes.size(), 3u);
+            }
+        }
+    }
 }
 
 }  // namespace

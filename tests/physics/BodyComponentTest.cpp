@@ -142,7 +142,8 @@ TEST(PhysicsRegistry, TypesAndFieldsAreNamed) {
         {"BoxCollider", "size"},       {"BoxCollider", "isTrigger"},  {"BoxCollider", "center"},
         {"CapsuleCollider", "radius"}, {"CapsuleCollider", "height"}, {"SphereCollider", "radius"},
         {"Rigidbody", "mass"},         {"Rigidbody", "drag"},         {"Rigidbody", "angularDrag"},
-        {"Rigidbody", "useGravity"},   {"Rigidbody", "isKinematic"},  {"Rigidbody", "freezeRotationY"}};
+        {"Rigidbody", "useGravity"},   {"Rigidbody", "isKinematic"},  {"Rigidbody", "freezeRotationY"},
+        {"LayerCollision", "ignore"}};
     for (const auto& f : fields) {
         const engine::TypeInfo* t = engine::Registry::get().find(f.type);
         ASSERT_NE(t, nullptr) << f.type;
@@ -150,7 +151,7 @@ TEST(PhysicsRegistry, TypesAndFieldsAreNamed) {
     }
     EXPECT_TRUE(engine::Registry::get().find("SphereCollider")->isA("Collider"));
     EXPECT_FALSE(engine::Registry::get().find("Collider")->create);
-    EXPECT_EQ(engine::Registry::get().types().size(), 5u);
+    EXPECT_EQ(engine::Registry::get().types().size(), 6u);
 }
 
 }  // namespace

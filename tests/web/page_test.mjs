@@ -182,10 +182,10 @@ async function touchCase(browser, server) {
   await menuToLoading(page, press, tapAt);
 
   // The fight by touch alone, played as the careful player the README describes: one finger holds
-  // the shield, which blocks the enemy's strike as it starts ("Blocked" shows over the fighter);
-  // another steers the joystick towards the enemy and lets go within reach. A blocked strike cannot
-  // hurt again, so while it lasts the shield finger lifts, a third finger taps a punch, and the
-  // shield goes back up before the next strike. One look at the game a round (the page draws a few
+  // the shield, which blocks the enemy's blow as it lands ("Blocked" shows over the fighter);
+  // another steers the joystick towards the enemy and lets go within reach (the enemy walks the
+  // rest of the way in). Once the blow is blocked the enemy recovers, so the shield finger lifts, a
+  // third finger taps a punch, and the shield goes back up before the next strike. One look at the game a round (the page draws a few
   // pictures a second on software GL), the touches of a round sent together.
   const control = {};
   for (const name of ['Joystick', 'Shield', 'Punch1', 'Punch2', 'Combo']) control[name] = await centre(page, `Canvas/Controls0/${name}`);
@@ -197,7 +197,7 @@ async function touchCase(browser, server) {
     ...labels.flatMap(l => [`active ${l}`, `get ${l} Text.text`])];
   const look = () => page.evaluate(lines => lines.map(l => window.brawler(l)), queries);
   const STICK = 1, SHIELD = 2, PUNCH = 3;
-  const reach = 1.5;  // the fist's volume ends 1.35 in front, the enemy's body is 0.4 wide
+  const reach = 1.5;  // stop here: the enemy comes on to its own distance, within the jab's reach
   const start = vec(await game(page, 'pos @CharacterController'));
   let walked = 0, blocks = 0, counters = 0, restarts = 0, mostFingers = 0, rounds = 0;
   let blocked = new Set(), shieldAgain = false, fightShot = false, hitPoints = NaN;

@@ -21,23 +21,29 @@ ARENAS = os.path.join(ROOT, "content", "arenas")
 LINE_OF_SIGHT_LAYER = 8   # every solid of an arena: the camera never looks through one
 PLAYER_LAYER = 9
 ENEMY_LAYER = 10
+# The strike volumes ride the limbs, so they pass through their own fighter's body: each side's
+# volumes sit on a layer of their own that neither its own body nor the arena's solids see.
+PLAYER_STRIKE_LAYER = 11
+ENEMY_STRIKE_LAYER = 12
+STRIKE_LAYER_IGNORES = [PLAYER_STRIKE_LAYER, PLAYER_LAYER, ENEMY_STRIKE_LAYER, ENEMY_LAYER,
+                        PLAYER_STRIKE_LAYER, ENEMY_STRIKE_LAYER, PLAYER_STRIKE_LAYER, LINE_OF_SIGHT_LAYER,
+                        ENEMY_STRIKE_LAYER, LINE_OF_SIGHT_LAYER]
 # The fighters start facing each other, farther apart than the enemy's chase range (FOLLOW_RANGE):
 # nothing happens until the player walks in.
 PLAYER_START = [0, 0, -4]
 ENEMY_START = [0, 0, 2.5]
 FOLLOW_RANGE = 5.0
-# The enemy strikes within its attack distance (3, its own default), and its reach volume (below)
-# touches a player anywhere within it, so a player standing in range is hit by every strike. Its
-# agent walks up closer than that, within the player's own reach (the fist's volume ends 1.35 in
-# front, the bodies are 0.4 wide): the player has to come in to hit it.
+# The enemy strikes within its attack distance (each level's, below: about as far as its blows
+# reach) and its agent walks up closer than that, within the player's own reach (the jab's fist
+# ends about 1.0 in front, the bodies are 0.4 wide): the player has to come in to hit it.
 # The strike pushes are fixed forces along -Z acting for one physics step: 100 on the player and
 # 3,000,000 on the enemy. These bodies turn them into a knockback of about 1.25 units for a
 # standing player (enough to leave the enemy's attack distance, so that it closes in and strikes
-# again) and about 0.6 for the enemy (visible, but short of shoving it through the player). The
-# player's high drag also stops it within a few tenths of a unit when the stick is let go, so it
-# does not skate into the enemy.
+# again) and about 0.2 for the enemy (visible, but short of shoving it into the player, where the
+# guard fist would land a second blow). The player's high drag also stops it within a few tenths
+# of a unit when the stick is let go, so it does not skate into the enemy.
 PLAYER_DRAG = 6
-ENEMY_MASS, ENEMY_DRAG = 10000, 10
+ENEMY_MASS, ENEMY_DRAG = 200000, 10
 
 # The four fighters play differently: walking speed, damage per blow, and mass (a heavier fighter
 # is knocked back less). The carousel in the menu shows the same numbers as bars.
@@ -52,9 +58,25 @@ FIGHTER_STATS = [
 # Each level's enemy, rising from level 0 to 9: walking speed, how close it comes, hit points and
 # damage per blow (the player has 100 hit points).
 def level_tuning(k):
-    return {"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k, 2),
-            "enemyStoppingDistance": round(1.4 - 0.02 * k, 2),
-            "enemyHitPoints": 60 + 20 * k, "enemyDamage": 10 + (5 * k) // 2}
+    return dict({"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k, 2),
+                 "enemyStoppingDistance": round(1.2 - 0.01 * k, 2),
+                 "enemyHitPoints": 110 + 65 * k, "enemyDamage": 18 + k // 2}, **strike_tuning(k))
+
+
+# How each level's enemy strikes. Its blows ride its limbs and reach about 1.3 in front of it (the
+# jab's lunge; a player body is 0.4 thick), so it strikes only that close. Its tempo plays its
+# animations faster: every strike's wind-up pose shows 0.3-0.4 s before the impact at tempo 1
+# (level 0) and 0.2-0.25 s at tempo 1.54 (level 9). From level 5 it also throws a jab-hook
+# combination. Hit points, damage and tempo are tuned against the built-in careful and expert
+# players (scripts/difficulty.py; the table is in the README): a careful person wins the first
+# levels nearly always and the last about half the time, in fights of about half a minute, and
+# trading blows without the shield loses from the second level on.
+ENEMY_ATTACK_DISTANCE = 1.7
+
+
+def strike_tuning(k):
+    return {"enemyAttackDistance": ENEMY_ATTACK_DISTANCE, "enemyTempo": round(1.0 + 0.06 * k, 2),
+            "enemyCombos": k >= 5}
 
 # Each level: floor colour, wall colour, accent colour, and its obstacles
 # (kind, x, z, sx, sz, height); the lane between the two fighters stays clear.
@@ -486,21 +508,29 @@ def arena(index):
     return level, layout, title
 
 
-def strike_volume(name, x, y, z, size, blocked=False):
+def strike_volume(name, layer, bone, size, blocked=False, along=1.0):
+    """A strike volume riding the limb that throws the blow (a fist at the tip of a lower arm, a
+    foot at the tip of a lower leg), sized to it: a blow lands where the drawn limb meets a body."""
     bullet = {"type": "HealthBullet"}
     if blocked:
         # A blow the player's shield stopped shows as one.
         bullet["OnBlocked"] = [{"target": "Presentation", "call": "FightPresentation.Blocked"}]
-    return obj(name, [{"type": "BoxCollider", "isTrigger": True, "size": size}, bullet],
-               position=[x, y, z], active=False)
+    # The attachment comes first, so a volume switched on is on its limb before physics sees it.
+    return obj(name, [{"type": "BoneAttachment", "bone": bone, "along": along},
+                      {"type": "BoxCollider", "isTrigger": True, "size": size}, bullet],
+               layer=layer, active=False)
 
 
 # Both volumes of a fighter switch on together, so a body inside both would take two blows per
-# strike. One volume is the fist's reach in front of the chest; the other sits above the head,
-# where it only catches a fighter thrown into the air. The reach volume is the one that places the
-# hit effect: the player's first volume and the enemy's second.
-REACH_HEIGHT = 1.2
-OVERHEAD = (0, 2.35, 0.3, [0.5, 0.2, 0.5])
+# strike: they ride limbs that never meet the same body at once. The player's ride its fists (the
+# jab and the uppercut are thrown with the right, the hook with the left); the enemy's its right
+# foot and its right fist. The first volume of the player and the second of the enemy are the
+# ones that place the hit effects.
+FIST = [0.18, 0.18, 0.18]
+# The enemy's fist a little smaller and set back from the knuckles: pressed chest to chest, its guard
+# stays clear of the player's body, so only a thrown blow lands.
+ENEMY_FIST = [0.14, 0.14, 0.14]
+FOOT = [0.26, 0.26, 0.3]
 
 
 def fighter_body(tag, layer, mass, drag, mesh):
@@ -523,7 +553,7 @@ NUMBER_LABELS = 6
 def presentation():
     return obj("Presentation", [{
         "type": "FightPresentation", "camera": "MainCamera",
-        "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)],
+        "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)], "comboLabel": "Canvas/HUD/Combo",
         "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
         "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
         # The end screens leave the fallen fighter in view and nothing of the fight's controls.
@@ -550,8 +580,8 @@ def player(index):
          "CharacterDamage": damage},
         {"type": "ThirdPersonMovement", "moveSpeed": speed},
     ]
-    children = [strike_volume("DamageCube", 0, REACH_HEIGHT, 0.95, [0.7, 0.7, 0.8]),
-                strike_volume("DamageCube2", *OVERHEAD)]
+    children = [strike_volume("DamageCube", PLAYER_STRIKE_LAYER, "LowerArmR", FIST),
+                strike_volume("DamageCube2", PLAYER_STRIKE_LAYER, "LowerArmL", FIST)]
     return obj(name, comps, children, tag="Player", layer=PLAYER_LAYER, active=False, position=PLAYER_START)
 
 
@@ -566,10 +596,8 @@ def enemy():
         {"type": "EnemyAi", "DamageCube": "Enemy/DamageCube", "DamageCube2": "Enemy/DamageCube2", "agent": "Enemy",
          "FollowRange": FOLLOW_RANGE},
     ]
-    # The reach volume: from just in front of the chest to 2.65, so that it touches a player body
-    # anywhere within the attack distance, and wide enough for a player beside it while it turns.
-    children = [strike_volume("DamageCube", *OVERHEAD, blocked=True),
-                strike_volume("DamageCube2", 0, REACH_HEIGHT, 1.55, [1.6, 1.0, 2.2], blocked=True)]
+    children = [strike_volume("DamageCube", ENEMY_STRIKE_LAYER, "LowerLegR", FOOT, blocked=True),
+                strike_volume("DamageCube2", ENEMY_STRIKE_LAYER, "LowerArmR", ENEMY_FIST, blocked=True, along=0.85)]
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
@@ -874,6 +902,9 @@ def canvas(titles):
         obj("Countdown", [dict({"type": "Text", "text": "3", "fontSize": 110, "align": "center",
                                 "color": [1, 0.85, 0.3]}, **centre_box(600, 160)),
                           {"type": "FightCountdown"}]),
+        # The player's blows in a row ("3 hits!"), at the right under the enemy's bar.
+        dict(text("Combo", "", rect([1, 0], [1, 0], [-360, 160], [-40, 214]), size=40, color=[1, 0.78, 0.25]),
+             active=False),
     ] + [dict(text("Number%d" % k, "", rect([0, 0], [0, 0], [0, 0], [180, 44]), size=40), active=False)
          for k in range(NUMBER_LABELS)])
     return obj("Canvas", [{"type": "Canvas", "sortOrder": 0}, settings_menu("Canvas/PausePanel")],
@@ -1060,6 +1091,7 @@ def outputs():
              "objects": [
                  # The ads controller starts first, so that the level's first ad load reaches it.
                  obj("AdsManager", [{"type": "AdsController"}]),
+                 obj("Physics", [{"type": "LayerCollision", "ignore": STRIKE_LAYER_IGNORES}]),
                  obj("GameManager", [gm]),
                  obj("Music", [{"type": "SoundSource", "clip": "fight_music", "music": True, "volume": 0.6}]),
                  obj("Cry", [{"type": "SoundSource", "clip": "cry"}]),

@@ -1,0 +1,68 @@
+#include "anim/BoneAttachment.h"
+
+#include "anim/AnimSystem.h"
+#include "anim/Rig.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/World.h"
+
+namespace engine::anim {
+
+void BoneAttachment::onLoaded() {
+    if (auto* system = world().system<AnimSystem>()) system->track(*this);
+}
+
+void BoneAttachment::onEnable() {
+    // Switched on between two animation steps (a strike starting): on the limb at once, not
+    // where the object was left when it last rode it.
+    place();
+}
+
+AnimatorComponent* BoneAttachment::source() const {
+    if (AnimatorComponent* a = animator.get()) return a;
+    for (GameObject* o = gameObject().parent(); o; o = o->parent())
+        if (auto* a = o->getComponent<AnimatorComponent>()) return a;
+    return nullptr;
+}
+
+void BoneAttachment::place() {
+    if (resolvedBone_ != bone || boneIndex_ < 0) {
+        const bool changed = resolvedBone_ != bone;
+        resolvedBone_ = bone;
+        const std::optional<Limb> limb = limbFromName(bone);
+        boneIndex_ = limb ? static_cast<int>(*limb) : -1;
+        if (!limb && changed)
+            logf(LogLevel::Error, "anim", "%s: BoneAttachment.bone '%s' is no bone of the rig",
+                 gameObject().path().c_str(), bone.c_str());
+    }
+    AnimatorComponent* a = source();
+    if (!a || boneIndex_ < 0) return;
+    GameObject& body = a->gameObject();
+    const RigLimb& rest = humanoidRig()[static_cast<std::size_t>(boneIndex_)];
+    const LimbFrame bone = limbFrame(a->pose(), static_cast<Limb>(boneIndex_));
+    // In the body's own space: the rig turned to face the object's way and scaled as drawn.
+    const Quat turn = rigToObjectRotation();
+    const Vec3 local = bone.joint + bone.rotation * (rest.direction * (rest.length * along) + offset);
+    const Vec3 position = turn * (local * modelScale);
+    const Quat rotation = glm::normalize(turn * bone.rotation * limbRotation(this->rotation));
+    GameObject& self = gameObject();
+    if (self.parent() == &body) {
+        // A child of the body (a strike volume): its local pose is the bone's, no world maths.
+        self.localPosition = position;
+        self.localRotation = rotation;
+        return;
+    }
+    self.setPosition(Vec3(body.localToWorld() * glm::vec4(position, 1.f)));
+    self.setRotation(glm::normalize(body.rotation() * rotation));
+}
+
+void BoneAttachment::reflect(TypeBuilder<BoneAttachment>& t) {
+    t.field("animator", &BoneAttachment::animator);
+    t.field("bone", &BoneAttachment::bone);
+    t.field("along", &BoneAttachment::along);
+    t.field("offset", &BoneAttachment::offset);
+    t.field("rotation", &BoneAttachment::rotation);
+    t.field("modelScale", &BoneAttachment::modelScale);
+}
+
+}  // namespace engine::anim
