@@ -750,7 +750,8 @@ def blocker():
 def screens():
     gm = "GameManager"
     g = "GameManager."
-    pause = panel("PausePanel", centre_box(460, 480), [
+    # Below the middle by a little, so that its top clears the level line of the HUD above it.
+    pause = panel("PausePanel", rect([0.5, 0.5], [0.5, 0.5], [-230, -206], [230, 254]), [
         blocker(),
         text("Title", "Paused", rect([0, 0], [1, 0], [0, 20], [0, 80]), size=44),
         button("Resume", "Resume", rect([0.5, 0], [0.5, 0], [-150, 110], [150, 180]), [(gm, g + "Resume")],
