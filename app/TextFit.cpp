@@ -93,9 +93,10 @@ std::string textFitProblems(engine::World& world, engine::render::UiPainter& pai
             hidden = hidden || (c.opaque && c.order > d.order && inside(d.covers, c.rect));
         if (hidden) continue;
         drawn.push_back(d);
-        // Half under a panel of another screen painted over it: the player reads a cut line.
+        // Partly under a panel of another screen painted over it: the player reads a cut line.
         for (const Cover& c : found.covers)
-            if (c.order > d.order && c.screen != d.screen && overlap(d.covers, c.rect)) {
+            if (c.order > d.order && c.screen != d.screen && overlap(d.covers, c.rect) &&
+                !inside(d.covers, c.rect)) {
                 problems += (problems.empty() ? "" : "; ") + d.object->path() + " is cut by " +
                             (c.screen ? c.screen->path() : std::string("a panel"));
                 break;
