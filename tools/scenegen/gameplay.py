@@ -821,7 +821,7 @@ def settings_panel(back_hotkey, back_pad):
 
     # The pause panel, with its cover, gives way to this one: the fight's controls around it must
     # take no touches and no keys either.
-    kids = [blocker(), text("Title", "Settings", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
+    kids = [blocker(), text("Title", "Settings", rect([0, 0], [1, 0], [0, 20], [0, 70]), size=44)]
     for row, (key, label) in enumerate([("Music", "Music"), ("Effects", "Effects")]):
         y0, y1 = 90 + 60 * row, 140 + 60 * row
         kids += [text(key + "Label", label, at(40, y0, 200, y1), align="left"),
