@@ -93,14 +93,17 @@ std::string textFitProblems(engine::World& world, engine::render::UiPainter& pai
             hidden = hidden || (c.opaque && c.order > d.order && inside(d.covers, c.rect));
         if (hidden) continue;
         drawn.push_back(d);
-        // Partly under a panel of another screen painted over it: the player reads a cut line.
-        for (const Cover& c : found.covers)
-            if (c.order > d.order && c.screen != d.screen && overlap(d.covers, c.rect) &&
-                !inside(d.covers, c.rect)) {
-                problems += (problems.empty() ? "" : "; ") + d.object->path() + " is cut by " +
-                            (c.screen ? c.screen->path() : std::string("a panel"));
-                break;
-            }
+        // Under a panel of another screen painted over it: partly, the player reads a cut line;
+        // wholly, under one not quite opaque, a ghost of the line shows through the panel's own.
+        for (const Cover& c : found.covers) {
+            if (c.order < d.order || c.screen == d.screen || !overlap(d.covers, c.rect)) continue;
+            const bool whole = inside(d.covers, c.rect);
+            if (whole && c.opaque) continue;
+            problems += (problems.empty() ? "" : "; ") + d.object->path() +
+                        (whole ? " shows through " : " is cut by ") +
+                        (c.screen ? c.screen->path() : std::string("a panel"));
+            break;
+        }
     }
     // The banner is painted over every screen: a text beneath it is cut for the player.
     if (banner.size().x > 0.f)

@@ -848,7 +848,8 @@ def settings_panel(back_hotkey, back_pad):
              call("ResetControls", "Reset controls", at(40, 592, 320, 642), "ResetControls", size=24),
              call("Accessibility", "Accessibility", at(330, 592, 590, 642), "OpenAccess", size=24),
              call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
-    return panel("SettingsPanel", centre_box(920, 660), kids, alpha=0.97, active=False)
+    # Opaque: it lies over the fight's own texts, which would show through as ghosts of lines.
+    return panel("SettingsPanel", centre_box(920, 660), kids, alpha=1.0, active=False)
 
 
 # The second page of the settings: how the game is shown and how it answers, for players who need
@@ -870,7 +871,8 @@ def access_panel(back_hotkey, back_pad):
     back = button("Back", "Back", rect([0.5, 0], [0.5, 0], [-140, 510], [140, 566]), [], color=ORANGE,
                   hotkey=back_hotkey, pad=back_pad)
     back["components"][0]["onClick"] = [{"target": "Canvas", "call": "SettingsMenu.CloseAccess"}]
-    return panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=0.97, active=False)
+    # Opaque, as the settings panel, over the fight's own texts.
+    return panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=1.0, active=False)
 
 
 def settings_menu(return_panel):
