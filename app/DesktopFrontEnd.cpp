@@ -165,7 +165,10 @@ void DesktopFrontEnd::syncQuality(double lastFrameMs) {
         applyQuality();
         return;
     }
-    if (lastFrameMs > 0.0 && quality_.frameDrawn(lastFrameMs)) applyQuality();
+    // A script's pictures are compared with each other: after the first measure its preset stays,
+    // while a player's follows the device's speed as it changes.
+    if (lastFrameMs > 0.0 && (quality_.trying() || !scripted_) && quality_.frameDrawn(lastFrameMs))
+        applyQuality();
 }
 
 void DesktopFrontEnd::applyQuality() {

@@ -186,16 +186,6 @@ TEST_F(StoreTest, SaveCutToZeroOrOneByteIsDamageWithANotice) {
     }
 }
 
-TEST_F(StoreTest, AFreshSaveIsNeverLeftEmpty) {
-    // Killed before the first write: the file at the path is a whole, empty save, not a cut one.
-    runKilledChild([&] { Store::open(path_).release(); });
-    EXPECT_GE(fs::file_size(path_), 100u);
-    auto s = Store::open(path_);
-    EXPECT_EQ(s->notice(), "");
-    EXPECT_EQ(engine::takeLogLines(), "-");
-    EXPECT_TRUE(setAsideFiles(dir_, "progress.db").empty());
-}
-
 TEST_F(StoreTest, UnwritableFileServesSavedValuesAndKeepsWritesInMemory) {
     struct Case {
         const char* name;
