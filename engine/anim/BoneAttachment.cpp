@@ -46,7 +46,7 @@ void BoneAttachment::place() {
     const Quat rotation = glm::normalize(turn * bone.rotation * boneRotation(this->rotation));
     GameObject& self = gameObject();
     if (self.parent() == &body) {
-        // A child of the body (a strike volume): its local pose is the bone's, no world maths.
+        // A child of the body (a trigger volume): its local pose is the bone's, no world maths.
         self.localPosition = position;
         self.localRotation = rotation;
         return;

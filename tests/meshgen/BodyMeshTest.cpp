@@ -326,5 +326,40 @@ TEST(MeshFile, WritesWhatTheGameLoadsAndTheGameRefusesDamage) {
     }
 }
 
+// The builder places parts by the fighter's limbs, so a rig that lists other bones, or these in
+// another order, would skin a mesh to the wrong bones: it is refused and the rig in use stays.
+TEST(FighterRig, ARigWithoutTheFightersLimbsInOrderIsRefused) {
+    std::ifstream in(BRAWLER_RIG_FILE);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::size_t lastBone = good.rfind(",\n    {\"name\": \"LowerLegR\"");
+    ASSERT_NE(lastBone, std::string::npos);
+    const struct {
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {replaced("\"name\": \"Head\"", "\"name\": \"Skull\""), "bone 2 is 'Skull', the fighter's is 'Head'"},
+        {good.substr(0, lastBone) + "\n  ]\n}\n", "the fighter rig has 11 bones, this one 10"},
+        {replaced("\"length\": 0.15", "\"length\": \"long\""), "bones[0].length"},
+    };
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("meshgen_rig_" + std::to_string(::getpid()) + ".json"))
+            .string();
+    const std::size_t before = engine::anim::skeleton().size();
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.text;
+        std::string error;
+        EXPECT_FALSE(useFighterRig(path, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(engine::anim::skeleton().size(), before);
+    }
+    std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace meshgen
