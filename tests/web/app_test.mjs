@@ -99,7 +99,7 @@ async function toFight(page) {
 const rectOf = async (page, target) => (await game(page, `rect ${target}`)).split(' ').map(Number);
 
 // Each control's box against the safe area and the 44 px a thumb needs.
-async function measure(page, targets, safe, viewport, label) {
+async function measure(page, targets, safe, viewport, label, texts = true) {
   const small = [];
   for (const target of targets) {
     if (await game(page, `active ${target}`) !== 'true') continue;
@@ -134,7 +134,7 @@ async function controlsCase(browser, server) {
   await page.setViewportSize(PORTRAIT);
   await until(async () => JSON.stringify(await page.evaluate(() => window.brawlerSafeArea)) === JSON.stringify([0, 47, 0, 34]), 5);
   await page.waitForTimeout(300);
-  await measure(page, PAUSE_CONTROLS, NOTCH_PORTRAIT, PORTRAIT, 'pause, portrait');
+  await measure(page, PAUSE_CONTROLS, NOTCH_PORTRAIT, PORTRAIT, 'pause, portrait', false);
   const prompt = await page.evaluate(() => {
     const r = document.querySelector('#rotate p').getBoundingClientRect();
     return [r.top, r.bottom, getComputedStyle(document.getElementById('rotate')).display];
