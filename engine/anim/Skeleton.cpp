@@ -74,6 +74,7 @@ class SkeletonParser {
             !readVec3(j, at, "direction", bone.direction, true) || !readVec3(j, at, "bind", bone.bind, false))
             return false;
         if (!(glm::length(bone.direction) > 0.0f)) return fail(j, at + ".direction", "must not be zero");
+        bone.direction = glm::normalize(bone.direction);
         const JsonValue* length = j.find("length");
         if (!length || !length->isNumber() || !(length->number >= 0.0 && length->number <= 1000.0))
             return fail(length ? *length : j, at + ".length", "expected metres from 0 to 1000");

@@ -27,7 +27,7 @@ struct Bone {
     std::string name;
     int parent = kNoBone;               // kNoBone: attached to the model root
     Vec3 joint{0.0f};                   // joint position relative to the parent's joint, at rest
-    Vec3 direction{0.0f, -1.0f, 0.0f};  // unit vector from the joint towards the bone's tip
+    Vec3 direction{0.0f, -1.0f, 0.0f};  // from the joint towards the tip, unit length once read
     float length = 0.0f;
     Vec3 bind{0.0f};  // the bone's rotation in the pose meshes are modelled in
 };

@@ -62,7 +62,7 @@ TEST(SkeletonFile, BadRigsNameTheLineAndTheField) {
 // A crane, not a fighter: a mast standing on the root and a jib hanging from its top, bound turned
 // a quarter to the side.
 constexpr const char* kCrane = R"({"bones": [
-    {"name": "Mast", "joint": [0, 0, 0], "direction": [0, 1, 0], "length": 2},
+    {"name": "Mast", "joint": [0, 0, 0], "direction": [0, 3, 0], "length": 2},
     {"name": "Jib", "parent": "Mast", "joint": [0, 2, 0], "direction": [0, -1, 0], "length": 1, "bind": [0, 0, 90]}
 ]})";
 
