@@ -4,9 +4,10 @@ namespace engine::anim {
 
 Pose blendPoses(const Pose& a, const Pose& b, float t) {
     Pose out;
-    // Bones past the rig's own stay at rest: no one reads them.
-    const std::size_t count = skeleton().size();
-    for (std::size_t i = 0; i < count; ++i) out.rotations[i] = glm::mix(a.rotations[i], b.rotations[i], t);
+    // Every slot, the rig's or not: a fixed count the compiler unrolls costs less than asking the
+    // rig, and slots past its bones stay at rest in both poses anyway.
+    for (std::size_t i = 0; i < kMaxBones; ++i)
+        out.rotations[i] = glm::mix(a.rotations[i], b.rotations[i], t);
     out.rootOffset = glm::mix(a.rootOffset, b.rootOffset, t);
     return out;
 }
