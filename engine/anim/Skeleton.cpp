@@ -52,11 +52,21 @@ class SkeletonParser {
         return true;
     }
 
+    bool readMetres(const JsonValue& obj, const std::string& at, const char* key, float& out, bool required) {
+        const JsonValue* v = obj.find(key);
+        const std::string field = at + "." + key;
+        if (!v) return required ? fail(obj, field, "missing (metres)") : true;
+        if (!v->isNumber() || !(v->number >= 0.0 && v->number <= 1000.0))
+            return fail(*v, field, "expected metres from 0 to 1000");
+        out = static_cast<float>(v->number);
+        return true;
+    }
+
     bool parseBone(const JsonValue& j, const std::string& at, Skeleton& out) {
         if (!j.isObject()) return fail(j, at, "expected an object");
         for (const auto& [key, value] : j.members)
             if (key != "name" && key != "parent" && key != "joint" && key != "direction" && key != "length" &&
-                key != "bind")
+                key != "thickness" && key != "bind")
                 return fail(value, at + "." + key, "unknown field");
         Bone bone;
         const JsonValue* name = j.find("name");
@@ -75,10 +85,9 @@ class SkeletonParser {
             return false;
         if (!(glm::length(bone.direction) > 0.0f)) return fail(j, at + ".direction", "must not be zero");
         bone.direction = glm::normalize(bone.direction);
-        const JsonValue* length = j.find("length");
-        if (!length || !length->isNumber() || !(length->number >= 0.0 && length->number <= 1000.0))
-            return fail(length ? *length : j, at + ".length", "expected metres from 0 to 1000");
-        bone.length = static_cast<float>(length->number);
+        if (!readMetres(j, at, "length", bone.length, true) ||
+            !readMetres(j, at, "thickness", bone.thickness, false))
+            return false;
         out.bones.push_back(std::move(bone));
         return true;
     }

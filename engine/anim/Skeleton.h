@@ -29,7 +29,8 @@ struct Bone {
     Vec3 joint{0.0f};                   // joint position relative to the parent's joint, at rest
     Vec3 direction{0.0f, -1.0f, 0.0f};  // from the joint towards the tip, unit length once read
     float length = 0.0f;
-    Vec3 bind{0.0f};  // the bone's rotation in the pose meshes are modelled in
+    float thickness = 0.0f;  // across the bone, metres: how wide the body is drawn around it
+    Vec3 bind{0.0f};         // the bone's rotation in the pose meshes are modelled in
 };
 
 class Skeleton {
@@ -45,7 +46,7 @@ class Skeleton {
     const Bone& operator[](std::size_t i) const { return bones[i]; }
 };
 
-// Reads a rig file: {"bones": [{"name", "parent", "joint", "direction", "length", "bind"}]}.
+// Reads a rig file: {"bones": [{"name", "parent", "joint", "direction", "length", "thickness", "bind"}]}.
 // Never throws: a bad file gives false and an error naming the file, line and field.
 bool parseSkeleton(std::string_view text, std::string_view sourceName, Skeleton& out, std::string& error);
 bool loadSkeletonFile(const std::string& path, Skeleton& out, std::string& error);
