@@ -31,6 +31,8 @@ TEST(SkeletonFile, BadRigsNameTheLineAndTheField) {
          "bones[0].direction: must not be zero"},
         {R"({"bones": [{"name": "A", "joint": [0,0,0], "direction": [0,1,0], "length": -1}]})",
          "bones[0].length: expected metres"},
+        {R"({"bones": [{"name": "A", "joint": [0,0,0], "direction": [0,1,0], "length": 1, "thickness": "x"}]})",
+         "bones[0].thickness: expected metres"},
         {R"({"bones": [{"name": "A", "joint": [0,0,0], "direction": [0,1,0], "length": 1, "bind": [0,"x",0]}]})",
          "bones[0].bind: expected [x, y, z] numbers"},
         {R"({"bones": [{"name": "", "joint": [0,0,0], "direction": [0,1,0], "length": 1}]})",
@@ -62,7 +64,7 @@ TEST(SkeletonFile, BadRigsNameTheLineAndTheField) {
 // A crane, not a fighter: a mast standing on the root and a jib hanging from its top, bound turned
 // a quarter to the side.
 constexpr const char* kCrane = R"({"bones": [
-    {"name": "Mast", "joint": [0, 0, 0], "direction": [0, 3, 0], "length": 2},
+    {"name": "Mast", "joint": [0, 0, 0], "direction": [0, 3, 0], "length": 2, "thickness": 0.5},
     {"name": "Jib", "parent": "Mast", "joint": [0, 2, 0], "direction": [0, -1, 0], "length": 1, "bind": [0, 0, 90]}
 ]})";
 
@@ -85,6 +87,8 @@ TEST_F(OtherRig, ItsBonesDriveControllersPosesAndSkinning) {
     EXPECT_EQ(skeleton().find("Jib"), 1);
     EXPECT_EQ(skeleton().find("UpperArmR"), kNoBone);
     EXPECT_EQ(skeleton()[1].parent, 0);
+    EXPECT_EQ(skeleton()[0].thickness, 0.5f);
+    EXPECT_EQ(skeleton()[1].thickness, 0.f) << "thickness may be left out";
 
     // A controller names the crane's bones; the fighter's are unknown to it.
     const char* controller = R"({"entry": "S", "clips": [{"name": "c", "length": 1,
