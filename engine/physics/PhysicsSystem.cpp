@@ -230,9 +230,13 @@ void PhysicsSystem::colliderDestroyed(Collider& collider) {
 void PhysicsSystem::fixedStep(float dt) {
     // In record order, as if every record were visited: the order bodies are moved in is the
     // order the physics library sees them.
-    for (int k : enabledRecords_) {
-        Record& r = records_[std::size_t(k)];
-        if (Collider* c = resolveCollider(r.collider)) followObject(r, *c);
+    {
+        // Following only reads objects and writes bodies.
+        const GameObject::PoseFreeze frozen;
+        for (int k : enabledRecords_) {
+            Record& r = records_[std::size_t(k)];
+            if (Collider* c = resolveCollider(r.collider)) followObject(r, *c);
+        }
     }
     world_.step(dt);
     for (int k : enabledRecords_) {
