@@ -104,6 +104,9 @@ class World {
     SceneSource* sceneSource() const { return scenes_; }
     void requestLoad(std::string_view sceneName);
     void requestLoad(int buildIndex);
+    // True from a requested load until it takes effect at the end of the frame: what a component
+    // still does in that frame happens in a scene that is already on its way out.
+    bool loadPending() const { return loadRequested_; }
     // Loads at once (the console's `load`): kept-alive objects survive. False with error set.
     // Refused (and logged) inside a frame or a load, where it would free the running component:
     // use requestLoad there.

@@ -88,7 +88,9 @@ engine::Task CharacterController::deadco() {
     const bool decides = decides_;
     co_await engine::wait(2.0);
     GameManager* gm = GameManager::instance.get();
-    if (gm && decides) {
+    // A player who left the fight (Home or Restart from the pause) during those two seconds is
+    // already on the way to another scene: no failure screen, and above all no stopped time there.
+    if (gm && decides && !world().loadPending()) {
         gm->levelFail();
         world().setTimeScale(0.f);
     }
