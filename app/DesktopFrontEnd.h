@@ -90,6 +90,10 @@ class DesktopFrontEnd {
     void applyCursor();
     void syncViewport();
     void applySafeArea();
+    void applyTouchSizes(engine::Vec2 viewport);
+    // On a touch screen, in CSS pixels: the least size of a control and of a text.
+    static constexpr float kTouchControlSize = 46.f;
+    static constexpr float kTouchTextSize = 12.5f;
     int runScript();
     void runInteractive();
     // One world frame of a script; with --display-hz, paced by a display of that rate.

@@ -16,6 +16,7 @@ struct Drawn {
     const engine::GameObject* screen;  // the canvas's child it belongs to
     engine::ui::UiRect covers;
     std::size_t order;  // in the order things are painted
+    float pixelSize;
 };
 
 // An opaque image painted over part of a screen: a text wholly under one is not seen.
@@ -61,7 +62,7 @@ void collect(const engine::GameObject& o, const engine::GameObject* screen,
         if (text.empty() || size <= 0.f) return;
         const engine::ui::TextPlacement placed = engine::ui::placeText(painter, box, size, align, text);
         if (!inside(placed.covers, box)) note(o.path() + " spills out of its place");
-        found.drawn.push_back({&o, screen, placed.covers, found.order++});
+        found.drawn.push_back({&o, screen, placed.covers, found.order++, placed.pixelSize});
     };
     if (const auto* t = o.getComponent<engine::ui::Text>(); t && t->enabled() && t->alpha > 0.f)
         check(t->rect(), t->fontSize * t->layoutScale(), t->align, t->text);
@@ -71,10 +72,8 @@ void collect(const engine::GameObject& o, const engine::GameObject* screen,
         collect(*child, screen ? screen : child, painter, found);
 }
 
-}  // namespace
-
-std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter) {
-    Found found;
+// Every text seen on the screens as they stand (not wholly under an opaque image painted later).
+std::vector<Drawn> seenTexts(engine::World& world, engine::render::UiPainter& painter, Found& found) {
     for (const engine::ui::Canvas* canvas : engine::ui::Canvas::enabledCanvases()) {
         if (&canvas->world() != &world || !canvas->gameObject().activeInHierarchy()) continue;
         collect(canvas->gameObject(), nullptr, painter, found);
@@ -86,6 +85,23 @@ std::string textFitProblems(engine::World& world, engine::render::UiPainter& pai
             hidden = hidden || (c.order > d.order && inside(d.covers, c.rect));
         if (!hidden) drawn.push_back(d);
     }
+    return drawn;
+}
+
+}  // namespace
+
+SmallestText smallestText(engine::World& world, engine::render::UiPainter& painter) {
+    Found found;
+    SmallestText smallest;
+    for (const Drawn& d : seenTexts(world, painter, found))
+        if (smallest.path.empty() || d.pixelSize < smallest.pixelSize)
+            smallest = {d.object->path(), d.pixelSize};
+    return smallest;
+}
+
+std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter) {
+    Found found;
+    const std::vector<Drawn> drawn = seenTexts(world, painter, found);
     std::string& problems = found.problems;
     for (std::size_t a = 0; a < drawn.size(); ++a)
         for (std::size_t b = a + 1; b < drawn.size(); ++b)

@@ -13,4 +13,11 @@ namespace app {
 // "PATH spills out of its place" and "PATH overlaps PATH", joined by "; ", or "-".
 std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter);
 
+// The smallest text seen now, as drawn (window pixels); an empty path when there is none.
+struct SmallestText {
+    std::string path;
+    float pixelSize = 0.f;
+};
+SmallestText smallestText(engine::World& world, engine::render::UiPainter& painter);
+
 }  // namespace app
