@@ -13,6 +13,7 @@
 #include "audio/AudioDevice.h"
 #include "console/Console.h"
 #include "core/Log.h"
+#include "core/ParseNumber.h"
 #include "core/World.h"
 #include "fx/FxSystem.h"
 #include "input/InputCodes.h"
@@ -125,6 +126,25 @@ void DesktopFrontEnd::registerCommands() {
         draw(false);
         if (!renderer_->screenshot(w[1])) return "error: cannot write screenshot '" + w[1] + "'";
         return "ok";
+    });
+    // Pictures as a player's display shows them, paced by the window's clock (the display's rate,
+    // 60 a second by default): each runs the world frames its time adds up to, none while a
+    // hit-stop holds the picture. Prints the world frames run.
+    console.addCommand("pictures", [this](const engine::Console::Words& w) -> std::string {
+        std::int32_t count = 0;
+        if (w.size() != 2 || !engine::parseNumber(w[1], count) || count < 1)
+            return "error: usage: pictures N (N at least 1)";
+        const double hz = options_.displayHz > 0 ? options_.displayHz : 60.0;
+        const float dt = game_->console().frameTime();
+        clock_.setStep(dt);
+        int ran = 0;
+        for (int k = 0; k < count && !closed_; ++k) {
+            const engine::World::PresentationHold hold = game_->world().takePresentationHold();
+            clock_.hold(hold.frames, hold.slowSeconds, hold.slowSpeed);
+            for (int due = clock_.advance(1.0 / hz); due > 0; --due, ++ran) game_->frame(dt);
+            draw();
+        }
+        return std::to_string(ran);
     });
     // Measured with the window's own font, as the screen stands now.
     console.addCommand("textfit", [this](const engine::Console::Words& w) -> std::string {

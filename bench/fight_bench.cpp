@@ -9,7 +9,7 @@
 // instruction counter that counts inside that function alone (scripts/bench.sh runs callgrind):
 // instructions, unlike time, do not drift with what else the machine is doing.
 // `fight_bench --long=MINUTES` plays that long a fight and prints each ten minutes' median frame and
-// the resident set at its end.
+// the resident set at its end, and the first and the last minute's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,7 +151,11 @@ double residentMegabytes() {
 }
 
 // An hour of the same fight, in ten-minute spans: each span's median frame and the resident set
-// at its end. A figure that grows from span to span is a cost that piles up with play.
+// at its end, then the first and the last minute's. A figure that grows from span to span is a cost
+// that piles up with play. The strikes push both fighters along the same axis, so left alone they
+// end up wedged in a corner of the arena within the hour, where every step has more contacts to
+// solve: each minute starts with both back where the measured fight began, so that the minutes
+// differ only in what play has piled up.
 int playLong(const char* minutesText) {
     const int minutes = std::atoi(minutesText);
     if (minutes < 10) {
@@ -159,17 +163,37 @@ int playLong(const char* minutesText) {
         return 2;
     }
     return withFight([minutes](app::GameApp& game) {
-        constexpr int kSpanFrames = 10 * 60 * 60;
-        std::vector<double> micros;
+        constexpr int kMinuteFrames = 60 * 60;
+        constexpr int kSpanFrames = 10 * kMinuteFrames;
+        std::string out;
+        std::string places[2];
+        const char* const fighters[2] = {"Fighters/Fighter0", "Enemy"};
+        for (int k = 0; k < 2; ++k) {
+            game.console().execute(std::string("pos ") + fighters[k], out);
+            places[k] = std::string("move ") + fighters[k] + " " + out;
+        }
+        std::vector<double> micros, minute;
         micros.reserve(kSpanFrames);
+        minute.reserve(kMinuteFrames);
+        double firstMinute = 0, firstResident = 0;
         for (int span = 0; span < minutes / 10; ++span) {
             micros.clear();
             for (int k = 0; k < kSpanFrames; ++k) {
+                if (k % kMinuteFrames == 0) {
+                    for (const std::string& line : places) game.console().execute(line, out);
+                    minute.clear();
+                }
                 const auto start = std::chrono::steady_clock::now();
                 game.frame(kFrame);
-                micros.push_back(
+                const double us =
                     std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                        .count());
+                        .count();
+                micros.push_back(us);
+                minute.push_back(us);
+                if (span == 0 && k == kMinuteFrames - 1) {
+                    firstMinute = percentile(minute, 0.5);
+                    firstResident = residentMegabytes();
+                }
             }
             spanEnd();
             std::printf("minutes %3d-%3d: median frame %.2f us, objects %zu, resident %.1f MB\n", span * 10,
@@ -177,6 +201,9 @@ int playLong(const char* minutesText) {
                         residentMegabytes());
             std::fflush(stdout);
         }
+        std::printf("first minute: median frame %.2f us, resident %.1f MB\n", firstMinute, firstResident);
+        std::printf("last minute: median frame %.2f us, resident %.1f MB\n", percentile(minute, 0.5),
+                    residentMegabytes());
     });
 }
 

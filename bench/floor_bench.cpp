@@ -37,6 +37,7 @@
 #include "RepetitionStats.h"
 #include "core/LibraryTrace.h"
 #include "nav/NavFileHeader.h"
+#include "physics/SegmentBox.h"
 
 namespace {
 
@@ -90,14 +91,43 @@ struct Body {
 
 struct Physics;
 
+// A box and a capsule or sphere overlapping, 1 or 0; -1 for other shapes. The physics module's
+// trigger test of such a pair, on the same plain maths.
+int boxRoundOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) std::swap(a, b);
+    const btCollisionShape* round = b->getCollisionShape();
+    if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return -1;
+    float halfHeight = 0.f, radius = 0.f;
+    if (round->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        static_cast<const btCapsuleShape*>(round)->getUpAxis() == 1) {
+        halfHeight = static_cast<const btCapsuleShape*>(round)->getHalfHeight();
+        radius = static_cast<const btCapsuleShape*>(round)->getRadius();
+    } else if (round->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        radius = static_cast<const btSphereShape*>(round)->getRadius();
+    } else {
+        return -1;
+    }
+    const btVector3 top =
+        a->getWorldTransform().invXform(b->getWorldTransform() * btVector3(0.f, halfHeight, 0.f));
+    const btVector3 end =
+        a->getWorldTransform().invXform(b->getWorldTransform() * btVector3(0.f, -halfHeight, 0.f));
+    const btVector3 h = static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin();
+    using engine::Vec3;
+    const float d2 = engine::physics::segmentBoxDistanceSquared(
+        Vec3(top.x(), top.y(), top.z()), Vec3(end.x(), end.y(), end.z()), Vec3(h.x(), h.y(), h.z()));
+    return d2 < radius * radius ? 1 : 0;
+}
+
 // Switched-off triggers and pairs of fixed bodies skip the narrow phase once their contact record
-// exists, as in the game.
+// exists, and a trigger pair of a box and a round shape is tested without one, as in the game.
 struct Dispatcher : btCollisionDispatcher {
     Physics* physics = nullptr;
     btManifoldArray manifolds;
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> overlaps;
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         setNearCallback(&Dispatcher::nearCallback);
         manifolds.reserve(8);
+        overlaps.reserve(256);
     }
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
@@ -318,8 +348,18 @@ struct Physics {
             if (b.live && b.enabled && b.dynamic()) b.rigid->activate(true);
     }
 
+    void addOverlap(const btCollisionObject* a, const btCollisionObject* o) {
+        btVector3 minA, maxA, minB, maxB;
+        a->getCollisionShape()->getAabb(a->getWorldTransform(), minA, maxA);
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), minB, maxB);
+        if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) return;
+        if (bodyOf(a)->trigger) current.emplace_back(a->getUserIndex(), o->getUserIndex());
+        if (bodyOf(o)->trigger) current.emplace_back(o->getUserIndex(), a->getUserIndex());
+    }
+
     // One fixed step with the game's drag, then the trigger entries; returns how many there were.
     std::size_t step(float dt) {
+        dispatcher.overlaps.clear();
         world.stepSimulation(dt, 0);
         btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
         for (int i = 0; i < moving.size(); ++i) {
@@ -332,22 +372,15 @@ struct Physics {
         }
         for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* o = m->getBody1();
-            const Body* ba = bodyOf(a);
-            const Body* bo = bodyOf(o);
+            const Body* ba = bodyOf(m->getBody0());
+            const Body* bo = bodyOf(m->getBody1());
             if (!ba->enabled || !bo->enabled || (!ba->trigger && !bo->trigger)) continue;
             bool touching = false;
             for (int c = 0; c < m->getNumContacts() && !touching; ++c)
                 touching = m->getContactPoint(c).getDistance() < 0.f;
-            if (!touching) continue;
-            btVector3 minA, maxA, minB, maxB;
-            a->getCollisionShape()->getAabb(a->getWorldTransform(), minA, maxA);
-            o->getCollisionShape()->getAabb(o->getWorldTransform(), minB, maxB);
-            if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) continue;
-            if (ba->trigger) current.emplace_back(a->getUserIndex(), o->getUserIndex());
-            if (bo->trigger) current.emplace_back(o->getUserIndex(), a->getUserIndex());
+            if (touching) addOverlap(m->getBody0(), m->getBody1());
         }
+        for (const auto& [a, o] : dispatcher.overlaps) addOverlap(a, o);
         std::sort(current.begin(), current.end());
         current.erase(std::unique(current.begin(), current.end()), current.end());
         entered.clear();
@@ -395,6 +428,18 @@ void Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
         self.physics->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
     const Body* b =
         self.physics->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    const auto* objectA = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a && b && (a->trigger || b->trigger) && pair.m_algorithm == nullptr) {
+        const int overlap = a->enabled && b->enabled && dispatcher.needsCollision(objectA, objectB)
+                                ? boxRoundOverlap(objectA, objectB)
+                                : -2;
+        if (overlap == -2) return;
+        if (overlap >= 0) {
+            if (overlap == 1) self.overlaps.emplace_back(objectA, objectB);
+            return;
+        }
+    }
     const bool idle = a && b && (!a->enabled || !b->enabled || (a->fixed() && b->fixed()));
     if (idle && pair.m_algorithm) {
         self.manifolds.resize(0);

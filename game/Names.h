@@ -36,6 +36,11 @@ inline constexpr const char* kShieldBool = "Shield";
 inline constexpr const char* kHitReactionBool = "HitReact";
 inline constexpr const char* kStrikingBool = "Striking";  // the enemy's volumes are on: a strike plays
 inline constexpr const char* kStrikeTrigger = "Strike";   // the enemy's volumes have just switched on
+// The enemy's strikes, states of the fighter controller a level's style weighs against each other.
+inline constexpr const char* kEnemyJabState = "EnemyJab";
+inline constexpr const char* kEnemyHookState = "EnemyHook";
+inline constexpr const char* kEnemyKickState = "EnemyKick";
+inline constexpr const char* kEnemyComboState = "EnemyCombo";
 inline constexpr const char* kCombosBool =
     "Combos";  // the level lets the enemy throw two-strike combinations
 

@@ -156,6 +156,45 @@ if [ -x "$bench/fight_bench" ]; then
   row "long play: median frame, first ten minutes" "$longFirst" us -
   row "long play: median frame, last ten of sixty" "$longLast" us -
   row "long play: resident set after an hour" "$(span last resident)" MB -
+  # Each minute starts from the same places, so the last minute costs what the first did unless
+  # something piles up with play.
+  minuteOf() { printf '%s\n' "$long" | awk -v which="$1" -v field="$2" '
+      index($0, which " minute:") == 1 { split($0, w, /[:,] */)
+        for (k in w) if (w[k] ~ field) { v = w[k]; gsub(/[^0-9.]/, "", v); print v } }'; }
+  firstMinute=$(minuteOf first "median frame")
+  lastMinute=$(minuteOf last "median frame")
+  row "long play: median frame, first minute" "$firstMinute" us -
+  row "long play: median frame, sixtieth minute" "$lastMinute" us -
+  row "  last minute / first minute" "$(awk -v a="$lastMinute" -v b="$firstMinute" 'BEGIN { if (b > 0) printf "%.3f", a / b }')" "" 1.1
+  row "long play: resident set, first minute" "$(minuteOf first resident)" MB -
+  row "long play: resident set, sixtieth minute" "$(minuteOf last resident)" MB 24
+fi
+
+# The fight with 1 to 16 enemies (scale_bench): each count's frame against one enemy's, in thread
+# CPU time and, where valgrind is, in instructions (which the machine's load cannot move).
+if [ -x "$bench/scale_bench" ]; then
+  scale=$("$bench/scale_bench" 2>/dev/null || true)
+  scaleOf() { printf '%s\n' "$scale" | awk -v n="$1" -v col="$2" '$1 == n { print $col }'; }
+  for n in 1 2 4 8 16; do
+    budget=-
+    [ "$n" = 4 ] && budget=3
+    [ "$n" = 16 ] && budget=10
+    row "fight with $n enemies: frame, median" "$(scaleOf "$n" 2)" us -
+    [ "$n" = 1 ] || row "  against one enemy" "$(scaleOf "$n" 4)" "" "$budget"
+    row "  frames that allocated, of 3,000" "$(scaleOf "$n" 6)" "" 0
+  done
+  if command -v valgrind >/dev/null; then
+    one=$(instructions_per_frame "$bench/scale_bench" --enemies=1)
+    for n in 4 16; do
+      many=$(instructions_per_frame "$bench/scale_bench" --enemies="$n")
+      budget=3
+      [ "$n" = 16 ] && budget=10
+      row "  $n enemies against one, in instructions" \
+        "$(awk -v a="$many" -v b="$one" 'BEGIN { if (b > 0 && a > 0) printf "%.3f", a / b }')" "" "$budget"
+    done
+  fi
+else
+  missing "fight with 1 to 16 enemies (scale_bench)"
 fi
 
 load=$("$bench/scene_load_bench" --benchmark_format=csv --benchmark_report_aggregates_only=true 2>/dev/null || true)
@@ -184,6 +223,19 @@ if [ -x "$bench/render_bench" ] && command -v xvfb-run >/dev/null; then
   row "process start to first drawn frame, median" "$(drawnMs "start to first frame (median)")" ms 1000
 else
   missing "drawn fight frame (needs render_bench and xvfb-run)"
+fi
+
+# The window's peak resident set at the low preset, 1280x720, after half a minute of the bot fight
+# (the game's own `mem`), on a virtual display of its own.
+if command -v xvfb-run >/dev/null; then
+  printf '{"graphics": "low"}\n' >"$work/window-settings.json"
+  windowPeak=$(printf '%s\n' "store set SavedConsentAnswered 1" "store set SavedDialogAnswered 2" "load Gameplay" \
+    "step 30" "set @EnemyAi HealthScript.HitPoints 1000000" "set Fighters/Fighter0 HealthScript.HitPoints 1000000" \
+    "bot on" "step 1800" "mem" |
+    xvfb-run -a -s "-screen 0 1280x720x24" "$build/brawler" --script - --store "$work/window.db" \
+      --settings "$work/window-settings.json" 2>/dev/null | tail -n 1) || true
+  case "$windowPeak" in *[!0-9.]* | "") windowPeak="" ;; esac
+  row "peak memory in the window, low preset, 1280x720" "$windowPeak" MB 128
 fi
 
 row "frame loop, 1000 objects x 3, median" "$(figure median real_time us "$bench/frame_bench")" us -

@@ -19,6 +19,17 @@ Animator::Animator(std::shared_ptr<const AnimController> controller) : controlle
     if (controller_ && controller_->states.empty()) controller_.reset();
     if (controller_) {
         values_.resize(controller_->parameters.size());
+        // With at most 64 parameters, a transition's conditions are one mask and the values it
+        // wants under it, checked against the parameters as bits in one comparison.
+        if (controller_->parameters.size() <= 64) {
+            masks_.resize(controller_->transitions.size());
+            for (std::size_t k = 0; k < controller_->transitions.size(); ++k)
+                for (const Condition& c : controller_->transitions[k].conditions) {
+                    masks_[k].mask |= std::uint64_t{1} << c.parameter;
+                    if (c.equals) masks_[k].want |= std::uint64_t{1} << c.parameter;
+                }
+        }
+        stateWeights_.assign(controller_->states.size(), 1.0f);
         // Per state, the transitions that may leave it (its own and the "any" ones), in file order:
         // each frame looks at those alone.
         leaving_.resize(controller_->states.size());
@@ -34,7 +45,9 @@ Animator::Animator(std::shared_ptr<const AnimController> controller) : controlle
 
 void Animator::reset() {
     if (!controller_) return;
-    for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters[i].defaultValue;
+    bits_ = 0;
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        store(static_cast<int>(i), controller_->parameters[i].defaultValue);
     state_ = controller_->entryState;
     stateTime_ = 0.0;
     entryEventsPending_ = true;
@@ -45,7 +58,15 @@ void Animator::reset() {
 }
 
 int Animator::parameterIndex(std::string_view name) const {
-    return controller_ ? controller_->parameterIndex(name) : -1;
+    if (!controller_ || name.empty()) return controller_ ? controller_->parameterIndex(name) : -1;
+    const std::size_t slot = (name.size() * 31u + static_cast<unsigned char>(name.front()) * 7u +
+                              static_cast<unsigned char>(name.back())) %
+                             found_.size();
+    const int hint = found_[slot] - 1;
+    if (hint >= 0 && controller_->parameters[static_cast<std::size_t>(hint)].name == name) return hint;
+    const int index = controller_->parameterIndex(name);
+    if (index >= 0) found_[slot] = static_cast<std::int16_t>(index + 1);
+    return index;
 }
 
 bool Animator::setParameter(int index, bool value, bool wantTrigger, const char* what) {
@@ -59,7 +80,7 @@ bool Animator::setParameter(int index, bool value, bool wantTrigger, const char*
              def.type == ParamType::Trigger ? "trigger" : "bool");
         return false;
     }
-    values_[index] = value;
+    store(index, value);
     return true;
 }
 
@@ -100,6 +121,18 @@ bool Animator::getBool(std::string_view name) const {
     return getBool(parameterIndex(name));
 }
 
+bool Animator::setStateWeight(std::string_view name, float scale) {
+    const int index = controller_ ? controller_->stateIndex(name) : -1;
+    if (index < 0 || !(scale >= 0.0f)) {
+        logf(LogLevel::Warning, "anim", "setStateWeight: %s '%.*s' (%g)",
+             index < 0 ? "unknown state" : "bad weight for", static_cast<int>(name.size()), name.data(),
+             static_cast<double>(scale));
+        return false;
+    }
+    stateWeights_[index] = scale;
+    return true;
+}
+
 std::string_view Animator::currentState() const {
     return controller_ ? std::string_view(state().name) : std::string_view();
 }
@@ -121,6 +154,10 @@ Pose Animator::blendedPose() const {
 }
 
 bool Animator::conditionsHold(const Transition& t) const {
+    if (!masks_.empty()) {
+        const Masks& m = masks_[static_cast<std::size_t>(&t - controller_->transitions.data())];
+        return (bits_ & m.mask) == m.want;
+    }
     return std::all_of(t.conditions.begin(), t.conditions.end(),
                        [this](const Condition& c) { return (values_[c.parameter] != 0) == c.equals; });
 }
@@ -156,7 +193,7 @@ bool Animator::fireReadyTransitions(EventSink& sink, int& budget) {
             const Transition& t = controller_->transitions[k];
             if (!ready(t)) continue;
             if (t.weight > 0.0f) {
-                weights += t.weight;
+                weights += weightOf(t);
                 continue;
             }
             if (weights == 0.0f) next = &t;
@@ -166,7 +203,7 @@ bool Animator::fireReadyTransitions(EventSink& sink, int& budget) {
         if (!next) break;
         // Consuming before entering keeps the next state's own transitions from seeing the trigger.
         for (const Condition& c : next->conditions) {
-            if (controller_->parameters[c.parameter].type == ParamType::Trigger) values_[c.parameter] = 0;
+            if (controller_->parameters[c.parameter].type == ParamType::Trigger) store(c.parameter, false);
         }
         enterState(next->to, next->crossfade, sink);
         --budget;
@@ -183,10 +220,11 @@ const Transition* Animator::pickWeighted(float total) {
     const Transition* last = nullptr;
     for (int k : leaving_[state_]) {
         const Transition& t = controller_->transitions[k];
-        if (t.weight <= 0.0f || !ready(t)) continue;
+        const float w = t.weight > 0.0f ? weightOf(t) : 0.0f;
+        if (w <= 0.0f || !ready(t)) continue;
         last = &t;
-        if (roll < t.weight) return &t;
-        roll -= t.weight;
+        if (roll < w) return &t;
+        roll -= w;
     }
     return last;
 }

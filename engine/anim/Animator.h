@@ -13,10 +13,12 @@
 //   when the state is entered (and at every loop restart). An event marked evenIfCut that the pass
 //   has not reached fires when the state is left early.
 // - Weighted transitions ready at once form a choice: one is picked by weight from the animator's
-//   own random stream (seeded with setSeed; the same seed gives the same picks).
+//   own random stream (seeded with setSeed; the same seed gives the same picks). Each state's
+//   share of a choice can be scaled per animator (setStateWeight): one controller, many styles.
 // Nothing here allocates after construction.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -38,7 +40,8 @@ class Animator {
     // Back to the entry state with every parameter at its default.
     void reset();
 
-    // -1 when the controller has no such parameter.
+    // -1 when the controller has no such parameter. Game code names its parameters every frame:
+    // a small table remembers where each name was found, checked with one comparison.
     int parameterIndex(std::string_view name) const;
     bool hasParameter(std::string_view name) const { return parameterIndex(name) >= 0; }
 
@@ -70,9 +73,28 @@ class Animator {
         random_ = z ? z : 0x9E3779B97F4A7C15ull;
     }
 
+    // Scales the weight of every weighted transition into `state` (1 by default; 0 leaves it out of
+    // every choice). Kept through reset(): it is how this animator plays, not a parameter. Returns
+    // false, logging it, for an unknown state or a negative scale.
+    bool setStateWeight(std::string_view state, float scale);
+    float stateWeight(int index) const {
+        return index >= 0 && index < static_cast<int>(stateWeights_.size()) ? stateWeights_[index] : 1.0f;
+    }
+
     const Pose& pose() const { return pose_; }
 
   private:
+    float weightOf(const Transition& t) const { return t.weight * stateWeights_[t.to]; }
+    void store(int index, bool value) {
+        values_[static_cast<std::size_t>(index)] = value;
+        if (index < 64) {
+            const std::uint64_t bit = std::uint64_t{1} << index;
+            bits_ = value ? bits_ | bit : bits_ & ~bit;
+        }
+    }
+    struct Masks {
+        std::uint64_t mask = 0, want = 0;
+    };
     const AnimState& state() const { return controller_->states[state_]; }
     const AnimClip& clip() const { return controller_->clips[state().clip]; }
     Pose sampleCurrent() const;
@@ -92,8 +114,12 @@ class Animator {
     void deliverEvents(double from, double to, EventSink& sink) const;
 
     std::shared_ptr<const AnimController> controller_;
-    std::vector<std::uint8_t> values_;       // one per parameter, sized once
-    std::vector<std::vector<int>> leaving_;  // per state, indexes of the transitions that may leave it
+    std::vector<std::uint8_t> values_;              // one per parameter, sized once
+    std::vector<float> stateWeights_;               // one per state, sized once
+    std::vector<Masks> masks_;                      // per transition, when there are at most 64 parameters
+    std::uint64_t bits_ = 0;                        // the parameters' values as bits, the same as values_
+    mutable std::array<std::int16_t, 16> found_{};  // parameter index + 1 by a hash of the name
+    std::vector<std::vector<int>> leaving_;         // per state, indexes of the transitions that may leave it
     int state_ = 0;
     double stateTime_ = 0.0;  // clip seconds since entering the state, not wrapped
     bool entryEventsPending_ = false;

@@ -50,6 +50,10 @@ void AnimatorComponent::setBool(std::string_view name, bool value) {
     if (bindIfChanged()) animator_.setBool(name, value);
 }
 
+void AnimatorComponent::setStateWeight(std::string_view state, float scale) {
+    if (bindIfChanged()) animator_.setStateWeight(state, scale);
+}
+
 bool AnimatorComponent::getBool(std::string_view name) const {
     return animator_.getBool(name);
 }

@@ -27,6 +27,8 @@ class AnimatorComponent : public Component {
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
     void setBool(std::string_view name, bool value);
+    // See Animator::setStateWeight.
+    void setStateWeight(std::string_view state, float scale);
     bool getBool(std::string_view name) const;
     // Empty without a controller.
     std::string_view currentState() const;

@@ -26,7 +26,7 @@ AnimatorComponent* BoneAttachment::source() const {
 }
 
 void BoneAttachment::place() {
-    if (resolvedBone_ != bone || boneIndex_ < 0) {
+    if (boneIndex_ < 0 || resolvedBone_ != bone) {
         const bool changed = resolvedBone_ != bone;
         resolvedBone_ = bone;
         const std::optional<Limb> limb = limbFromName(bone);
@@ -44,7 +44,11 @@ void BoneAttachment::place() {
     const Quat turn = rigToObjectRotation();
     const Vec3 local = bone.joint + bone.rotation * (rest.direction * (rest.length * along) + offset);
     const Vec3 position = turn * (local * modelScale);
-    const Quat rotation = glm::normalize(turn * bone.rotation * limbRotation(this->rotation));
+    if (this->rotation != turnedBy_) {
+        turnedBy_ = this->rotation;
+        turn_ = limbRotation(this->rotation);
+    }
+    const Quat rotation = glm::normalize(turn * bone.rotation * turn_);
     GameObject& self = gameObject();
     if (self.parent() == &body) {
         // A child of the body (a strike volume): its local pose is the bone's, no world maths.

@@ -37,6 +37,9 @@ class BoneAttachment : public Component {
     AnimatorComponent* source() const;
     int boneIndex_ = -1;
     std::string resolvedBone_;
+    // The extra rotation as a quaternion, made again only when `rotation` changes.
+    Vec3 turnedBy_{0.f};
+    Quat turn_{1.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace engine::anim

@@ -551,7 +551,7 @@ void Console::addBuiltins() {
             return e.run(*this, w);
         });
     // Commands whose module is not part of this build answer with a reason until it registers them.
-    for (const char* name : {"joystick", "look", "ads", "screenshot"}) {
+    for (const char* name : {"joystick", "look", "ads", "screenshot", "pictures"}) {
         std::string n = name;
         addCommand(n, [n](const Words&) { return err(n + " is not available in this build"); });
     }

@@ -1,5 +1,6 @@
 #include "core/FramePool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
@@ -9,9 +10,11 @@ namespace {
 
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled; larger ones go to the heap
-// A dry class grows by this many frames at once: the number of sequences alive at the same time
-// climbs by a few now and then in a long session, and each new high would otherwise allocate again.
-constexpr std::size_t kGrowth = 16;
+// A dry class grows by as many frames as it holds already, and by this many at first: the number of
+// sequences alive at the same time climbs by a few now and then in a long session (and by dozens in
+// a crowd of fighters each running its own hit sequences), and each new high would otherwise
+// allocate again. Doubling makes the highs that allocate rare, at no more than twice the memory.
+constexpr std::size_t kGrowth = 64;
 
 struct FreeNode {
     FreeNode* next;
@@ -20,6 +23,11 @@ struct FreeNode {
 std::array<FreeNode*, kClasses>& freeLists() {
     static std::array<FreeNode*, kClasses> lists{};
     return lists;
+}
+
+std::array<std::size_t, kClasses>& capacities() {
+    static std::array<std::size_t, kClasses> held{};
+    return held;
 }
 
 std::size_t classOf(std::size_t size) {
@@ -37,8 +45,10 @@ void* FramePool::allocate(std::size_t size) {
         head = n->next;
         return n;
     }
-    auto* block = static_cast<unsigned char*>(::operator new(kGrowth* c* kClassBytes));
-    for (std::size_t k = 1; k < kGrowth; ++k) {
+    const std::size_t count = std::max(kGrowth, capacities()[c]);
+    capacities()[c] += count;
+    auto* block = static_cast<unsigned char*>(::operator new(count* c* kClassBytes));
+    for (std::size_t k = 1; k < count; ++k) {
         auto* n = reinterpret_cast<FreeNode*>(block + k * c * kClassBytes);
         n->next = head;
         head = n;

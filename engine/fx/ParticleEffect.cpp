@@ -11,6 +11,12 @@ ParticleEffect::ParticleEffect(const ParticleSettings& settings) : settings_(set
     settings_.emissionRate = std::max(settings_.emissionRate, 0.0f);
     if (glm::length(settings_.direction) < 1e-6f) settings_.direction = Vec3(0.0f, 1.0f, 0.0f);
     settings_.direction = glm::normalize(settings_.direction);
+    // The cone's opening and two axes across it, the same for every particle.
+    cosSpread_ = std::cos(glm::radians(std::clamp(settings_.spreadDegrees, 0.0f, 180.0f)));
+    const Vec3& axis = settings_.direction;
+    const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+    coneU_ = glm::normalize(glm::cross(helper, axis));
+    coneV_ = glm::cross(axis, coneU_);
     particles_.reserve(settings_.capacity);
     motion_.reserve(settings_.capacity);
     // Any seed, zero included, must give a usable generator state.
@@ -29,15 +35,11 @@ float ParticleEffect::random01() {
 
 Vec3 ParticleEffect::randomDirection() {
     // Uniform over the cone's cap of the unit sphere.
-    const float cosSpread = std::cos(glm::radians(std::clamp(settings_.spreadDegrees, 0.0f, 180.0f)));
+    const float cosSpread = cosSpread_;
     const float cosTheta = 1.0f - random01() * (1.0f - cosSpread);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const float phi = random01() * glm::two_pi<float>();
-    const Vec3& axis = settings_.direction;
-    const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
-    const Vec3 u = glm::normalize(glm::cross(helper, axis));
-    const Vec3 v = glm::cross(axis, u);
-    return axis * cosTheta + (u * std::cos(phi) + v * std::sin(phi)) * sinTheta;
+    return settings_.direction * cosTheta + (coneU_ * std::cos(phi) + coneV_ * std::sin(phi)) * sinTheta;
 }
 
 void ParticleEffect::spawn(int count) {
@@ -77,20 +79,29 @@ void ParticleEffect::update(float dt) {
             motion_.pop_back();
             continue;
         }
-        Particle& p = particles_[i];
         m.velocity += settings_.gravity * dt;
-        p.position += m.velocity * dt;
-        const float t = m.age / settings_.lifetime;
-        p.size = glm::mix(settings_.startSize, settings_.endSize, t);
-        p.color = glm::mix(settings_.startColor, settings_.endColor, t);
+        particles_[i].position += m.velocity * dt;
         ++i;
     }
+    shadesStale_ = true;
     if (emitting_) {
         emitCarry_ += settings_.emissionRate * dt;
         const int due = static_cast<int>(emitCarry_);
         emitCarry_ -= static_cast<float>(due);
         spawn(due);
     }
+}
+
+std::span<const Particle> ParticleEffect::particles() const {
+    if (shadesStale_) {
+        shadesStale_ = false;
+        for (std::size_t i = 0; i < particles_.size(); ++i) {
+            const float t = motion_[i].age / settings_.lifetime;
+            particles_[i].size = glm::mix(settings_.startSize, settings_.endSize, t);
+            particles_[i].color = glm::mix(settings_.startColor, settings_.endColor, t);
+        }
+    }
+    return particles_;
 }
 
 }  // namespace engine::fx

@@ -56,7 +56,9 @@ class ParticleEffect {
 
     void update(float dt);
 
-    std::span<const Particle> particles() const { return particles_; }
+    // Sizes and colours follow the particles' ages; they are brought up to date here, when the
+    // particles are read (to be drawn), rather than in every update.
+    std::span<const Particle> particles() const;
 
   private:
     struct Motion {
@@ -69,12 +71,16 @@ class ParticleEffect {
     Vec3 randomDirection();
 
     ParticleSettings settings_;
-    std::vector<Particle> particles_;  // reserved to capacity, never grown past it
-    std::vector<Motion> motion_;       // parallel to particles_
+    // Reserved to capacity, never grown past it; its shades are brought up to date when read.
+    mutable std::vector<Particle> particles_;
+    std::vector<Motion> motion_;  // parallel to particles_
     Vec3 emitterPosition_{0.0f};
     bool emitting_ = false;
-    float emitCarry_ = 0.0f;  // fractional particles owed by the stream
+    float emitCarry_ = 0.0f;            // fractional particles owed by the stream
+    mutable bool shadesStale_ = false;  // sizes and colours lag the ages since the last update
     std::uint64_t rng_ = 0;
+    float cosSpread_ = 1.0f;
+    Vec3 coneU_{1.0f, 0.0f, 0.0f}, coneV_{0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace engine::fx

@@ -12,6 +12,7 @@
 #include "core/LibraryTrace.h"
 #include "core/Log.h"
 #include "physics/BulletShape.h"
+#include "physics/SegmentBox.h"
 #include "physics/TriggerTracker.h"
 
 namespace engine::physics {
@@ -74,6 +75,46 @@ bool boundsOverlap(const btCollisionObject* a, const btCollisionObject* b) {
     return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
 }
 
+// Whether a box and a capsule or sphere overlap where they are now: 1 or 0, or -1 when the pair is
+// of other shapes. A trigger needs only that answer, and the library's general convex test with its
+// penetration depth is the dearest part of a step where strike volumes sink deep into bodies.
+int boxRoundOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) std::swap(a, b);
+    const btCollisionShape* round = b->getCollisionShape();
+    if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return -1;
+    float halfHeight = 0.f, radius = 0.f;
+    if (round->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(round);
+        if (capsule->getUpAxis() != 1) return -1;
+        halfHeight = capsule->getHalfHeight();
+        radius = capsule->getRadius();
+    } else if (round->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        radius = static_cast<const btSphereShape*>(round)->getRadius();
+    } else {
+        return -1;
+    }
+    const btTransform& box = a->getWorldTransform();
+    const btTransform& body = b->getWorldTransform();
+    const btVector3 top = box.invXform(body * btVector3(0.f, halfHeight, 0.f));
+    const btVector3 bottom = box.invXform(body * btVector3(0.f, -halfHeight, 0.f));
+    const btVector3 half = static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin();
+    return segmentBoxDistanceSquared(Vec3(top.x(), top.y(), top.z()),
+                                     Vec3(bottom.x(), bottom.y(), bottom.z()),
+                                     Vec3(half.x(), half.y(), half.z())) < radius * radius
+               ? 1
+               : 0;
+}
+
+// The library's pools of contact manifolds and pair algorithms, made and touched in full up front:
+// its default of 4,096 of each is 5 MB resident for a scene whose busiest moment (sixteen fighters
+// crowding one another) holds a few hundred. Beyond a pool the library allocates as usual.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 // The solver's work arrays start at the size of a busy scene, so a new high in contacts does not
 // make the library grow them in the middle of one.
 struct Solver : btSequentialImpulseConstraintSolver {
@@ -118,13 +159,20 @@ struct PhysicsWorld::Impl {
     // as usual until the library has made its contact manifold: manifolds are made in the order
     // pairs are first tested, and that order is the order contacts reach the solver, so skipping
     // leaves every step's outcome as it was.
+    // A trigger pair of a box and a capsule or sphere is tested here, without the library's
+    // contact manifold: the overlaps found are kept for collectTriggerEntries.
     struct Dispatcher : btCollisionDispatcher {
         const Impl* impl = nullptr;
         btManifoldArray manifolds;
+        std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> overlaps;
         int tested = 0;
         explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
             setNearCallback(&Dispatcher::nearCallback);
             manifolds.reserve(8);
+            overlaps.reserve(kExpectedBodies);
+            // The library's list of live contact manifolds grows by doubling at each new high; a
+            // crowd of fighters reaches dozens of them.
+            m_manifoldsPtr.reserve(int(4 * kExpectedBodies));
         }
         static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                  const btDispatcherInfo& info) {
@@ -133,6 +181,20 @@ struct PhysicsWorld::Impl {
                 self.impl->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
             const Body* b =
                 self.impl->bodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+            const auto* objectA = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* objectB = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (a != nullptr && b != nullptr && (a->desc.trigger || b->desc.trigger) &&
+                pair.m_algorithm == nullptr) {
+                const int overlap = a->enabled && b->enabled && dispatcher.needsCollision(objectA, objectB)
+                                        ? boxRoundOverlap(objectA, objectB)
+                                        : -2;
+                if (overlap == -2) return;
+                if (overlap >= 0) {
+                    ++self.tested;
+                    if (overlap == 1) self.overlaps.emplace_back(objectA, objectB);
+                    return;
+                }
+            }
             const bool idle = a != nullptr && b != nullptr &&
                               (!a->enabled || !b->enabled || (a->isFixed() && b->isFixed()));
             if (idle && pair.m_algorithm != nullptr) {
@@ -147,7 +209,7 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     Solver solver;
@@ -219,6 +281,15 @@ struct PhysicsWorld::Impl {
 
     void applyDrag(float dt);
     void collectTriggerEntries();
+    // A trigger pair found touching by the step: an overlap for the tracker, each trigger's way.
+    void addOverlap(const btCollisionObject* a, const btCollisionObject* b) {
+        // A contact point can outlive the overlap it stood for: after a jump of position (a
+        // teleport, a respawn, the console's `move`) the library may keep it while the bodies are
+        // apart, and a body coming back would not be a fresh entry. The bounds must overlap too.
+        if (!boundsOverlap(a, b)) return;
+        if (bodyOf(a)->desc.trigger) tracker.addOverlap(idOf(a), idOf(b));
+        if (bodyOf(b)->desc.trigger) tracker.addOverlap(idOf(b), idOf(a));
+    }
 };
 
 // [world set-up]
@@ -525,6 +596,7 @@ void PhysicsWorld::step(float dt) {
         return;
     }
     w.dispatcher.tested = 0;
+    w.dispatcher.overlaps.clear();
     std::size_t traced = 0;
     if (trace::sink) [[unlikely]] {
         traced = trace::sink->size();
@@ -552,8 +624,9 @@ void PhysicsWorld::Impl::applyDrag(float dt) {
 }
 
 void PhysicsWorld::Impl::collectTriggerEntries() {
-    // Every pair the narrow phase tested this step has a manifold; a trigger pair overlaps when one
-    // of its contact points has no gap (bounding boxes alone would report near misses).
+    // A trigger pair of other shapes than a box and a round one has a manifold once tested; it
+    // overlaps when one of its contact points has no gap (bounding boxes alone would report near
+    // misses). The box-and-round pairs the dispatcher found overlapping follow.
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = manifold->getBody0();
@@ -569,13 +642,10 @@ void PhysicsWorld::Impl::collectTriggerEntries() {
         for (int c = 0; c < manifold->getNumContacts() && !touching; ++c) {
             touching = manifold->getContactPoint(c).getDistance() < 0.f;
         }
-        // A contact point can outlive the overlap it stood for: after a jump of position (a
-        // teleport, a respawn, the console's `move`) the library may keep it while the bodies are
-        // apart, and a body coming back would not be a fresh entry. The bounds must overlap too.
-        if (!touching || !boundsOverlap(a, b)) continue;
-        if (aTrigger) tracker.addOverlap(idOf(a), idOf(b));
-        if (bTrigger) tracker.addOverlap(idOf(b), idOf(a));
+        if (!touching) continue;
+        addOverlap(a, b);
     }
+    for (const auto& [a, b] : dispatcher.overlaps) addOverlap(a, b);
     for (const TriggerPair& pair : tracker.finishStep()) {
         entries.push_back(
             {pair.trigger, pair.other, find(pair.trigger)->desc.user, find(pair.other)->desc.user});

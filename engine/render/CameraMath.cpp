@@ -5,8 +5,9 @@
 namespace engine::render {
 
 Mat4 viewMatrix(const CameraView& camera) {
-    const Mat4 world = glm::translate(Mat4(1.f), camera.position) * glm::mat4_cast(camera.rotation);
-    return glm::inverse(world);
+    // The inverse of a rotation then a translation, without a general 4x4 inverse: undo the
+    // translation, then the rotation.
+    return glm::translate(glm::mat4_cast(glm::inverse(camera.rotation)), -camera.position);
 }
 
 Mat4 projectionMatrix(const CameraView& camera, float aspect) {
@@ -15,9 +16,16 @@ Mat4 projectionMatrix(const CameraView& camera, float aspect) {
     return glm::perspectiveLH_NO(glm::radians(camera.fovY), safeAspect, camera.nearZ, camera.farZ);
 }
 
+Mat4 viewProjection(const CameraView& camera, Vec2 viewport) {
+    return projectionMatrix(camera, viewport.x / viewport.y) * viewMatrix(camera);
+}
+
 bool worldToScreen(const CameraView& camera, Vec2 viewport, Vec3 world, Vec2& screen) {
-    const Vec4 clip =
-        projectionMatrix(camera, viewport.x / viewport.y) * viewMatrix(camera) * Vec4(world, 1.f);
+    return worldToScreen(viewProjection(camera, viewport), viewport, world, screen);
+}
+
+bool worldToScreen(const Mat4& viewProjection, Vec2 viewport, Vec3 world, Vec2& screen) {
+    const Vec4 clip = viewProjection * Vec4(world, 1.f);
     if (clip.w <= 1e-6f) return false;
     const Vec2 ndc = Vec2(clip) / clip.w;
     screen = Vec2((ndc.x * 0.5f + 0.5f) * viewport.x, (0.5f - ndc.y * 0.5f) * viewport.y);

@@ -630,9 +630,10 @@ void reached(Store::RebuildStep step) {
 // A rebuild is made at "<save>.rebuild-partial", renamed to "<save>.rebuild" once it is whole and
 // on disk, and only then does the damaged file leave the path for the rebuilt one to take it. So a
 // "<save>.rebuild" found at a start is whole, and whatever is at the path beside it is the damaged
-// file it replaces; a partial one is this build's scratch and is removed.
-std::string rebuildName(const std::string& path) {
-    return path + ".rebuild";
+// file it replaces; a partial one is this build's scratch and is removed. A brand-new save is made
+// the same way at "<save>.new", so that a start after a kill in its making tells it from a repair.
+std::string rebuildName(const std::string& path, bool fresh = false) {
+    return path + (fresh ? ".new" : ".rebuild");
 }
 
 void removeScratch(const std::string& name) {
@@ -669,8 +670,8 @@ int makeStoreFile(const std::string& name, const Entries& entries, std::string& 
 }
 
 // The entries in a file of their own, whole and synced, at "<save>.rebuild".
-bool writeRebuild(const std::string& path, const Entries& entries, std::string& why) {
-    const std::string partial = rebuildName(path) + "-partial";
+bool writeRebuild(const std::string& path, const Entries& entries, std::string& why, bool fresh = false) {
+    const std::string partial = rebuildName(path, fresh) + "-partial";
     removeScratch(partial);
     int rc = makeStoreFile(partial, entries, why);
     if (rc == SQLITE_OK && !syncPath(partial, O_RDONLY)) {
@@ -683,7 +684,7 @@ bool writeRebuild(const std::string& path, const Entries& entries, std::string& 
     }
     reached(Store::RebuildStep::Written);
     std::error_code ec;
-    fs::rename(partial, rebuildName(path), ec);
+    fs::rename(partial, rebuildName(path, fresh), ec);
     if (ec || !syncPath(folderOf(path), O_RDONLY | O_DIRECTORY)) {
         why = ec ? ec.message() : std::strerror(errno);
         removeScratch(partial);
@@ -695,13 +696,13 @@ bool writeRebuild(const std::string& path, const Entries& entries, std::string& 
 
 // Puts a whole "<save>.rebuild" in place of whatever is at the path (set aside, never deleted).
 // `aside` names where that went ("" when the path held nothing).
-bool placeRebuild(const std::string& path, std::string& aside, std::string& why) {
+bool placeRebuild(const std::string& path, std::string& aside, std::string& why, bool fresh = false) {
     bool anything = present(path);
     for (const char* suffix : kCompanions) anything = anything || present(path + suffix);
     if (anything && !setAside(path, aside, why)) return false;
     reached(Store::RebuildStep::SetAside);
     std::error_code ec;
-    fs::rename(rebuildName(path), path, ec);
+    fs::rename(rebuildName(path, fresh), path, ec);
     if (ec) {
         why = ec.message();
         return false;
@@ -1202,6 +1203,12 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
         store->setNotice("The save file was damaged and set aside: what still read was kept");
     }
     removeScratch(rebuildName(path) + "-partial");
+    // A new save whose making a kill cut short: nothing was damaged, so it is only put in place.
+    if (present(rebuildName(path, true))) {
+        std::string aside, why;
+        if (present(path) || !placeRebuild(path, aside, why, true)) removeScratch(rebuildName(path, true));
+    }
+    removeScratch(rebuildName(path, true) + "-partial");
 
     Entries recovered;
     bool orphans = false;
@@ -1215,7 +1222,9 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     Attempt a;
     if (!present(path)) {
         std::string aside, why;
-        if (!writeRebuild(path, recovered, why) || !placeRebuild(path, aside, why))
+        // Entries recovered from a log left alone make this a repair, told as one if cut short.
+        const bool fresh = recovered.empty() && !orphans;
+        if (!writeRebuild(path, recovered, why, fresh) || !placeRebuild(path, aside, why, fresh))
             logf(LogLevel::Error, "store", "cannot make %s (%s)", path.c_str(), why.c_str());
         a = attemptOpen(path);
     } else {

@@ -167,6 +167,9 @@ void FightPresentation::flash(engine::GameObject& fighter) {
 void FightPresentation::placeNumbers(float dt) {
     engine::render::CameraComponent* cam = camera.get();
     const std::size_t count = std::min(numbers.size(), shown_.size());
+    // The camera's matrices are made once for all the numbers in the air, and only when one is.
+    engine::Mat4 viewProjection(1.f);
+    engine::Vec2 madeFor(0.f);
     for (std::size_t k = 0; k < count; ++k) {
         Number& n = shown_[k];
         engine::ui::Text* label = numbers[k].get();
@@ -183,13 +186,17 @@ void FightPresentation::placeNumbers(float dt) {
         const float scale = label->layoutScale() > 0.f ? label->layoutScale() : 1.f;
         const engine::Vec2 viewport =
             area ? area->rect().max - area->rect().min : engine::Vec2(1280.f, 720.f);
-        engine::render::CameraView view;
-        view.position = cam->gameObject().position();
-        view.rotation = cam->gameObject().rotation();
-        view.fovY = cam->fieldOfView;
-        view.nearZ = cam->nearClip;
+        if (viewport != madeFor) {
+            engine::render::CameraView view;
+            view.position = cam->gameObject().position();
+            view.rotation = cam->gameObject().rotation();
+            view.fovY = cam->fieldOfView;
+            view.nearZ = cam->nearClip;
+            viewProjection = engine::render::viewProjection(view, viewport);
+            madeFor = viewport;
+        }
         engine::Vec2 screen;
-        if (!engine::render::worldToScreen(view, viewport, n.at, screen)) {
+        if (!engine::render::worldToScreen(viewProjection, viewport, n.at, screen)) {
             label->alpha = 0.f;
             continue;
         }

@@ -42,6 +42,7 @@ void LoadingPreview::onLoaded() {
         label->text = levelCaption(level, titles[index], std::string());
     if (auto* label = rivalLabel.get(); label && !at(rivals, index).empty())
         label->text = "vs " + rivals[index];
+    if (auto* label = styleLabel.get()) label->text = at(rivalStyles, index);
     if (engine::GameObject* figure = rivalFigure.get()) {
         auto* model = figure->getComponent<engine::render::SkinnedModel>();
         if (model && !at(rivalMeshes, index).empty()) model->mesh = rivalMeshes[index];
@@ -62,10 +63,12 @@ void LoadingPreview::reflect(engine::TypeBuilder<LoadingPreview>& t) {
     t.field("rivals", &LoadingPreview::rivals);
     t.field("rivalMeshes", &LoadingPreview::rivalMeshes);
     t.field("rivalTips", &LoadingPreview::rivalTips);
+    t.field("rivalStyles", &LoadingPreview::rivalStyles);
     t.field("tips", &LoadingPreview::tips);
     t.field("levelLabel", &LoadingPreview::levelLabel);
     t.field("rivalLabel", &LoadingPreview::rivalLabel);
     t.field("tipLabel", &LoadingPreview::tipLabel);
+    t.field("styleLabel", &LoadingPreview::styleLabel);
     t.field("rivalFigure", &LoadingPreview::rivalFigure);
 }
 

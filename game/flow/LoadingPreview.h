@@ -21,11 +21,13 @@ class LoadingPreview : public engine::Component {
     std::vector<std::string> titles;
     std::vector<std::string> rivals;
     std::vector<std::string> rivalMeshes;
-    std::vector<std::string> rivalTips;  // each rival's own line
-    std::vector<std::string> tips;       // about any fight
+    std::vector<std::string> rivalTips;    // each rival's own line
+    std::vector<std::string> rivalStyles;  // each rival's style, in a few words, always shown
+    std::vector<std::string> tips;         // about any fight
     engine::Ref<engine::ui::Text> levelLabel;
     engine::Ref<engine::ui::Text> rivalLabel;
     engine::Ref<engine::ui::Text> tipLabel;
+    engine::Ref<engine::ui::Text> styleLabel;
     engine::Ref<engine::GameObject> rivalFigure;  // a model dressed as the rival
 
     // Before the first drawn frame, so the screen never opens on the wrong rival.

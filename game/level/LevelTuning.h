@@ -19,8 +19,9 @@ namespace game {
 class LevelTuning : public engine::Component {
   public:
     engine::Ref<engine::GameObject> Enemy;
-    engine::Ref<engine::ui::Text> Label;  // the fight screen's level line
-    std::int32_t level = 0;               // shown from 1
+    engine::Ref<engine::ui::Text> Label;       // the fight screen's level line
+    engine::Ref<engine::ui::Text> RivalLabel;  // the caption over the enemy's health bar
+    std::int32_t level = 0;                    // shown from 1
     std::string title;
     std::int32_t difficulty = 1;  // 1 to 10
     float enemySpeed = 2.f;
@@ -29,10 +30,15 @@ class LevelTuning : public engine::Component {
     std::int32_t enemyDamage = 20;
     // How the enemy strikes: how close it must be to strike (its blows reach that far), how fast
     // its animations play (a faster wind-up is a shorter warning), and whether it throws
-    // two-strike combinations.
+    // two-strike combinations. Its style: how often it picks each strike of its repertoire
+    // against the others (a weight of 0 never throws it).
     float enemyAttackDistance = 3.f;
     float enemyTempo = 1.f;
     bool enemyCombos = false;
+    float enemyJabWeight = 1.f;
+    float enemyHookWeight = 1.f;
+    float enemyKickWeight = 1.f;
+    float enemyComboWeight = 1.f;
     // The rival: its name, its body's mesh, and the objects whose model wears it (the enemy and
     // whatever stands in for it).
     std::string rival;

@@ -117,6 +117,43 @@ TEST_F(FighterControllerTest, TheEnemyPicksAStrikeOfItsRepertoireBySeed) {
     }
 }
 
+TEST_F(FighterControllerTest, ARivalsStyleWeighsItsStrikes) {
+    // Each level's rival favours its own strikes: a weight of 0 leaves a strike out, the others'
+    // shares follow controller weight times style weight.
+    struct Case {
+        float jab, hook, kick, combo;
+    };
+    for (const Case& c : {Case{0.f, 1.f, 1.f, 1.f}, Case{1.f, 0.f, 4.f, 1.f}, Case{0.5f, 0.5f, 0.5f, 3.f}}) {
+        Animator a(controller_);
+        a.setSeed(11);
+        a.setBool("Combos", true);
+        ASSERT_TRUE(a.setStateWeight("EnemyJab", c.jab));
+        ASSERT_TRUE(a.setStateWeight("EnemyHook", c.hook));
+        ASSERT_TRUE(a.setStateWeight("EnemyKick", c.kick));
+        ASSERT_TRUE(a.setStateWeight("EnemyCombo", c.combo));
+        a.reset();  // the style is how it plays, not a parameter: kept
+        a.setBool("Combos", true);
+        std::map<std::string, int> thrown;
+        constexpr int kStrikes = 400;
+        for (int k = 0; k < kStrikes; ++k) ++thrown[throwStrike(a, sink)];
+        const float total = 3 * c.jab + 3 * c.hook + 2 * c.kick + 2 * c.combo;
+        for (const auto& [state, weight] :
+             {std::pair{"EnemyJab", 3 * c.jab}, std::pair{"EnemyHook", 3 * c.hook},
+              std::pair{"EnemyKick", 2 * c.kick}, std::pair{"EnemyCombo", 2 * c.combo}}) {
+            const float share = static_cast<float>(thrown[state]) / kStrikes;
+            EXPECT_NEAR(share, weight / total, 0.07f)
+                << state << " " << c.jab << "/" << c.hook << "/" << c.kick;
+            if (weight == 0.f) {
+                EXPECT_EQ(thrown[state], 0) << state;
+            }
+        }
+    }
+    Animator a(controller_);
+    EXPECT_FALSE(a.setStateWeight("NoSuchState", 1.f));
+    EXPECT_FALSE(a.setStateWeight("EnemyJab", -1.f));
+    EXPECT_EQ(a.stateWeight(controller_->stateIndex("EnemyJab")), 1.f);
+}
+
 TEST_F(FighterControllerTest, TheAttackTriggersAloneThrowNoStrike) {
     // The triggers are set on every attack frame; only a switching-on of the volumes starts a strike.
     for (int frame = 0; frame < 120; ++frame) {

@@ -242,7 +242,8 @@ TEST_F(ConsoleTest, EveryCommandHasABadLineRow) {
     for (const BadLine& b : kBadLines)
         covered.insert(std::string(b.line).substr(0, std::string(b.line).find(' ')));
     for (const std::string& name : console.commandNames())
-        EXPECT_TRUE(covered.count(name) || name == "screenshot" || name == "look" || name == "ads")
+        EXPECT_TRUE(covered.count(name) || name == "screenshot" || name == "look" || name == "ads" ||
+                    name == "pictures")
             << "no bad-argument row for '" << name << "'";
 }
 

@@ -17,6 +17,9 @@
 //   shotcheck IMAGE differs OTHER BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT
 //       the silhouettes of IMAGE and OTHER over BACKGROUND inside the region differ: at least
 //       MIN_PERCENT % of their union is covered by only one of them (two figures of other shapes)
+//   shotcheck IMAGE changed OTHER X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT MAX_PERCENT
+//       between MIN_PERCENT and MAX_PERCENT % of the region's pixels are off by more than TOLERANCE
+//       in some channel from OTHER's: a picture held still (at most a few), or one that moved on
 //   shotcheck IMAGE contrast X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_RATIO
 //       text of the colour (its pixels within TOLERANCE of it) stands out from the pixels around it
 //       (those within two pixels of a glyph's that are not of its colour): the median of their
@@ -131,7 +134,8 @@ int usage() {
                  "       shotcheck IMAGE hue X0 Y0 X1 Y1 RRGGBB MIN_PERCENT\n"
                  "       shotcheck IMAGE contrast X0 Y0 X1 Y1 RRGGBB TOLERANCE MIN_RATIO\n"
                  "       shotcheck IMAGE silhouette BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_COVER MAX_OUTSIDE\n"
-                 "       shotcheck IMAGE differs OTHER BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT\n");
+                 "       shotcheck IMAGE differs OTHER BACKGROUND X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT\n"
+                 "       shotcheck IMAGE changed OTHER X0 Y0 X1 Y1 TOLERANCE MIN_PERCENT MAX_PERCENT\n");
     return 2;
 }
 
@@ -271,6 +275,29 @@ int main(int argc, char** argv) {
             "the figure covers %.2f%% of the region (at least %.2f%%), %.2f%% of it outside (at most %.2f%%)",
             cover, minCover, outside, maxOutside);
         return verdict(cover >= minCover && outside <= maxOutside, argv[1], line);
+    }
+    if (check == "changed" && argc == 11) {
+        Image other;
+        Region r{};
+        double tolerance = 0, minimum = 0, maximum = 0;
+        if (!load(argv[3], other)) return 2;
+        if (other.width != image.width || other.height != image.height || !region(argv + 4, image, r) ||
+            !number(argv[8], tolerance) || !number(argv[9], minimum) || !number(argv[10], maximum))
+            return usage();
+        long changed = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                const unsigned char* a = image.at(x, y);
+                const unsigned char* b = other.at(x, y);
+                bool off = false;
+                for (int k = 0; k < 3; ++k) off = off || std::abs(a[k] - b[k]) > tolerance;
+                changed += off;
+            }
+        const double area = static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0);
+        const double percent = area > 0 ? 100.0 * static_cast<double>(changed) / area : 0.0;
+        std::snprintf(line, sizeof line, "%.2f%% of the region changed from %s (%.2f%% to %.2f%%)", percent,
+                      argv[3], minimum, maximum);
+        return verdict(percent >= minimum && percent <= maximum, argv[1], line);
     }
     if (check == "differs" && argc == 11) {
         Image other, background;

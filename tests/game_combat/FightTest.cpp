@@ -54,11 +54,11 @@ class FightTest : public ::testing::Test {
 // visible step back, the heavy enemy stands its ground (pushed into the player it would take its
 // guard fist into the player's body).
 TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
-    // The enemy's first blow lands on a player who stands still in its reach (18 on level 0).
+    // The enemy's first blow lands on a player who stands still in its reach (16 on level 0).
     run("move Fighters/Fighter0 0 0 0.5");
     engine::Vec3 start = vec("pos Fighters/Fighter0");
     for (int k = 0; k < 120 && run("get Fighters/Fighter0 HealthScript.HitPoints") == "100"; ++k) run("step");
-    ASSERT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "82");
+    ASSERT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "84");
     // The shield keeps the enemy's next blows off (it pushes nothing), so this one plays out.
     run("press Canvas/Controls0/Shield");
     float highest = 0.f;
@@ -71,7 +71,7 @@ TEST_F(FightTest, OneBlowKnocksEachFighterBackAShortWay) {
     EXPECT_GT(moved, 0.3f);
     EXPECT_LT(moved, 2.f);
     EXPECT_LT(highest, 0.1f);
-    EXPECT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "82");
+    EXPECT_EQ(run("get Fighters/Fighter0 HealthScript.HitPoints"), "84");
 
     // The player's punch on an enemy in reach.
     run("set Enemy NavAgent.speed 0");  // it stands: what moves it is the blow

@@ -1,6 +1,7 @@
 // Strike volumes: trigger children of a moving fighter report each entry into a body exactly once,
 // and only while they are switched on.
 #include "PhysicsScene.h"
+#include "physics/LayerCollision.h"
 
 namespace physics_scene {
 namespace {
@@ -91,6 +92,36 @@ TEST_F(StrikeVolume, ReceiversAfterADeactivationAreSkipped) {
     EXPECT_FALSE(other->activeSelf());
     EXPECT_TRUE(late->entered.empty());
     EXPECT_EQ(probe->entered.size(), 1u);  // the other volume is unaffected
+}
+
+// The scene's layer matrix: a volume on a layer kept from another never enters a body there, however
+// deep inside it, while a body on a layer it may meet still enters; the matrix's object gone, the
+// pair meets again.
+TEST(LayerCollisionComponent, KeptPairsNeverEnterAndTheOthersStillDo) {
+    for (const int bodyLayer : {9, 0}) {
+        PhysicsSystem physics;
+        engine::World world;
+        registerPhysicsTypes();
+        world.makeCurrent();
+        world.addSystem(&physics);
+        GameObject* matrix = world.createObject("Matrix");
+        matrix->addComponent<LayerCollision>()->ignore = {11, 0, 11, 11};
+        world.awaken(matrix);
+        GameObject* body = world.createObject("Body");
+        body->setLayer(bodyLayer);
+        body->addComponent<CapsuleCollider>();
+        world.awaken(body);
+        GameObject* volume = world.createObject("Volume");
+        volume->setLayer(11);
+        volume->addComponent<BoxCollider>()->isTrigger = true;
+        auto* probe = volume->addComponent<EntryProbe>();
+        world.awaken(volume);
+        for (int k = 0; k < 5; ++k) world.frame(0.02f);
+        EXPECT_EQ(probe->entered.size(), bodyLayer == 9 ? 1u : 0u) << "body on layer " << bodyLayer;
+        world.destroy(matrix);
+        for (int k = 0; k < 5; ++k) world.frame(0.02f);
+        EXPECT_EQ(probe->entered.size(), 1u) << "body on layer " << bodyLayer << ", matrix gone";
+    }
 }
 
 }  // namespace

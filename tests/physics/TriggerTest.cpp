@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,83 @@ TEST(Trigger, NearMissInsideTheBoundingBoxIsNoEntry) {
     for (int i = 0; i < 5; ++i) {
         world.step(0.02f);
         EXPECT_TRUE(entriesOf(world, volume).empty());
+    }
+}
+
+// A turned volume and a capsule standing or lying just inside or just outside its faces, edges and
+// corners: an entry exactly when the shapes overlap (by 5 cm either way), wherever the capsule
+// meets the box (its cap, its side, its straight part across an edge).
+TEST(Trigger, TurnedBoxAndCapsuleEnterExactlyWhenTheyOverlap) {
+    const Quat turned = glm::angleAxis(glm::radians(45.f), Vec3(0.f, 1.f, 0.f));
+    const Quat lying = glm::angleAxis(glm::radians(90.f), Vec3(0.f, 0.f, 1.f));
+    const Quat across = glm::angleAxis(glm::radians(90.f), Vec3(1.f, 0.f, 0.f));
+    const float corner = std::sqrt(2.f);  // the turned box's vertical edge on the x axis
+    struct Case {
+        const char* what;
+        Vec3 position;
+        Quat rotation;
+        bool overlaps;
+    };
+    // The capsule: radius 0.25, 1.5 long with its caps (a straight part of 1).
+    const Case cases[] = {
+        {"side against the edge", Vec3(corner + 0.2f, 0.f, 0.f), kIdentity, true},
+        {"side clear of the edge", Vec3(corner + 0.3f, 0.f, 0.f), kIdentity, false},
+        {"cap under the bottom face", Vec3(0.f, -1.f - 0.75f + 0.05f, 0.f), kIdentity, true},
+        {"cap clear of the bottom face", Vec3(0.f, -1.f - 0.75f - 0.05f, 0.f), kIdentity, false},
+        {"lying on the top face", Vec3(0.f, 1.2f, 0.f), lying, true},
+        {"lying above the top face", Vec3(0.f, 1.3f, 0.f), lying, false},
+        {"lying across the top edge", Vec3(corner + 0.5f, 1.2f, 0.f), lying, true},
+        {"lying beyond the top edge", Vec3(corner + 0.8f, 1.2f, 0.f), lying, false},
+        // Lying across the vertical edge, the nearest point is the middle of the straight part.
+        {"lying across the side edge", Vec3(corner + 0.2f, 0.f, 0.f), across, true},
+        {"lying clear of the side edge", Vec3(corner + 0.3f, 0.f, 0.f), across, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        const BodyId volume = world.create(trigger(Vec3(1.f)), Vec3(0.f), turned);
+        BodyDesc d = kinematicCapsule();
+        d.shape.height = 1.5f;
+        world.create(visitor(d), c.position, c.rotation);
+        world.step(0.02f);
+        EXPECT_EQ(entriesOf(world, volume).size(), c.overlaps ? 1u : 0u) << c.what;
+    }
+}
+
+// Layers the matrix keeps apart never reach each other, however deep they overlap; the layers it
+// lets meet still enter as before, and a row restored to every layer brings the pair back.
+TEST(Trigger, LayerMatrixFiltersPairsAndKeepsTheWantedOnes) {
+    constexpr int kStrike = 11, kFighter = 9;
+    struct Case {
+        const char* what;
+        BodyDesc desc;
+        bool entered;
+    };
+    auto on = [](BodyDesc d, int layer) {
+        d.layer = layer;
+        return d;
+    };
+    const Case cases[] = {
+        {"a fighter's body", on(visitor(kinematicCapsule()), kFighter), true},
+        {"a body on another layer", on(visitor(kinematicCapsule()), 0), false},
+        {"a static box", on(visitor(box(Vec3(0.5f))), 0), false},
+        {"another volume", on(visitor(trigger(Vec3(0.5f))), kStrike), false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        for (int layer = 0; layer < 32; ++layer) world.setLayerCollision(kStrike, layer, layer == kFighter);
+        BodyDesc volumeDesc = trigger(Vec3(1.f));
+        volumeDesc.layer = kStrike;
+        const BodyId volume = world.create(volumeDesc, Vec3(0.f), kIdentity);
+        world.create(c.desc, Vec3(0.f), kIdentity);
+        int entries = 0;
+        for (int step = 0; step < 5; ++step) {
+            world.step(0.02f);
+            entries += int(entriesOf(world, volume).size());
+        }
+        EXPECT_EQ(entries, c.entered ? 1 : 0) << c.what;
+        for (int layer = 0; layer < 32; ++layer) world.setLayerCollision(kStrike, layer, true);
+        world.step(0.02f);
+        EXPECT_EQ(entriesOf(world, volume).size(), c.entered ? 0u : 1u) << c.what << ", row restored";
     }
 }
 

@@ -274,6 +274,33 @@ TEST_F(StoreJudgementTest, AKillAtEveryStepOfARebuildLeavesTheDamagedFileOrTheWh
     }
 }
 
+// A first start killed while its new, empty save is being made leaves nothing damaged: the next
+// start finishes it in silence and the player is told of no damage.
+TEST_F(StoreJudgementTest, AKillWhileANewSaveIsMadeIsNoDamage) {
+    using Step = Store::RebuildStep;
+    for (const Step step : {Step::Written, Step::Whole, Step::SetAside, Step::InPlace}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        clearDir();
+        runKilledChild([&] {
+            Store::setRebuildHookForTests([step](Step reached) {
+                if (reached == step) raise(SIGKILL);
+            });
+            Store::open(path_).release();
+        });
+        engine::clearLogLines();
+        auto s = Store::open(path_);
+        const std::string log = engine::takeLogLines();
+        EXPECT_TRUE(s->persistent()) << log;
+        EXPECT_EQ(s->notice(), "") << log;
+        EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+        EXPECT_TRUE(setAsideFiles(dir_, "progress.db").empty());
+        EXPECT_TRUE(leftovers(dir_).empty());
+        s->setInt("coins", 5);
+        s.reset();
+        EXPECT_EQ(Store::open(path_)->getInt("coins"), 5);
+    }
+}
+
 TEST_F(StoreJudgementTest, ALockThatCannotBeUsedMeansThisCopySavesNothingAndSaysSo) {
     struct Case {
         const char* name;

@@ -185,8 +185,9 @@ async function touchCase(browser, server) {
   // the shield, which blocks the enemy's blow as it lands ("Blocked" shows over the fighter);
   // another steers the joystick towards the enemy and lets go within reach (the enemy walks the
   // rest of the way in). Once the blow is blocked the enemy recovers, so the shield finger lifts, a
-  // third finger taps a punch, and the shield goes back up before the next strike. One look at the game a round (the page draws a few
-  // pictures a second on software GL), the touches of a round sent together.
+  // third finger taps a punch, and the shield goes back up once the punch has landed or ended: a
+  // shield raised sooner ends the punch in the air. One look at the game a round (the page draws a
+  // few pictures a second on software GL), the touches of a round sent together.
   const control = {};
   for (const name of ['Joystick', 'Shield', 'Punch1', 'Punch2', 'Combo']) control[name] = await centre(page, `Canvas/Controls0/${name}`);
   const punches = [control.Punch1, control.Punch2];
@@ -194,13 +195,17 @@ async function touchCase(browser, server) {
   const labels = [...Array(6).keys()].map(k => `Canvas/HUD/Number${k}`);
   const queries = ['pos @CharacterController', 'pos @EnemyAi', 'pos MainCamera', 'active Canvas/LevelCompleteScreen',
     'active Canvas/LevelFailedScreen', 'overlay', 'get @EnemyAi HealthScript.HitPoints',
-    ...labels.flatMap(l => [`active ${l}`, `get ${l} Text.text`])];
+    ...labels.flatMap(l => [`active ${l}`, `get ${l} Text.text`]),
+    'active Fighters/Fighter0/DamageCube', 'active Fighters/Fighter0/DamageCube2'];
+  const punchLive = 7 + 2 * labels.length;
   const look = () => page.evaluate(lines => lines.map(l => window.brawler(l)), queries);
   const STICK = 1, SHIELD = 2, PUNCH = 3;
   const reach = 1.5;  // stop here: the enemy comes on to its own distance, within the jab's reach
   const start = vec(await game(page, 'pos @CharacterController'));
   let walked = 0, blocks = 0, counters = 0, restarts = 0, mostFingers = 0, rounds = 0;
-  let blocked = new Set(), shieldAgain = false, fightShot = false, hitPoints = NaN;
+  // A counter's punch: 0 none, 1 thrown and its volume not yet seen live, 2 live; the enemy's hit
+  // points when it was thrown, and the looks since.
+  let blocked = new Set(), punch = 0, punchHitPoints = NaN, punchLooks = 0, fightShot = false, hitPoints = NaN;
   const began = Date.now(), until = began + 240000;
   while (Date.now() < until) {
     const r = await look();
@@ -212,7 +217,7 @@ async function touchCase(browser, server) {
       restarts++;
       for (const id of [...fingers.down.keys()]) await fingers.lift(id);
       blocked = new Set();
-      shieldAgain = false;
+      punch = 0;
       await closeAd(page, tapAt);
       await press('Canvas/LevelFailedScreen/Restart');
       await waitFor(page, 'overlay', 'interstitial', 3);
@@ -233,8 +238,14 @@ async function touchCase(browser, server) {
     blocked = nowBlocked;
     if (fresh) blocks++;
 
+    if (punch) {
+      const live = r[punchLive] === 'true' || r[punchLive + 1] === 'true';
+      punchLooks++;
+      if (punch === 1 && live) punch = 2;
+      else if ((punch === 2 && !live) || hitPoints < punchHitPoints || punchLooks > 60) punch = 0;
+    }
     const touches = [];
-    if (shieldAgain || !fingers.down.has(SHIELD)) touches.push(fingers.press(SHIELD, control.Shield));
+    if (!punch && !fingers.down.has(SHIELD)) touches.push(fingers.press(SHIELD, control.Shield));
     if (distance > reach) {
       // Stick values relative to the camera, as a player steers: up is away from the camera.
       let fx = me[0] - cam[0], fz = me[2] - cam[2];
@@ -249,12 +260,12 @@ async function touchCase(browser, server) {
     } else if (fingers.down.has(STICK)) {
       touches.push(fingers.lift(STICK));
     }
-    if (fresh && !shieldAgain && distance <= reach + 0.3) {
+    if (fresh && !punch && distance <= reach + 0.3) {
       touches.push(fingers.lift(SHIELD), fingers.press(PUNCH, punches[counters % punches.length]), fingers.lift(PUNCH));
       counters++;
-      shieldAgain = true;
-    } else {
-      shieldAgain = false;
+      punch = 1;
+      punchHitPoints = hitPoints;
+      punchLooks = 0;
     }
     mostFingers = Math.max(mostFingers, fingers.down.size);
     await Promise.all(touches);

@@ -58,9 +58,11 @@ FIGHTER_STATS = [
 # Each level's enemy, rising from level 0 to 9: walking speed, how close it comes, hit points and
 # damage per blow (the player has 100 hit points).
 def level_tuning(k):
-    return dict({"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k, 2),
-                 "enemyStoppingDistance": round(1.2 - 0.01 * k, 2),
-                 "enemyHitPoints": 110 + 65 * k, "enemyDamage": 18 + k // 2}, **strike_tuning(k))
+    style = RIVAL_STYLES[k]
+    return dict({"difficulty": k + 1, "enemySpeed": round(1.6 + 0.2 * k + style.get("speed", 0), 2),
+                 "enemyStoppingDistance": round(1.2 - 0.01 * k + style.get("keep", 0), 2),
+                 "enemyHitPoints": 110 + 65 * k + style.get("hitPoints", 0),
+                 "enemyDamage": 18 + k // 2 + style.get("damage", 0)}, **strike_tuning(k))
 
 
 # How each level's enemy strikes. Its blows ride its limbs and reach about 1.3 in front of it (the
@@ -75,8 +77,63 @@ ENEMY_ATTACK_DISTANCE = 1.7
 
 
 def strike_tuning(k):
-    return {"enemyAttackDistance": ENEMY_ATTACK_DISTANCE, "enemyTempo": round(1.0 + 0.06 * k, 2),
-            "enemyCombos": k >= 5}
+    style = RIVAL_STYLES[k]
+    weights = {"enemy%sWeight" % name.capitalize(): style["strikes"].get(name, 0) for name in STRIKES}
+    return dict({"enemyAttackDistance": round(ENEMY_ATTACK_DISTANCE + style.get("reach", 0), 2),
+                 "enemyTempo": round(1.0 + 0.06 * k + style.get("tempo", 0), 2), "enemyCombos": k >= 5}, **weights)
+
+
+# The enemy's repertoire (states of content/anim/fighter.json, whose own weights are 3, 3, 2 and 2);
+# a rival's style scales each one's share.
+STRIKES = ["jab", "hook", "kick", "combo"]
+STRIKE_NAMES = {"jab": "jabs", "hook": "hooks", "kick": "kicks", "combo": "jab-hook combinations"}
+CONTROLLER_WEIGHTS = {"jab": 3, "hook": 3, "kick": 2, "combo": 2}
+
+# Each level's rival's style, on top of the level's curve: which strikes it favours, and how much
+# faster it winds up (tempo), how much further it strikes from (reach) and keeps (keep), how much
+# harder it hits (damage), how much more it takes (hitPoints) and how much faster it walks (speed).
+RIVAL_STYLES = [
+    {"strikes": {"jab": 1, "hook": 2, "kick": 0.5}, "tempo": -0.1, "damage": -2},
+    {"strikes": {"jab": 0.5, "hook": 1, "kick": 2}, "tempo": -0.02, "damage": 4},
+    {"strikes": {"jab": 2, "hook": 1, "kick": 0.25}, "tempo": 0.04, "damage": -3},
+    {"strikes": {"jab": 1.5, "hook": 1.5, "kick": 0.25}, "keep": -0.15, "speed": 0.4},
+    {"strikes": {"jab": 1, "hook": 0.25, "kick": 2}, "reach": 0.15, "keep": 0.15},
+    {"strikes": {"jab": 1.5, "hook": 1, "kick": 0.5, "combo": 1}, "tempo": 0.03, "damage": -2},
+    {"strikes": {"jab": 0.5, "hook": 1.5, "kick": 1, "combo": 0.5}, "tempo": -0.04, "hitPoints": 60},
+    {"strikes": {"jab": 0.75, "hook": 0.75, "kick": 0.5, "combo": 1.75}},
+    {"strikes": {"jab": 1, "hook": 1, "kick": 1.25, "combo": 1.25}, "hitPoints": 30},
+    {"strikes": {"jab": 1, "hook": 1.5, "kick": 1, "combo": 1}, "damage": 2},
+]
+
+
+def style_line(k):
+    """What the loading screen says of the rival's style, read from its tuning, so it stays true."""
+    style, tuning = RIVAL_STYLES[k], level_tuning(k)
+    shares = {n: CONTROLLER_WEIGHTS[n] * tuning["enemy%sWeight" % n.capitalize()] for n in STRIKES}
+    if not tuning["enemyCombos"]:
+        shares["combo"] = 0
+    total = sum(shares.values())
+    top = sorted((n for n in STRIKES if shares[n] > 0), key=lambda n: -shares[n])
+    favoured = [n for n in top if shares[n] >= 0.3 * total][:2]
+    words = ["Mostly " + " and ".join(STRIKE_NAMES[n] for n in favoured) if favoured else "Mixes every strike"]
+    if style.get("tempo", 0) <= -0.03:
+        words.append("slow to wind up")
+    elif style.get("tempo", 0) >= 0.03:
+        words.append("quick to wind up")
+    if style.get("reach", 0) > 0:
+        words.append("strikes from further off")
+    if style.get("keep", 0) < 0:
+        words.append("crowds you")
+    if tuning["enemyDamage"] >= max(level_tuning(j)["enemyDamage"] for j in range(len(RIVAL_STYLES))):
+        words.append("hits hardest of all")
+    elif style.get("damage", 0) >= 3:
+        words.append("hits hard")
+    elif style.get("damage", 0) < 0:
+        words.append("hits light")
+    if style.get("hitPoints", 0) >= 50:
+        words.append("takes a lot")
+    return " \u00b7 ".join(words)
+
 
 # Each level: floor colour, wall colour, accent colour, and its obstacles
 # (kind, x, z, sx, sz, height); the lane between the two fighters stays clear.
@@ -502,7 +559,8 @@ def arena(index):
                    "title": title}, **level_tuning(index))
     # Who the enemy is in this level: its name on the fight screen and its body, on the enemy and on
     # the stand-in that lies where it fell.
-    tuning.update(rival=rival, rivalMesh=rival_mesh, rivalModels=["Enemy", "FallenEnemy"])
+    tuning.update(rival=rival, rivalMesh=rival_mesh, rivalModels=["Enemy", "FallenEnemy"],
+                  RivalLabel="Canvas/HUD/EnemyHealth/Panel/Label")
     level = obj("Level%d" % index, [{"type": "NavMeshSurface", "mesh": "level%d" % index}, tuning], children,
                 active=False)
     return level, layout, title
@@ -1058,6 +1116,7 @@ def loading(titles):
     L, R = 0.33, 0.97  # the part of the screen beside the rival
     preview = {"type": "LoadingPreview", "titles": titles, "rivals": [r[0] for r in RIVALS],
                "rivalMeshes": [r[1] for r in RIVALS], "rivalTips": [r[2] for r in RIVALS], "tips": FIGHT_TIPS,
+               "rivalStyles": [style_line(k) for k in range(len(RIVALS))], "styleLabel": "Canvas/Style",
                "levelLabel": "Canvas/Level", "rivalLabel": "Canvas/Rival", "tipLabel": "Canvas/Tip",
                "rivalFigure": "Rival"}
     return {"comment": "Generated by tools/scenegen/gameplay.py; edit that script, not this file. " + loading.__doc__,
@@ -1073,6 +1132,7 @@ def loading(titles):
                     label("Title", "BRAWLER", [0, 0], [1, 0], [0, 24], [0, 96], 64, [0.95, 0.55, 0.16]),
                     label("Level", "", [L, 0.5], [R, 0.5], [0, -210], [0, -166], 34),
                     label("Rival", "", [L, 0.5], [R, 0.5], [0, -160], [0, -96], 56, [1, 0.4, 0.3]),
+                    label("Style", "", [L, 0.5], [R, 0.5], [0, -88], [0, -56], 24, [0.9, 0.78, 0.6]),
                     label("ProgressText", "Getting ready...", [L, 0.5], [R, 0.5], [0, 20], [0, 64], 30),
                     obj("ProgressBack", [dict({"type": "Image", "color": NAVY, "rounding": 12},
                                               **rect([L, 0.5], [R, 0.5], [0, 80], [0, 116]))], [

@@ -90,6 +90,10 @@ struct PrimitiveBuffers {
 };
 
 // Grows a stream buffer only when the frame needs more room than any frame before.
+// Room for every particle of a busy fight from the start (a few bursts of two dozen at once, each
+// living under half a second): a new high of live particles must not grow the list mid-fight.
+constexpr std::size_t kExpectedParticles = 1024;
+
 void ensureCapacity(GLuint buffer, std::size_t& capacity, std::size_t needed, std::size_t elementSize) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (needed <= capacity) return;
@@ -113,7 +117,8 @@ class GlRenderer final : public Renderer {
     void keepNextFrame() override { keepNext_ = true; }
 
   private:
-    bool createTargets(int width, int height);
+    // `full`: the targets at the window's size, else a texel each.
+    bool createTargets(int width, int height, bool full);
     void destroyTargets();
     void sizeShadowMap(int size);
     void createPrimitive(Primitive primitive, int detail);
@@ -162,6 +167,11 @@ class GlRenderer final : public Renderer {
     // straight into the window.
     RenderQuality active_;
     bool direct_ = false, keepNext_ = false;
+    // Whether the scene and resolve targets have the window's size. A frame without multisampling
+    // that is not kept for a screenshot goes straight into the window, and the targets then hold a
+    // single texel: at 1280x720 that is 11 MB of colour and depth nobody draws into.
+    bool targetsFull_ = false;
+    bool wantsTargets() const { return active_.samples > 0 || keepNext_; }
     std::string device_;
 };
 
@@ -234,9 +244,14 @@ bool GlRenderer::init() {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
+    particles_.reserve(kExpectedParticles);
+    ensureCapacity(particleInstances_, particleCapacity_, kExpectedParticles, sizeof(ParticleInstance));
 
     glGenTextures(1, &shadowMap_);
-    sizeShadowMap(active_.shadowMapSize);  // leaves the map bound for its parameters
+    // The map and the targets get their sizes on the first frame, from the quality that frame is
+    // drawn at: made here at the default quality's, a window that then draws at the low preset
+    // would have held 45 MB of map and multisampled targets for nothing, all in its peak memory.
+    sizeShadowMap(kUnusedShadowMapTexels);  // leaves the map bound for its parameters
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -256,7 +271,7 @@ bool GlRenderer::init() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     const Vec2 drawable = window_.drawableSize();
-    if (!createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y))) return false;
+    if (!createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y), false)) return false;
 
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();
@@ -265,6 +280,9 @@ bool GlRenderer::init() {
     // The UI is the game's own; no settings files, and imgui never takes input.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The atlas as tall as its glyphs need rather than the next power of two: the texture and its
+    // upload copy are a third smaller.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     ImGuiPainter::addFonts(*io.Fonts, fonts_);
     imguiBackend_ = ImGui_ImplOpenGL3_Init(BRAWLER_GLES ? "#version 300 es" : "#version 330 core");
     if (!imguiBackend_) {
@@ -274,10 +292,12 @@ bool GlRenderer::init() {
     return true;
 }
 
-bool GlRenderer::createTargets(int width, int height) {
+bool GlRenderer::createTargets(int width, int height, bool full) {
     destroyTargets();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    targetsFull_ = full;
+    const int targetWidth = targetsFull_ ? width_ : 1, targetHeight = targetsFull_ ? height_ : 1;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     for (samples_ = std::min(active_.samples, static_cast<int>(maxSamples));; samples_ = 0) {
@@ -286,10 +306,11 @@ bool GlRenderer::createTargets(int width, int height) {
         glGenRenderbuffers(1, &sceneDepth_);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, targetWidth, targetHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, targetWidth,
+                                         targetHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
         if (samples_ == 0) {
@@ -303,7 +324,7 @@ bool GlRenderer::createTargets(int width, int height) {
     glGenRenderbuffers(1, &resolvedColor_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth, targetHeight);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor_);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!ok) logError("render", "resolve framebuffer incomplete");
@@ -373,8 +394,9 @@ void GlRenderer::beginFrame() {
     const Vec2 drawable = window_.drawableSize();
     const bool samplesChanged = quality_.samples != active_.samples;
     active_ = quality_;
-    if (samplesChanged || static_cast<int>(drawable.x) != width_ || static_cast<int>(drawable.y) != height_) {
-        createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    if (samplesChanged || wantsTargets() != targetsFull_ || static_cast<int>(drawable.x) != width_ ||
+        static_cast<int>(drawable.y) != height_) {
+        createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y), wantsTargets());
     }
     // Without a shadow pass the map is never drawn or read: kept at its smallest, it gives back
     // the memory of millions of texels at the preset that needs it most.
@@ -393,6 +415,10 @@ void GlRenderer::beginFrame() {
         ImVec2(static_cast<float>(width_) / io.DisplaySize.x, static_cast<float>(height_) / io.DisplaySize.y);
     io.DeltaTime = 1.f / 60.f;
     ImGui_ImplOpenGL3_NewFrame();
+    // The font atlas is in a texture now (the backend makes it on its first frame): its pixels on
+    // the heap, alpha and the RGBA copy made for the upload, are 5 MB nothing reads again.
+    if (io.Fonts->TexPixelsAlpha8 != nullptr || io.Fonts->TexPixelsRGBA32 != nullptr)
+        io.Fonts->ClearTexData();
     ImGui::NewFrame();
     painter_.setTarget(ImGui::GetForegroundDrawList(), &fonts_);
     inFrame_ = true;
