@@ -1,26 +1,27 @@
 #include "app/CameraFraming.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "anim/AnimatorComponent.h"
+#include "anim/Rig.h"
 #include "combat/HealthScript.h"
 #include "console/Console.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/ParseNumber.h"
 #include "render/MeshRenderer.h"
+#include "render/SkinnedModel.h"
 
 namespace app {
 namespace {
 
 using engine::Vec3;
 
-// A fighter as the picture shows it: a head, and a body that can stand in front of the other's head.
-constexpr float kHeadHeight = 1.72f, kHeadRadius = 0.12f;
-constexpr float kBodyLow = 0.3f, kBodyHigh = 1.55f, kBodyRadius = 0.27f;
 constexpr float kAspect = 16.f / 9.f;
 // The player's body as the camera must keep out of it: its capsule (radius 0.4, 1.8 tall) and the
 // head above it, with the near plane's reach (0.08).
@@ -50,21 +51,75 @@ struct View {
     }
 };
 
-// How much of the head at `head` the body standing at `feet` hides from the eye: the share of nine
-// points over the head's disc whose sight line passes through that body.
-float hiddenShare(const View& view, Vec3 head, Vec3 feet) {
-    const Vec3 toEye = glm::normalize(view.eye - head);
-    const Vec3 side =
-        glm::normalize(glm::cross(toEye, std::abs(toEye.y) < 0.95f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
-    const Vec3 up = glm::cross(side, toEye);
-    int hidden = 0;
-    for (int k = 0; k < 9; ++k) {
-        const float a = static_cast<float>(k) * 0.785398f;
-        const Vec3 p = k == 8 ? head : head + (side * std::cos(a) + up * std::sin(a)) * (kHeadRadius * 0.7f);
-        hidden += segmentDistance(view.eye, p, feet + Vec3(0, kBodyLow, 0), feet + Vec3(0, kBodyHigh, 0)) <
-                  kBodyRadius;
+// A fighter as it is drawn this frame: every limb of its skinned model's pose as a capsule in the
+// world, from the limb's joint to its tip, as thick as the rig makes it.
+struct Body {
+    std::array<Vec3, engine::anim::kLimbCount> joint, tip;
+    std::array<float, engine::anim::kLimbCount> radius;
+};
+
+Body drawnBody(engine::GameObject& o) {
+    Body body{};
+    const auto* animator = o.getComponent<engine::anim::AnimatorComponent>();
+    const auto* model = o.getComponent<engine::render::SkinnedModel>();
+    const engine::Mat4 toWorld = o.localToWorld() * engine::anim::rigToObject(model ? model->height : 1.f);
+    const engine::anim::Pose rest{};
+    const auto transforms = engine::anim::limbTransforms(animator ? animator->pose() : rest);
+    const auto& rig = engine::anim::humanoidRig();
+    const float scale = model ? model->height : 1.f;
+    for (std::size_t i = 0; i < engine::anim::kLimbCount; ++i) {
+        body.joint[i] = Vec3(toWorld * (transforms[i] * glm::vec4(0.f, 0.f, 0.f, 1.f)));
+        body.tip[i] = Vec3(
+            toWorld * glm::vec4(engine::anim::limbTip(transforms, static_cast<engine::anim::Limb>(i)), 1.f));
+        body.radius[i] = rig[i].thickness * 0.5f * scale;
     }
-    return static_cast<float>(hidden) / 9.f;
+    return body;
+}
+
+constexpr auto kHead = static_cast<std::size_t>(engine::anim::Limb::Head);
+constexpr auto kSpine = static_cast<std::size_t>(engine::anim::Limb::Spine);
+
+Vec3 headOf(const Body& b) {
+    return (b.joint[kHead] + b.tip[kHead]) * 0.5f;
+}
+
+bool blocks(const Body& body, Vec3 eye, Vec3 point) {
+    for (std::size_t i = 0; i < engine::anim::kLimbCount; ++i)
+        if (segmentDistance(eye, point, body.joint[i], body.tip[i]) < body.radius[i]) return true;
+    return false;
+}
+
+// How much of the head and torso of `seen` the body `front` hides from the eye, as the picture shows
+// them: the share of points spread over the outline of that head and chest (across the line of
+// sight, the chest as wide as the shoulders, on the skin that faces the eye: a fist pressed to a chest
+// hides no more of it than the fist's own size) whose sight line passes through a limb of the other.
+float hiddenShare(const View& view, const Body& seen, const Body& front) {
+    int hidden = 0, points = 0;
+    const auto sample = [&](Vec3 from, Vec3 to, float halfWidth, int along, float depth) {
+        const Vec3 middle = (from + to) * 0.5f;
+        const Vec3 toEye = glm::normalize(view.eye - middle);
+        Vec3 across = glm::cross(toEye, to - from);
+        if (glm::length(across) < 1e-5f) across = glm::cross(toEye, Vec3(1, 0, 0));
+        across = glm::normalize(across);
+        for (int a = 0; a < along; ++a) {
+            const Vec3 centre =
+                glm::mix(from, to, (static_cast<float>(a) + 0.5f) / static_cast<float>(along)) +
+                toEye * depth;
+            for (int c = -2; c <= 2; ++c) {
+                hidden +=
+                    blocks(front, view.eye, centre + across * (halfWidth * 0.4f * static_cast<float>(c)));
+                ++points;
+            }
+        }
+    };
+    sample(seen.joint[kHead], seen.tip[kHead], seen.radius[kHead], 2, seen.radius[kHead]);
+    // The chest reaches out to the shoulders.
+    sample(seen.joint[kSpine], seen.tip[kSpine],
+           glm::length(seen.joint[static_cast<std::size_t>(engine::anim::Limb::UpperArmR)] -
+                       seen.joint[static_cast<std::size_t>(engine::anim::Limb::UpperArmL)]) *
+               0.5f,
+           4, seen.radius[kSpine]);
+    return static_cast<float>(hidden) / static_cast<float>(points);
 }
 
 bool standing(engine::GameObject* o) {
@@ -125,19 +180,22 @@ void registerCameraFramingCommand(engine::Console& console) {
             const float fov = lens ? lens->fieldOfView : 60.f;
             View view{camera->position(), glm::inverse(camera->rotation()),
                       std::tan(glm::radians(fov) * 0.5f), std::tan(glm::radians(fov) * 0.5f) * kAspect};
-            const Vec3 a = player->position(), b = opponent->position();
-            const Vec3 headA = a + Vec3(0, kHeadHeight, 0), headB = b + Vec3(0, kHeadHeight, 0);
+            const Vec3 a = player->position();
+            const Body bodyA = drawnBody(*player), bodyB = drawnBody(*opponent);
             if (segmentDistance(view.eye, view.eye, a + Vec3(0, kOwnRadius, 0),
                                 a + Vec3(0, kOwnTop - kOwnRadius, 0)) < kOwnRadius) {
                 ++inside;
                 if (firstBad.empty())
                     firstBad = "frame " + std::to_string(f) + ": camera in the player's body";
             }
-            const bool seesA = view.sees(headA) && hiddenShare(view, headA, b) <= 0.5f;
-            const bool seesB = view.sees(headB) && hiddenShare(view, headB, a) <= 0.5f;
+            const bool inA = view.sees(headOf(bodyA)), inB = view.sees(headOf(bodyB));
+            const bool seesA = inA && hiddenShare(view, bodyA, bodyB) <= 0.5f;
+            const bool seesB = inB && hiddenShare(view, bodyB, bodyA) <= 0.5f;
             ++counted;
             framed += seesA && seesB;
-            neither += !seesA && !seesB;
+            // A picture of neither fighter: both out of the view (two bodies pressed together, one
+            // in front of the other, still show the fight).
+            neither += !inA && !inB;
             if ((!seesA || !seesB) && firstBad.empty())
                 firstBad = "frame " + std::to_string(f) + (seesA ? "" : ": no player") +
                            (seesB ? "" : ": no opponent");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "app/DesktopInput.h"
@@ -150,7 +151,7 @@ void DesktopFrontEnd::registerCommands() {
     console.addCommand("textfit", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: textfit";
         ui_->layout();
-        return textFitProblems(game_->world(), renderer_->ui());
+        return textFitProblems(game_->world(), renderer_->ui(), AdOverlay::banner(ui_->viewport()));
     });
 }
 
@@ -275,7 +276,11 @@ void DesktopFrontEnd::draw(bool withConsole) {
     ui_->paint(painter);
     ads_.paint(painter, viewport_, ui_->focus().ringVisible());
     const double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-    saveNotice_.paint(painter, viewport_, game_->store(), seconds);
+    if (quitWait_) {
+        SaveNotice::paintCentred(painter, viewport_, quitWait_->text(), quitWait_->waiting());
+    } else {
+        saveNotice_.paint(painter, viewport_, game_->store(), seconds);
+    }
     if (withConsole && devConsole_->isOpen()) devConsole_->paint(painter, viewport_, seconds);
     renderer_->endFrame();
 }
@@ -342,7 +347,30 @@ void DesktopFrontEnd::pauseOnFocusLoss() {
 }
 
 int DesktopFrontEnd::run() {
-    return game_->finish(scripted_ ? runScript() : (runInteractive(), 0));
+    const int status = scripted_ ? runScript() : (runInteractive(), 0);
+    waitForSave();
+    return game_->finish(status);
+}
+
+void DesktopFrontEnd::waitForSave() {
+    quitWait_ = std::make_unique<QuitWait>(game_->store());
+    if (!quitWait_->waiting()) return;
+    engine::logf(engine::LogLevel::Warning, kModule, "quitting: %s", quitWait_->text().c_str());
+    // The window keeps answering (its events go nowhere: the game has ended) and is drawn a few
+    // times a second.
+    auto showWhile = [this](const std::function<bool()>& more) {
+        while (more()) {
+            window_->pollEvents(events_);
+            draw(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    };
+    showWhile([this] { return quitWait_->waiting(); });
+    const std::string lost = quitWait_->text();
+    if (lost.empty()) return;
+    engine::logf(engine::LogLevel::Error, kModule, "%s", lost.c_str());
+    const auto until = Clock::now() + std::chrono::seconds(3);
+    showWhile([&until] { return Clock::now() < until; });
 }
 
 int DesktopFrontEnd::runScript() {

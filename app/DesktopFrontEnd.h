@@ -13,6 +13,7 @@
 #include "app/GameApp.h"
 #include "app/Options.h"
 #include "app/QualityChooser.h"
+#include "app/QuitWait.h"
 #include "app/SaveNotice.h"
 #include "app/SceneCollector.h"
 #include "core/FixedRateClock.h"
@@ -96,6 +97,9 @@ class DesktopFrontEnd {
     static constexpr float kTouchTextSize = 12.5f;
     int runScript();
     void runInteractive();
+    // At quit, while the save's last writes wait: the last picture, with the countdown over it, and
+    // what could not be saved for a moment when the bound ran out.
+    void waitForSave();
     // One world frame of a script; with --display-hz, paced by a display of that rate.
     void scriptFrame(float dt);
 
@@ -117,6 +121,7 @@ class DesktopFrontEnd {
     SceneCollector collector_;
     AdOverlay ads_;
     SaveNotice saveNotice_;
+    std::unique_ptr<QuitWait> quitWait_;  // set once the game quits
     std::unique_ptr<DesktopInput> input_;
     std::unique_ptr<DevConsole> devConsole_;
     std::vector<engine::render::WindowEvent> events_;

@@ -39,6 +39,7 @@ class GameApp {
     engine::SceneLibrary& scenes() { return *scenes_; }
     // The save file, or the browser's storage in a page.
     const engine::IntStore& store() const { return *store_; }
+    engine::IntStore& store() { return *store_; }
     struct Systems;
     Systems& systems() { return *systems_; }
     const Options& options() const { return options_; }

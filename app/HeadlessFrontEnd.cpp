@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
+
+#include "app/QuitWait.h"
+#include "core/Log.h"
 
 namespace app {
 
@@ -44,6 +49,25 @@ bool ScriptRunner::step() {
     return true;
 }
 
+namespace {
+
+// The window's countdown, as log lines: one for each second of the wait.
+void waitForSave(GameApp& app) {
+    QuitWait wait(app.store());
+    std::string said;
+    while (wait.waiting()) {
+        if (const std::string text = wait.text(); text != said) {
+            engine::logInfo("app", text.c_str());
+            said = text;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (const std::string text = wait.text(); !text.empty())
+        engine::logf(engine::LogLevel::Error, "app", "%s", text.c_str());
+}
+
+}  // namespace
+
 int runHeadless(GameApp& app) {
     const Options& o = app.options();
     if (!o.script.empty()) {
@@ -55,6 +79,7 @@ int runHeadless(GameApp& app) {
         }
         while (runner.step()) {
         }
+        waitForSave(app);
         return app.finish(0);
     }
     // An interactive prompt: the same commands, typed.
@@ -66,6 +91,7 @@ int runHeadless(GameApp& app) {
         // Flushed per answer: a program driving the prompt through a pipe waits for each line.
         if (app.console().execute(line, out)) std::printf("%s\n", out.c_str()), std::fflush(stdout);
     }
+    waitForSave(app);
     return app.finish(0);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/Math.h"
 #include "render/UiPainter.h"
@@ -22,6 +23,10 @@ class SaveNotice {
 
     void paint(engine::render::UiPainter& p, engine::Vec2 viewport, const engine::IntStore& store,
                double now);
+
+    // One line in the notice's strip, amber while `waiting`, red otherwise ("" draws nothing).
+    static void paintCentred(engine::render::UiPainter& p, engine::Vec2 viewport, const std::string& text,
+                             bool waiting);
 
   private:
     std::uint32_t revision_ = 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (skipping what is already there), then configures and
-# builds. Usage: scripts/setup.sh [release|asan]   (default: release)
+# builds. Usage: scripts/setup.sh [release|asan|tsan|tsan-game]   (default: release)
 # (dpkg-dev and file make the Debian package; strace, desktop-file-utils, appstream and lintian
 # check the installed game and the package in the tests.)
 set -euo pipefail

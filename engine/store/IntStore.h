@@ -26,6 +26,12 @@ class IntStore {
     // Waits (a bounded time) until every write so far is kept or has failed; true when none waits.
     // A script step calls it before it reports what was saved; frames never do.
     virtual bool settle() { return unsaved() == 0; }
+    // At quit: the last writes (and whatever a store does at close) start without waiting, so the
+    // window can show the wait; closeSecondsLeft() then says how long the store may still take, 0
+    // once it is done (everything kept, or given up at its bound). The store's destruction waits
+    // only for what is left of that bound.
+    virtual void beginClose() {}
+    virtual double closeSecondsLeft() const { return 0.0; }
     // A moment worth a copy of the save (a won fight): a store that keeps backups takes one, off
     // the frame.
     virtual void keepBackup() {}

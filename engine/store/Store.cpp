@@ -415,6 +415,20 @@ std::string walProblem(const std::string& wal) {
         const bool first = bytes.compare(at + 8, 4, salts, 0, 4) == 0;
         const bool second = bytes.compare(at + 12, 4, salts, 4, 4) == 0;
         if (first || second) return "frame " + std::to_string(failing) + " of the write-ahead log is damaged";
+        // Both salts differ. The salts are outside a frame's checksum, which runs on from this
+        // round's header and frames: a frame whose checksum follows on from them was written in
+        // this round and only its salts are damaged (an older round's frame follows on from its
+        // own header, whose salts differ: a match by chance is one in 2^64).
+        uint32_t f0 = s0, f1 = s1;
+        walChecksum(bytes, at, 8, big, f0, f1);
+        walChecksum(bytes, at + kWalFrameHeader, page, big, f0, f1);
+        if (f0 == bigEndian32(bytes, at + 16) && f1 == bigEndian32(bytes, at + 20))
+            return "frame " + std::to_string(failing) + " of the write-ahead log is damaged (its salts)";
+        // Each reset of the log counts the checkpoint sequence and the first salt up by one, so an
+        // older round's first salt is behind this one's by 1 to the sequence.
+        const uint32_t behind = bigEndian32(bytes, 16) - bigEndian32(bytes, at + 8);
+        if (behind == 0 || behind > bigEndian32(bytes, 12))
+            return "frame " + std::to_string(failing) + " of the write-ahead log is damaged (its salts)";
     }
     for (at += frame, ++index; at + frame <= bytes.size(); at += frame, ++index) {
         if (bytes.compare(at + 8, 8, salts) == 0)
@@ -987,6 +1001,8 @@ struct Store::Writer {
     std::vector<News> news;
     std::atomic<bool> hasNews{false};
     std::thread thread;
+    // When quit began; the writer is given up at closeBy.
+    std::chrono::steady_clock::time_point closeBy{};
 
     std::size_t waiting() const {
         std::size_t n = queued.size();
@@ -1050,22 +1066,42 @@ void Store::writerLoop(Writer& w, Database& db) {
 
 Store::Store() = default;
 
+// The longest a quit waits for the last writes: the closing busy timeout, and the backup after it.
+constexpr auto kCloseBound = std::chrono::milliseconds(kClosingBusyTimeoutMs + 2000);
+
+void Store::beginClose() {
+    if (!writer_) return;
+    Writer& w = *writer_;
+    std::lock_guard lk(w.m);
+    if (w.stop) return;
+    w.stop = true;
+    w.backupWanted = !w.lockLost;
+    w.closeBy = std::chrono::steady_clock::now() + kCloseBound;
+    w.wake.notify_all();
+}
+
+double Store::closeSecondsLeft() const {
+    if (!writer_) return 0.0;
+    std::lock_guard lk(writer_->m);
+    if (writer_->done || !writer_->stop) return 0.0;
+    const auto left = writer_->closeBy - std::chrono::steady_clock::now();
+    return std::max(0.0, std::chrono::duration<double>(left).count());
+}
+
 Store::~Store() {
     if (writer_) {
+        beginClose();
         Writer& w = *writer_;
         std::unique_lock lk(w.m);
-        w.stop = true;
-        w.backupWanted = !w.lockLost;
-        w.wake.notify_all();
         // Said only when the last writes keep the quit waiting (a lock held elsewhere, a slow disk).
         bool finished = w.idle.wait_for(lk, std::chrono::milliseconds(200), [&w] { return w.done; });
         if (!finished) {
-            logf(LogLevel::Warning, "store", "quitting: waiting up to %d s for %zu entries to reach %s",
-                 (kClosingBusyTimeoutMs + 2000) / 1000, w.waiting(), path_.c_str());
-            finished = w.idle.wait_for(lk, std::chrono::milliseconds(kClosingBusyTimeoutMs + 2000),
-                                       [&w] { return w.done; });
+            const auto left = w.closeBy - std::chrono::steady_clock::now();
+            logf(LogLevel::Warning, "store", "quitting: waiting up to %.1f s for %zu entries to reach %s",
+                 std::max(0.0, std::chrono::duration<double>(left).count()), w.waiting(), path_.c_str());
+            finished = w.idle.wait_until(lk, w.closeBy, [&w] { return w.done; });
         }
-        const std::size_t left = w.waiting();
+        std::size_t left = w.waiting();
         lk.unlock();
         if (!finished) {
             // A disk that never answers: the writer and its connection are left to it, and the
@@ -1076,6 +1112,13 @@ Store::~Store() {
         } else {
             w.thread.join();
             takeNews();
+            // Written after the writer had ended (the game went on between its quit and its end):
+            // one try here, unless the writer's last one failed.
+            if (left > 0 && persistent_ && !failing_ && !w.lockLost) {
+                pending_.swap(w.queued);
+                writePending(kBusyTimeoutMs);
+                left = pending_.size();
+            }
         }
         if (left > 0 && persistent_)
             logf(LogLevel::Error, "store", "%zu entries written this session never reached %s and are lost",

@@ -49,6 +49,10 @@ class Store : public IntStore {
     // true when none is left.
     bool flush();
     bool settle() override { return flush(); }
+    // The writer is told to write what waits, take the closing backup and end; the time it may take
+    // (a lock held elsewhere) is bounded, counted from here.
+    void beginClose() override;
+    double closeSecondsLeft() const override;
     // A copy of the save as it stands once the writes before have landed, kept as the newest of
     // three ("<save>.backup-1" newest to "-3"), each made whole before the renames that rotate
     // them. Also taken when the store closes. A damaged save is restored from the newest that reads.

@@ -72,6 +72,19 @@ float PlayerCamera::LineOfSightDistance(engine::Vec3 origin, engine::Vec3 direct
     return currentDistance;
 }
 
+engine::Vec3 PlayerCamera::SideClearance(engine::Vec3 origin, engine::Vec3 shift) const {
+    const float length = glm::length(shift);
+    if (length < 1e-4f) return engine::Vec3(0.f);
+    const engine::Vec3 direction = shift / length;
+    // The shift stops well short of what it meets: the line of sight is cast from where it ends, and
+    // a view that grazes a post on its way back must still keep the camera out of it.
+    engine::physics::RaycastHit hit;
+    if (engine::physics::raycast(origin, direction, length + 0.3f,
+                                 static_cast<std::uint32_t>(lineOfSightMask), hit))
+        return direction * std::max(0.f, hit.distance - 0.3f);
+    return shift;
+}
+
 void PlayerCamera::lateUpdate() {
     engine::GameObject* followed = target.get();
     if (!followed) return;
@@ -91,16 +104,24 @@ void PlayerCamera::lateUpdate() {
     xSmooth = DampTowards(xSmooth, x, xVelocity, smoothTime, dt);
     ySmooth = DampTowards(ySmooth, y, yVelocity, smoothTime, dt);
     zSmooth = DampTowards(zSmooth, z, zVelocity, smoothTime, dt);
-    orbitRotation = engine::eulerDegrees(engine::Vec3(ySmooth, xSmooth, zSmooth));
+    // Pulled in by a wall behind it, the camera tilts down towards the steepest pitch, as far as it
+    // was pulled in: close over the fighter's shoulder a shallow view would pass over both heads.
+    tilt_ = DampTowards(tilt_, pulledIn_ * std::max(0.f, yMaxLimit - ySmooth), tiltVelocity_, smoothTime, dt);
+    orbitRotation = engine::eulerDegrees(engine::Vec3(ySmooth + tilt_, xSmooth, zSmooth));
     engine::Vec3 side = gameObject().rotation() * engine::Vec3(std::clamp(sideSway, -0.4f, 0.4f), 0.f, 0.f);
     pivotOffset = DampTowards(
         pivotOffset, side + engine::Vec3(0.f, targetOffset.y - std::clamp(heightSway, -0.2f, 0.2f), 0.f),
         pivotOffsetVelocity, smoothRotate, dt);
     engine::Vec3 back = orbitRotation * engine::Vec3(0.f, 0.f, -1.f);
     engine::Vec3 pivot = followed->position() + pivotOffset;
-    float d = LineOfSightDistance(pivot, back);
+    // The sideways shift is taken along a ray of its own, and the line of sight cast from where it
+    // ends, so that a shoulder view beside a wall stops in front of the wall as the view behind does.
+    engine::Vec3 origin =
+        pivot + SideClearance(pivot, orbitRotation * engine::Vec3(targetOffset.x * shoulder_, 0.f, 0.f));
+    float d = LineOfSightDistance(origin, back);
+    pulledIn_ = currentDistance > 1e-3f ? std::clamp(1.f - d / currentDistance, 0.f, 1.f) : 0.f;
     gameObject().setRotation(orbitRotation);
-    gameObject().setPosition(pivot + orbitRotation * engine::Vec3(targetOffset.x, 0.f, 0.1f) + d * back);
+    gameObject().setPosition(origin + orbitRotation * engine::Vec3(0.f, 0.f, 0.1f) + d * back);
 }
 
 void PlayerCamera::frame(engine::Vec3 from, bool looking, float dt) {
@@ -113,9 +134,20 @@ void PlayerCamera::frame(engine::Vec3 from, bool looking, float dt) {
     engine::Vec3 line = other->position() - from;
     line.y = 0.f;
     if (glm::length(line) > framingRange || glm::length(line) < 1e-3f) return;
-    const float toward = glm::degrees(std::atan2(line.x, line.z));
-    // How far the goal yaw is off the line, the short way round; x itself is never wrapped.
-    const float off = std::remainder(x - toward, 360.f);
+    // The view settles aside of that line, the more the closer the fighters stand, on the side the
+    // look left it (never swinging through the line, where the fighter would hide the enemy), and
+    // the camera moves over the shoulder on that side: the two stand apart in the picture.
+    const float lineYaw = glm::degrees(std::atan2(line.x, line.z));
+    const float aside =
+        std::min(framingAngle, glm::degrees(std::asin(std::min(1.f, framingSpread / glm::length(line)))));
+    // x itself is never wrapped: the offsets are taken the short way round.
+    // The side changes only once the look has carried the view well across the line, so that a
+    // fighter standing on it does not make the camera hop from shoulder to shoulder.
+    const float across = std::remainder(x - lineYaw, 360.f);
+    if (across > aside * 0.5f) side_ = -1.f;
+    if (across < -aside * 0.5f) side_ = 1.f;
+    shoulder_ = DampTowards(shoulder_, side_, shoulderVelocity_, framingTime, dt);
+    const float off = std::remainder(x - (lineYaw - side_ * aside), 360.f);
     restingFor_ = looking ? 0.f : restingFor_ + dt;
     if (looking || restingFor_ < framingDelay) {
         framingVelocity_ = 0.f;
@@ -157,6 +189,8 @@ void PlayerCamera::reflect(engine::TypeBuilder<PlayerCamera>& t) {
     t.field("framingRange", &PlayerCamera::framingRange);
     t.field("framingDelay", &PlayerCamera::framingDelay);
     t.field("framingTime", &PlayerCamera::framingTime);
+    t.field("framingAngle", &PlayerCamera::framingAngle);
+    t.field("framingSpread", &PlayerCamera::framingSpread);
     t.op("findPlayer", &PlayerCamera::findPlayer);
 }
 

@@ -53,6 +53,10 @@ class PlayerCamera : public engine::Component {
     float framingRange = 10.f;
     float framingDelay = 0.4f;
     float framingTime = 0.35f;
+    // How far aside of that line the view settles (degrees, at most), so that the two stand apart in
+    // the picture by about `framingSpread` world units.
+    float framingAngle = 0.f;
+    float framingSpread = 0.f;
 
     void start() override;
     void lateUpdate() override;
@@ -69,9 +73,22 @@ class PlayerCamera : public engine::Component {
   private:
     float LineOfSightDistance(engine::Vec3 origin, engine::Vec3 direction) const;
     void frame(engine::Vec3 from, bool looking, float dt);
+    // How much of `shift` (a sideways move of the camera from `origin`) is clear of the colliders
+    // that block the view.
+    engine::Vec3 SideClearance(engine::Vec3 origin, engine::Vec3 shift) const;
 
     float restingFor_ = 0.f;
     float framingVelocity_ = 0.f;
+    // Which side of the line the view settles on, 1 (over the right shoulder: the fighter left of
+    // the enemy) or -1, and the damped shoulder the camera looks over.
+    // How far the last line of sight was pulled in (0: not at all, 1: to the pivot), and the damped
+    // extra pitch that follows it.
+    float pulledIn_ = 0.f;
+    float tilt_ = 0.f;
+    float tiltVelocity_ = 0.f;
+    float side_ = 1.f;
+    float shoulder_ = 1.f;
+    float shoulderVelocity_ = 0.f;
 };
 
 }  // namespace game

@@ -114,6 +114,12 @@ bool Child::waitFor(double seconds) {
     return exited_;
 }
 
+bool Child::waitForOut(const std::function<bool(const std::string&)>& enough, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!enough(out_) && outFd_ >= 0 && std::chrono::steady_clock::now() < deadline) collect(10);
+    return enough(out_);
+}
+
 void Child::kill() {
     if (!exited_) ::kill(pid_, SIGKILL);
     reap(true);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class Child {
 
     // Collects output until the child exits or `seconds` pass; true when it exited.
     bool waitFor(double seconds);
+    // Collects output until `enough` holds for what it wrote to stdout (checked as each piece
+    // arrives, so a kill can follow within moments), the child exits, or `seconds` pass.
+    bool waitForOut(const std::function<bool(const std::string&)>& enough, double seconds);
     // SIGKILL, then collects what it had written.
     void kill();
 

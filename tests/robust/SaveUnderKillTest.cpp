@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "Child.h"
 #include "level/ProgressStore.h"
+#include "store/Store.h"
 
 namespace fs = std::filesystem;
 
@@ -161,6 +163,42 @@ TEST(SaveUnderKill, EveryReportedWriteSurvives) {
         ASSERT_TRUE(next.waitFor(30));
         EXPECT_EQ(next.exitStatus(), 0) << next.out() << next.err();
         EXPECT_EQ(next.err().find("damaged"), std::string::npos) << next.err();
+    }
+    fs::remove_all(dir);
+}
+
+// The writes land on a thread of their own: a kill the moment a write was answered, with the next
+// one already on its way, still finds the answered one in the file.
+TEST(SaveUnderKill, AKillJustAfterAnAnsweredWriteKeepsIt) {
+    // In the working folder rather than the temporary one: a disk whose sync takes its time, where a
+    // temporary folder in memory would have every write landed before the kill could come.
+    const fs::path dir = fs::current_path() / ("brawler-kill-now-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    constexpr int kWrites = 40;
+    std::string script;
+    // A few frames between the writes, as in play: the game is still running when the kill comes.
+    for (int k = 1; k <= kWrites; ++k)
+        script += "store set SavedCoins " + std::to_string(100 * k) + "\nstep 20\n";
+    std::mt19937 rng(kSeed);
+    std::uniform_int_distribution<int> answers(1, kWrites - 1);
+    for (int trial = 0; trial < 8; ++trial) {
+        // Each write is answered on an odd line, its frames on the even one after.
+        const int n = 2 * answers(rng) - 1;
+        SCOPED_TRACE("killed after answer " + std::to_string(n));
+        const fs::path save = dir / ("now" + std::to_string(trial) + ".db");
+        robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--store", save.string()}, script);
+        auto lines = [](const std::string& out) {
+            return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
+        };
+        ASSERT_TRUE(game.waitForOut([&](const std::string& out) { return lines(out) >= n; }, 30))
+            << game.err();
+        game.kill();
+        const int reported = (lines(game.out()) + 1) / 2;
+        const int coins =
+            engine::Store::open(save.string())->getInt(game::ProgressStore::key(game::SavedEntry::Coins));
+        EXPECT_GE(coins, 100 * reported) << "an answered write was lost";
+        EXPECT_LE(coins, 100 * (reported + 1));
     }
     fs::remove_all(dir);
 }

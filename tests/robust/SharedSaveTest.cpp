@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "Child.h"
 #include "core/Log.h"
@@ -149,6 +153,44 @@ TEST_F(SharedSave, ASaveThatCannotBeMadeIsToldBySave) {
             save_ + ")\n");
     ASSERT_TRUE(game.waitFor(30)) << "still running";
     EXPECT_EQ(game.exitStatus(), 0) << game.out() << game.err();
+}
+
+}  // namespace
+
+namespace {
+
+// At quit, another program holds the save: the game says it is saving and counts down, and quits
+// when the write lands or, at the bound, says what was lost.
+TEST_F(SharedSave, QuitWithTheSaveHeldElsewhereShowsTheWaitAndEndsAtItsBound) {
+    struct Case {
+        double heldSeconds;  // < 0: held past the game's bound
+        bool kept;
+    };
+    // The console's `store set` waits up to 3 s for its write itself; the quit's wait comes after.
+    for (const Case c : {Case{5.0, true}, Case{-1.0, false}}) {
+        SCOPED_TRACE(c.heldSeconds);
+        fs::remove(save_);
+        engine::Store::open(save_)->setInt(coinsKey(), 900);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(save_.c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--store", save_},
+                           "store set SavedCoins 1200\n");
+        if (c.heldSeconds > 0) {
+            game.waitFor(c.heldSeconds);
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        const bool ended = game.waitFor(30);
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        ASSERT_TRUE(ended) << "the quit's wait has no bound";
+        EXPECT_EQ(game.exitStatus(), 0) << game.err();
+        EXPECT_NE(game.err().find("Saving progress... "), std::string::npos) << game.err();
+        const bool toldLost =
+            game.err().find("Progress could not be saved: the last change is lost") != std::string::npos;
+        EXPECT_EQ(toldLost, !c.kept) << game.err();
+        EXPECT_EQ(engine::Store::open(save_)->getInt(coinsKey()), c.kept ? 1200 : 900);
+    }
 }
 
 }  // namespace

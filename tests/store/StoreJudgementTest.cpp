@@ -46,9 +46,9 @@ std::vector<std::string> leftovers(const fs::path& dir) {
 
 class StoreJudgementTest : public StoreTest {
   public:
-    // Coins 100, 200, ... 700 written one by one by a copy that was then killed: the newest
-    // progress lives only in the log.
-    void writeLoggedSave() {
+    // Coins 100, 200, ... 700 written one by one by a copy that was then killed (after `then`): the
+    // newest progress lives only in the log.
+    void writeLoggedSave(const std::function<void(Store&)>& then = {}) {
         runKilledChild([&] {
             auto* s = Store::open(path_).release();
             s->setInt("level", 3);
@@ -57,6 +57,7 @@ class StoreJudgementTest : public StoreTest {
                 s->setInt("coins", coins);
                 s->flush();
             }
+            if (then) then(*s);
         });
     }
     void clearDir() {
@@ -84,6 +85,21 @@ TEST_F(StoreJudgementTest, DamagedLogIsSetAsideWholeAndNoValueReadsWrong) {
         {"a bit of the last frame's body", [](std::string& w) { w[w.size() - 100] ^= 0x10; }, true, 0},
         {"a bit of the last frame's salt", [](std::string& w) { w[w.size() - kFrame + 12] ^= 0x01; }, true,
          0},
+        // No older round can have left frames in a log that was never reset: a frame whose salts
+        // both differ is this round's, its salts damaged, whether or not its checksum still holds.
+        {"a bit of each salt of the last frame",
+         [](std::string& w) {
+             w[w.size() - kFrame + 11] ^= 0x02;
+             w[w.size() - kFrame + 15] ^= 0x40;
+         },
+         true, 0},
+        {"each salt and the checksum of the last frame",
+         [](std::string& w) {
+             w[w.size() - kFrame + 8] ^= 0x01;
+             w[w.size() - kFrame + 12] ^= 0x01;
+             w[w.size() - kFrame + 19] ^= 0x01;
+         },
+         true, 0},
         {"the log header's salts changed", flip(16, 0), true, 0},
         {"the log header's page size", flip(10, 1), true, 0},
         {"the log header's checksum", flip(27, 4), true, 0},
@@ -117,6 +133,55 @@ TEST_F(StoreJudgementTest, DamagedLogIsSetAsideWholeAndNoValueReadsWrong) {
         ASSERT_EQ(aside.size(), 1u) << log;
         EXPECT_EQ(readBytes(aside[0].string() + "-wal"), wal) << "the damaged log is kept as it was";
         expectNextWriteLands(s, 5);
+    }
+}
+
+// After a checkpoint the log starts a new round over the old one: the old round's frames behind
+// the new ones are SQLite's to ignore, and are no damage. The new round's last frame with its salts
+// damaged looks like one of them but for its checksum, which runs on from the new round.
+TEST_F(StoreJudgementTest, AnOlderRoundsFramesAreNoDamageButTheLastFramesSaltsAre) {
+    auto writeResetLog = [&] {
+        writeLoggedSave([&](Store& s) {
+            sqlite3* other = nullptr;
+            sqlite3_open(path_.c_str(), &other);
+            sqlite3_exec(other, "PRAGMA wal_checkpoint(FULL)", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            s.setInt("coins", 800);  // the first write after the checkpoint starts a new round
+            s.flush();
+        });
+    };
+    // Where this round's frames end: the first frame without the header's salts.
+    auto roundEnd = [](const std::string& wal) {
+        std::size_t at = kWalHeader;
+        while (at + kFrame <= wal.size() && wal.compare(at + 8, 8, wal, 16, 8) == 0) at += kFrame;
+        return at;
+    };
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "the last frame's salts damaged" : "as SQLite left it");
+        clearDir();
+        writeResetLog();
+        std::string wal = readBytes(path_ + "-wal");
+        const std::size_t end = roundEnd(wal);
+        ASSERT_GT(wal.size(), end + kFrame) << "an older round's frames follow this round's";
+        ASSERT_GT(end, kWalHeader);
+        if (damaged) {
+            // The worst case: salts just like those of the older frames behind it.
+            wal.replace(end - kFrame + 8, 8, wal, end + 8, 8);
+            writeBytes(path_ + "-wal", wal);
+        }
+        engine::clearLogLines();
+        auto s = Store::open(path_);
+        const std::string log = engine::takeLogLines();
+        if (!damaged) {
+            EXPECT_EQ(s->getInt("coins"), 800);
+            EXPECT_EQ(log, "-");
+            continue;
+        }
+        EXPECT_NE(log.find("write-ahead log is damaged"), std::string::npos) << log;
+        EXPECT_NE(s->notice().find("damaged"), std::string::npos) << s->notice();
+        EXPECT_EQ(setAsideFiles(dir_, "progress.db").size(), 1u) << log;
+        const int coins = s->getInt("coins");
+        EXPECT_TRUE(coins == 0 || (coins % 100 == 0 && coins <= 800)) << coins << " was never written";
     }
 }
 
@@ -417,6 +482,32 @@ TEST_F(StoreJudgementTest, WritesAreCommittedOffTheGameThreadInOrderAndReadAtOnc
     auto again = Store::open(path_);
     EXPECT_EQ(again->getInt("coins"), 200);
     EXPECT_EQ(again->getInt("level"), 2);
+}
+
+TEST_F(StoreJudgementTest, QuitStartsTheLastWritesWithoutWaitingAndCountsTheirBoundDown) {
+    auto s = Store::open(path_);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInt("coins", 300);
+    s->beginClose();  // returns at once, though the lock is held
+    const double first = s->closeSecondsLeft();
+    EXPECT_GT(first, 5.0) << "the wait is bounded, and the bound is counted from the quit";
+    EXPECT_LE(first, 12.0);
+    EXPECT_EQ(s->unsaved(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(s->closeSecondsLeft(), first) << "counts down";
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    for (int i = 0; i < 200 && s->closeSecondsLeft() > 0.0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(s->closeSecondsLeft(), 0.0) << "done once the lock is let go";
+    EXPECT_EQ(s->unsaved(), 0u);
+    s->setInt("level", 9);  // the game ends after its quit's wait, and may write on the way
+    s.reset();
+    auto again = Store::open(path_);
+    EXPECT_EQ(again->getInt("coins"), 300);
+    EXPECT_EQ(again->getInt("level"), 9) << "a write after the writer ended is lost";
 }
 
 TEST_F(StoreJudgementTest, BackupsKeepTheLastThreeGoodCopiesRotated) {

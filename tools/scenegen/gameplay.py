@@ -659,34 +659,39 @@ def enemy():
     return obj("Enemy", comps, children, tag="Enemy", layer=ENEMY_LAYER, position=ENEMY_START, rotation=[0, 180, 0])
 
 
-# The follow camera looks over the fighter's head from straight behind: a pivot above the head and a
-# downward pitch show the enemy beyond the fighter, and with no sideways offset the camera stays on
-# its line-of-sight ray (an offset would carry it sideways into a wall the ray passed by). The near
-# plane is close (the camera may stop a shell's width from a wall). The scene starts the camera
-# where following the fighter at its spawn puts it, with the damped angles and pivot already there,
-# so nothing swings or drops when the camera finds the fighter a second in.
+# The follow camera looks over the fighter's right shoulder: a pivot above the head, a downward pitch
+# and a sideways shift (taken along a ray of its own, so that it stops in front of a wall as the view
+# behind does) show the enemy beside the fighter rather than behind its back. The near plane is close
+# (the camera may stop a shell's width from a wall). The scene starts the camera where following the
+# fighter at its spawn puts it, with the damped angles and pivot already there, so nothing swings or
+# drops when the camera finds the fighter a second in.
 CAMERA_PITCH, CAMERA_DISTANCE, PIVOT_HEIGHT = 22.0, 5.0, 2.3
 # Looking up and down stays within this band: at the lowest pitch the camera still looks down over
 # the fighter's head at the enemy's (no picture of only sky, and no head hidden behind the other),
 # at the highest it still sees the enemy a few strides away (no picture of only floor).
 CAMERA_PITCH_LIMITS = (10.0, 42.0)
 # Framing: within this distance of the enemy, a moment after the look control is let go the camera
-# swings round onto the line from the fighter to the enemy.
-FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.4, 0.35
+# swings round to look past the fighter at the enemy.
+FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.05, 0.1
+# It settles aside of the line to the enemy, on the side the look left it, by up to FRAMING_ANGLE:
+# enough for the two to stand FRAMING_SPREAD apart across the picture, and the camera moves over that
+# shoulder, so close in the enemy is never behind the fighter's back.
+SHOULDER_OFFSET, FRAMING_ANGLE, FRAMING_SPREAD = 0.6, 55, 1.2
 
 
 def follow_camera():
     back = CAMERA_DISTANCE - 0.1
-    start = [PLAYER_START[0], PLAYER_START[1] + PIVOT_HEIGHT + back * math.sin(math.radians(CAMERA_PITCH)),
+    start = [PLAYER_START[0] + SHOULDER_OFFSET, PLAYER_START[1] + PIVOT_HEIGHT + back * math.sin(math.radians(CAMERA_PITCH)),
              PLAYER_START[2] - back * math.cos(math.radians(CAMERA_PITCH))]
     return obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.05},
                               {"type": "PlayerCamera", "lineOfSightMask": 1 << LINE_OF_SIGHT_LAYER,
-                               "targetOffset": [0, PIVOT_HEIGHT, 0], "cameraDistance": CAMERA_DISTANCE,
+                               "targetOffset": [SHOULDER_OFFSET, PIVOT_HEIGHT, 0], "cameraDistance": CAMERA_DISTANCE,
                                "ySmooth": CAMERA_PITCH, "pivotOffset": [0, PIVOT_HEIGHT, 0],
                                "currentDistance": CAMERA_DISTANCE,
                                "yMinLimit": CAMERA_PITCH_LIMITS[0], "yMaxLimit": CAMERA_PITCH_LIMITS[1],
                                "framingTarget": "Enemy", "framingRange": FRAMING_RANGE,
-                               "framingDelay": FRAMING_DELAY, "framingTime": FRAMING_TIME}],
+                               "framingDelay": FRAMING_DELAY, "framingTime": FRAMING_TIME,
+                               "framingAngle": FRAMING_ANGLE, "framingSpread": FRAMING_SPREAD}],
                tag="MainCamera", position=[round(v, 4) for v in start], rotation=[CAMERA_PITCH, 0, 0])
 
 
@@ -852,7 +857,8 @@ def blocker():
 def screens():
     gm = "GameManager"
     g = "GameManager."
-    pause = panel("PausePanel", centre_box(460, 480), [
+    # Below the middle by a little, so that its top clears the level line of the HUD above it.
+    pause = panel("PausePanel", rect([0.5, 0.5], [0.5, 0.5], [-230, -206], [230, 254]), [
         blocker(),
         text("Title", "Paused", rect([0, 0], [1, 0], [0, 20], [0, 80]), size=44),
         button("Resume", "Resume", rect([0.5, 0], [0.5, 0], [-150, 110], [150, 180]), [(gm, g + "Resume")],
@@ -925,7 +931,7 @@ def settings_panel(back_hotkey, back_pad):
 
     # The pause panel, with its cover, gives way to this one: the fight's controls around it must
     # take no touches and no keys either.
-    kids = [blocker(), text("Title", "Settings", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
+    kids = [blocker(), text("Title", "Settings", rect([0, 0], [1, 0], [0, 20], [0, 70]), size=44)]
     for row, (key, label) in enumerate([("Music", "Music"), ("Effects", "Effects")]):
         y0, y1 = 90 + 60 * row, 140 + 60 * row
         kids += [text(key + "Label", label, at(40, y0, 200, y1), align="left"),
@@ -952,7 +958,8 @@ def settings_panel(back_hotkey, back_pad):
              call("ResetControls", "Reset controls", at(40, 592, 320, 642), "ResetControls", size=24),
              call("Accessibility", "Accessibility", at(330, 592, 590, 642), "OpenAccess", size=24),
              call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
-    return touch_layouts(panel("SettingsPanel", centre_box(920, 660), kids, alpha=0.97, active=False),
+    # Opaque: it lies over the fight's own texts, which would show through as ghosts of lines.
+    return touch_layouts(panel("SettingsPanel", centre_box(920, 660), kids, alpha=1.0, active=False),
                          SETTINGS_TOUCH)
 
 
@@ -983,7 +990,8 @@ def access_panel(back_hotkey, back_pad):
     back = button("Back", "Back", rect([0.5, 0], [0.5, 0], [-140, 510], [140, 566]), [], color=ORANGE,
                   hotkey=back_hotkey, pad=back_pad)
     back["components"][0]["onClick"] = [{"target": "Canvas", "call": "SettingsMenu.CloseAccess"}]
-    return touch_layouts(panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=0.97, active=False),
+    # Opaque, as the settings panel, over the fight's own texts.
+    return touch_layouts(panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=1.0, active=False),
                          ACCESS_TOUCH)
 
 
@@ -1128,8 +1136,9 @@ def loading(titles):
                 # The rival stands in the left third, turned a little towards the middle, in a 16:9
                 # window as in a 4:3 one; the names and the bar fill the rest, the tip runs below all.
                 stage_fighter("Rival", ENEMY_MESH, [-2.1, 0.45, -2.2], rotation=[0, 160, 0]),
+                # The title clears the ad banner strip, which stays up at the top through this screen.
                 obj("Canvas", [{"type": "Canvas"}], [
-                    label("Title", "BRAWLER", [0, 0], [1, 0], [0, 24], [0, 96], 64, [0.95, 0.55, 0.16]),
+                    label("Title", "BRAWLER", [0, 0], [1, 0], [0, 60], [0, 126], 64, [0.95, 0.55, 0.16]),
                     label("Level", "", [L, 0.5], [R, 0.5], [0, -210], [0, -166], 34),
                     label("Rival", "", [L, 0.5], [R, 0.5], [0, -160], [0, -96], 56, [1, 0.4, 0.3]),
                     label("Style", "", [L, 0.5], [R, 0.5], [0, -88], [0, -56], 24, [0.9, 0.78, 0.6]),
