@@ -195,7 +195,7 @@ async function controlsCase(browser, server) {
   check(await until(async () => await game(page, 'scene') !== 'Intro' || await game(page, 'overlay') !== 'none', 10), 'Skip leaves the intro');
   await closeAds(page, ads);
   check(await toFight(page), 'the fight starts');
-  await page.waitForTimeout(500);
+  check(await until(async () => await game(page, 'active Canvas/HUD/Countdown') === 'false', 20), 'the opening countdown ends');
   await measure(page, FIGHT_CONTROLS, NOTCH_LANDSCAPE, LANDSCAPE, 'fight, landscape');
   await page.screenshot({ path: join(work, 'fight-notch.png') });
   await game(page, 'call @GameManager GameManager.Pause');
@@ -212,7 +212,8 @@ async function controlsCase(browser, server) {
   await screen('lost');
   await to('click Canvas/LevelFailedScreen/Restart', 'active Canvas/LevelFailedScreen = false');
   await closeAds(page, ads);
-  check(await until(async () => await game(page, 'active Canvas/Controls0') === 'true', 10), 'the fight is back');
+  check(await until(async () => await game(page, 'active Canvas/Controls0') === 'true' &&
+    await game(page, 'active Canvas/HUD/Countdown') === 'false', 20), 'the fight is back, past its countdown');
   await game(page, 'call @GameManager GameManager.Pause');
   await page.waitForTimeout(300);
   await measure(page, PAUSE_CONTROLS, NOTCH_LANDSCAPE, LANDSCAPE, 'pause, landscape');

@@ -774,8 +774,9 @@ def touch_layouts(o, places):
     return o
 
 
-# On a touch screen: each list's buttons a thumb apart, 90 tall with 10 between.
-PAUSE_TOUCH = dict({"": centre_box(460, 494), "Title": rect([0, 0], [1, 0], [0, 14], [0, 74])},
+# On a touch screen: each list's buttons a thumb apart, 90 tall with 10 between; the pause panel
+# below the hint and the level line, as on a desktop.
+PAUSE_TOUCH = dict({"": rect([0.5, 0.5], [0.5, 0.5], [-230, -210], [230, 284]), "Title": rect([0, 0], [1, 0], [0, 14], [0, 74])},
                    **{name: rect([0.5, 0], [0.5, 0], [-160, 84 + 100 * k], [160, 174 + 100 * k])
                       for k, name in enumerate(["Resume", "Restart", "Settings", "Home"])})
 COMPLETE_TOUCH = {"": side_box(560, 475), "Title": rect([0, 0], [1, 0], [0, 14], [0, 80]),
