@@ -1178,17 +1178,26 @@ def menu_captions(titles):
         button_obj = find(panel["children"], "Level%d" % k)
         button_obj["components"][0]["fontSize"] = 40
         kids = [c for c in button_obj.get("children", []) if c["name"] not in ("Arena", "Rival")]
-        # In the top strip (0 to 44), which the lock's cover and its LOCKED fill while the level is
-        # locked; the number has its own place under it, so none of them lies over another.
-        arena_line = text("Arena", title, rect([0, 0], [1, 0], [2, 4], [-2, 22]), size=16, color=[0.93, 0.93, 0.96])
-        rival_line = text("Rival", "vs " + RIVALS[k][0], rect([0, 0], [1, 0], [2, 22], [-2, 42]), size=18,
+        # In the top strip (0 to 50), which the lock's cover and its LOCKED fill while the level is
+        # locked; the number has its own place under it, so none of them lies over another. Each
+        # line's place is a little taller than its text, so the larger text sizes have room.
+        arena_line = text("Arena", title, rect([0, 0], [1, 0], [2, 2], [-2, 25]), size=16, color=[0.93, 0.93, 0.96])
+        rival_line = text("Rival", "vs " + RIVALS[k][0], rect([0, 0], [1, 0], [2, 25], [-2, 50]), size=18,
                           color=[1, 1, 1])
         # Before the lock's cover, which is drawn over them while the level is locked; under the
         # cover's LOCKED along the top, a strip of the cover's own colour hides them, so the two
         # never show through each other.
         button_obj["children"] = [arena_line, rival_line] + kids
+        for c in kids:
+            if c["name"] == "Number":
+                c["components"][0]["offsetMin"][1] = 52
         lock = next((c for c in kids if c["name"] == "Lock"), None)
         if lock:
+            for c in lock.get("children", []):
+                if c["name"] == "Cover":
+                    c["components"][0]["offsetMax"][1] = 50
+                if c["name"] == "Caption":
+                    c["components"][0]["offsetMin"][1], c["components"][0]["offsetMax"][1] = 8, 46
             cover = lock["components"][0]
             strip = obj("Strip", [dict({"type": "Image", "color": cover["color"], "alpha": 1.0, "rounding": 12,
                                         "blocksPointer": False}, **rect([0, 0], [1, 0], [0, 0], [0, 50]))])
