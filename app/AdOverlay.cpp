@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "mediation/Agent.h"
+#include "ui/Text.h"
 #include "ui/UiElement.h"
 
 namespace app {
@@ -45,6 +46,7 @@ UiRect card(Vec2 viewport) {
 }
 
 void centredText(UiPainter& p, Vec2 centre, float size, Vec4 color, std::string_view text) {
+    size = std::max(size, engine::ui::minTextPixels());
     const Vec2 extent = p.textSize(size, text);
     p.text(centre - extent * 0.5f, size, color, text);
 }
@@ -75,9 +77,10 @@ UiRect AdOverlay::closeButton(Vec2 viewport) {
     if (!Agent::get().covering()) return {};
     const UiRect c = card(viewport);
     const float s = uiScale(viewport);
-    const Vec2 size = Vec2(180.f, 56.f) * s;
-    const Vec2 max = Vec2(c.max.x, c.min.y) + Vec2(-20.f, 20.f + 56.f) * s;
-    return {Vec2(max.x - size.x, max.y - size.y), max};
+    // In the card's top right corner, and no smaller than a finger on a touch screen.
+    const Vec2 size = glm::max(Vec2(180.f, 56.f) * s, Vec2(engine::ui::UiElement::minControlSize()));
+    const Vec2 corner = Vec2(c.max.x, c.min.y) + Vec2(-20.f, 20.f) * s;
+    return {Vec2(corner.x - size.x, corner.y), Vec2(corner.x, corner.y + size.y)};
 }
 
 UiRect AdOverlay::banner(Vec2 viewport) {

@@ -22,6 +22,9 @@
 #include "mediation/Agent.h"
 #include "platform/Platform.h"
 #include "render/backend/GlRenderer.h"
+#include "ui/Text.h"
+#include "ui/TouchLayout.h"
+#include "ui/UiElement.h"
 #include "ui/UiSystem.h"
 
 namespace app {
@@ -206,10 +209,22 @@ void DesktopFrontEnd::applyQuality() {
 
 void DesktopFrontEnd::syncViewport() {
     const engine::Vec2 size = renderer_->viewportSize();
+    applyTouchSizes(size);
     if (size == viewport_) return;
     viewport_ = size;
     ui_->setViewport(size);
     applySafeArea();
+}
+
+void DesktopFrontEnd::applyTouchSizes(engine::Vec2 viewport) {
+    // A finger needs 44 CSS pixels (a little more, so rounding never takes a control below), and
+    // small print is unreadable held at arm's length; a mouse keeps the layout as it was made.
+    const engine::Vec2 window = window_->size();
+    const bool touch = engine::Platform::get().touchScreen() && window.y > 0.f;
+    const float perWindowPixel = touch ? viewport.y / window.y : 0.f;
+    engine::ui::UiElement::setMinControlSize(kTouchControlSize * perWindowPixel);
+    engine::ui::setMinTextPixels(kTouchTextSize * perWindowPixel);
+    engine::ui::TouchLayout::setUsed(touch);
 }
 
 void DesktopFrontEnd::applySafeArea() {

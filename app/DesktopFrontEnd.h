@@ -91,6 +91,10 @@ class DesktopFrontEnd {
     void applyCursor();
     void syncViewport();
     void applySafeArea();
+    void applyTouchSizes(engine::Vec2 viewport);
+    // On a touch screen, in CSS pixels: the least size of a control and of a text.
+    static constexpr float kTouchControlSize = 46.f;
+    static constexpr float kTouchTextSize = 12.5f;
     int runScript();
     void runInteractive();
     // At quit, while the save's last writes wait: the last picture, with the countdown over it, and

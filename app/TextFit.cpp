@@ -16,6 +16,7 @@ struct Drawn {
     const engine::GameObject* screen;  // the canvas's child it belongs to
     engine::ui::UiRect covers;
     std::size_t order;  // in the order things are painted
+    float pixelSize;
 };
 
 // An image painted over part of a screen: a text wholly under an opaque one is not seen, and one
@@ -66,7 +67,7 @@ void collect(const engine::GameObject& o, const engine::GameObject* screen,
         if (text.empty() || size <= 0.f) return;
         const engine::ui::TextPlacement placed = engine::ui::placeText(painter, box, size, align, text);
         if (!inside(placed.covers, box)) note(o.path() + " spills out of its place");
-        found.drawn.push_back({&o, screen, placed.covers, found.order++});
+        found.drawn.push_back({&o, screen, placed.covers, found.order++, placed.pixelSize});
     };
     if (const auto* t = o.getComponent<engine::ui::Text>(); t && t->enabled() && t->alpha > 0.f)
         check(t->rect(), t->fontSize * t->layoutScale(), t->align, t->text);
@@ -76,23 +77,39 @@ void collect(const engine::GameObject& o, const engine::GameObject* screen,
         collect(*child, screen ? screen : child, painter, found);
 }
 
-}  // namespace
-
-std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter,
-                            const engine::ui::UiRect& banner) {
-    Found found;
+// Every text of the screens as they stand that is not wholly under an opaque image painted later.
+std::vector<Drawn> seenTexts(engine::World& world, engine::render::UiPainter& painter, Found& found) {
     for (const engine::ui::Canvas* canvas : engine::ui::Canvas::enabledCanvases()) {
         if (&canvas->world() != &world || !canvas->gameObject().activeInHierarchy()) continue;
         collect(canvas->gameObject(), nullptr, painter, found);
     }
     std::vector<Drawn> drawn;
-    std::string& problems = found.problems;
     for (const Drawn& d : found.drawn) {
         bool hidden = false;
         for (const Cover& c : found.covers)
             hidden = hidden || (c.opaque && c.order > d.order && inside(d.covers, c.rect));
-        if (hidden) continue;
-        drawn.push_back(d);
+        if (!hidden) drawn.push_back(d);
+    }
+    return drawn;
+}
+
+}  // namespace
+
+SmallestText smallestText(engine::World& world, engine::render::UiPainter& painter) {
+    Found found;
+    SmallestText smallest;
+    for (const Drawn& d : seenTexts(world, painter, found))
+        if (smallest.path.empty() || d.pixelSize < smallest.pixelSize)
+            smallest = {d.object->path(), d.pixelSize};
+    return smallest;
+}
+
+std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter,
+                            const engine::ui::UiRect& banner) {
+    Found found;
+    const std::vector<Drawn> drawn = seenTexts(world, painter, found);
+    std::string& problems = found.problems;
+    for (const Drawn& d : drawn) {
         // Under a panel of another screen painted over it: partly, the player reads a cut line;
         // wholly, under one not quite opaque, a ghost of the line shows through the panel's own.
         for (const Cover& c : found.covers) {

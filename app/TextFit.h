@@ -18,4 +18,11 @@ namespace app {
 std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter,
                             const engine::ui::UiRect& banner);
 
+// The smallest text seen now, as drawn (window pixels); an empty path when there is none.
+struct SmallestText {
+    std::string path;
+    float pixelSize = 0.f;
+};
+SmallestText smallestText(engine::World& world, engine::render::UiPainter& painter);
+
 }  // namespace app

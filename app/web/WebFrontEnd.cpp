@@ -10,6 +10,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/DesktopInput.h"
+#include "app/TextFit.h"
 #include "console/Console.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -81,9 +82,10 @@ void DesktopFrontEnd::setPageSafeArea(float left, float top, float right, float 
 void DesktopFrontEnd::startPage() {
     page = this;
     // Where a control is on the page, in CSS pixels from the top left: what a test needs to touch it.
-    // `rect overlay` is the close button of the full-screen ad in front.
+    // `rect overlay` is the close button of the full-screen ad in front, `rect banner` the banner ad;
+    // `rect text`, the smallest text seen, its height in CSS pixels and its path.
     game_->console().addCommand("rect", [this](const engine::Console::Words& w) -> std::string {
-        if (w.size() != 2) return "error: usage: rect TARGET|overlay";
+        if (w.size() != 2) return "error: usage: rect TARGET|overlay|banner|text";
         auto pageRect = [this](const engine::ui::UiRect& r) {
             const engine::Vec2 scale = window_->size() / viewport_;
             char text[96];
@@ -91,6 +93,19 @@ void DesktopFrontEnd::startPage() {
                           r.size().x * scale.x, r.size().y * scale.y);
             return std::string(text);
         };
+        if (w[1] == "text") {
+            ui_->layout();
+            const SmallestText smallest = smallestText(game_->world(), renderer_->ui());
+            if (smallest.path.empty()) return "-";
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f ", smallest.pixelSize * window_->size().y / viewport_.y);
+            return text + smallest.path;
+        }
+        if (w[1] == "banner") {
+            const engine::ui::UiRect banner = AdOverlay::banner(viewport_);
+            if (banner.size().x <= 0.f) return "error: no banner is up";
+            return pageRect(banner);
+        }
         if (w[1] == "overlay") {
             const engine::ui::UiRect close = AdOverlay::closeButton(viewport_);
             if (close.size().x <= 0.f) return "error: no full-screen ad is up";

@@ -18,6 +18,7 @@ void Text::paint(render::UiPainter& painter) const {
 namespace {
 
 float gTextScale = 1.f;
+float gMinTextPixels = 0.f;
 
 // Relative luminance as the contrast guidelines define it, for a colour in 0..1 sRGB.
 float luminance(Vec3 c) {
@@ -37,8 +38,17 @@ float textScale() {
     return gTextScale;
 }
 
+void setMinTextPixels(float pixels) {
+    gMinTextPixels = std::max(0.f, pixels);
+}
+
+float minTextPixels() {
+    return gMinTextPixels;
+}
+
 TextPlacement placeText(render::UiPainter& painter, const UiRect& box, float pixelSize, TextAlign align,
                         std::string_view text) {
+    pixelSize = std::max(pixelSize, gMinTextPixels);
     Vec2 size = painter.textSize(pixelSize, text);
     if (gTextScale > 1.f) {
         // Only as much larger as the box allows (less a little at the sides, so a label never

@@ -39,5 +39,8 @@ TextPlacement placeText(render::UiPainter& painter, const UiRect& box, float pix
 // The player's text size, a factor of the sizes the screens ask for (1, 1.25, 1.5).
 void setTextScale(float scale);
 float textScale();
+// The least pixel size of any text (0: none): a touch screen keeps small captions readable.
+void setMinTextPixels(float pixels);
+float minTextPixels();
 
 }  // namespace engine::ui

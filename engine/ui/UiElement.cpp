@@ -19,10 +19,32 @@ float UiElement::scaleFor(Vec2 windowSize) {
     return std::max(0.f, std::min(windowSize.x / kReferenceWidth, windowSize.y / kReferenceHeight));
 }
 
+namespace {
+float gMinControlSize = 0.f;
+}  // namespace
+
+void UiElement::setMinControlSize(float pixels) {
+    gMinControlSize = std::max(0.f, pixels);
+}
+
+float UiElement::minControlSize() {
+    return gMinControlSize;
+}
+
+void UiElement::growTo(Vec2 size) {
+    const Vec2 grow = glm::max(size - rect_.size(), Vec2(0.f)) * 0.5f;
+    rect_.min -= grow;
+    rect_.max += grow;
+}
+
 void UiElement::layout(const UiRect& parent, float scale) {
+    layoutAt(parent, scale, anchorMin, anchorMax, offsetMin, offsetMax);
+}
+
+void UiElement::layoutAt(const UiRect& parent, float scale, Vec3 aMin, Vec3 aMax, Vec3 oMin, Vec3 oMax) {
     Vec2 size = parent.size();
-    rect_.min = parent.min + Vec2(anchorMin) * size + Vec2(offsetMin) * scale;
-    rect_.max = parent.min + Vec2(anchorMax) * size + Vec2(offsetMax) * scale;
+    rect_.min = parent.min + Vec2(aMin) * size + Vec2(oMin) * scale;
+    rect_.max = parent.min + Vec2(aMax) * size + Vec2(oMax) * scale;
     scale_ = scale;
 }
 

@@ -34,10 +34,18 @@ class UiElement : public Component {
     static void reflect(TypeBuilder<UiElement>& t);
     // Window pixels per reference pixel for a window of this size.
     static float scaleFor(Vec2 windowSize);
+    // The least width and height, in window pixels, of what a finger presses (0: none). A touch
+    // screen sets it, since a layout made for a mouse has buttons smaller than a thumb.
+    static void setMinControlSize(float pixels);
+    static float minControlSize();
 
     // Places the element inside `parent`; `scale` is window pixels per reference pixel.
     void layout(const UiRect& parent, float scale);
+    // The same with other anchors and offsets than the element's own (a TouchLayout's).
+    void layoutAt(const UiRect& parent, float scale, Vec3 aMin, Vec3 aMax, Vec3 oMin, Vec3 oMax);
     const UiRect& rect() const { return rect_; }
+    // Widens the rect about its centre to at least `size`, after layout() placed it.
+    void growTo(Vec2 size);
     float layoutScale() const { return scale_; }
     Vec4 rgba() const { return Vec4(color, alpha); }
 

@@ -7,6 +7,7 @@
 #include "ui/Canvas.h"
 #include "ui/Joystick.h"
 #include "ui/LookArea.h"
+#include "ui/TouchLayout.h"
 #include "ui/UiElement.h"
 
 namespace engine::ui {
@@ -44,9 +45,17 @@ void layoutTree(GameObject& o, const UiRect& parent, float scale) {
     // Children sit in the rect of the object's first element, or in the parent's when it has none.
     UiRect inner = parent;
     bool first = true;
+    const TouchLayout* touch = TouchLayout::used() ? o.getComponent<TouchLayout>() : nullptr;
+    if (touch && !touch->enabled()) touch = nullptr;
     for (const auto& c : o.components())
         if (UiElement* e = enabledElement(c.get())) {
-            e->layout(parent, scale);
+            if (first && touch) {
+                e->layoutAt(parent, scale, touch->anchorMin, touch->anchorMax, touch->offsetMin,
+                            touch->offsetMax);
+            } else {
+                e->layout(parent, scale);
+            }
+            if (componentAs<Button>(e)) e->growTo(Vec2(UiElement::minControlSize()));
             if (first) inner = e->rect();
             first = false;
         }

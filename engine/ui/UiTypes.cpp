@@ -7,6 +7,7 @@
 #include "ui/Joystick.h"
 #include "ui/LookArea.h"
 #include "ui/Text.h"
+#include "ui/TouchLayout.h"
 #include "ui/UiElement.h"
 
 namespace engine::ui {
@@ -27,6 +28,7 @@ void registerUiTypes() {
     r.add<Button, UiElement>("Button");
     r.add<Joystick, UiElement>("Joystick");
     r.add<LookArea, UiElement>("LookArea");
+    r.add<TouchLayout>("TouchLayout");
 }
 
 }  // namespace engine::ui

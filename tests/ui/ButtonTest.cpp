@@ -7,6 +7,7 @@
 #include "UiStage.h"
 #include "reflect/Registry.h"
 #include "ui/Image.h"
+#include "ui/TouchLayout.h"
 
 namespace uitest {
 namespace {
@@ -237,6 +238,61 @@ TEST_F(ButtonTest, WithoutPerFrameLayoutAPressStillFindsTheButton) {
     ui.pointerUp(0, centre);
     EXPECT_EQ(counts.click, 1);
     EXPECT_EQ(b->rect().centre(), centre);
+}
+
+// A touch screen's least control size grows a small button about its centre, with its label inside;
+// larger buttons and other elements keep their rects, and without a minimum nothing changes.
+TEST_F(ButtonTest, TouchMinimumGrowsSmallButtonsAboutTheirCentre) {
+    ui.setViewport(Vec2(1280, 720));
+    GameObject* root = canvas();
+    Button* small = element<Button>(root, "Small", {0.5f, 0.5f}, {0.5f, 0.5f}, {-20, -10}, {20, 10});
+    Image* label = element<Image>(&small->gameObject(), "Label", {0, 0}, {1, 1});
+    Button* large = punchButton(root);
+    Image* panel = element<Image>(root, "Panel", {0, 0}, {0, 0}, {0, 0}, {30, 30});
+    start(root);
+    const engine::ui::UiRect before = small->rect(), largeBefore = large->rect();
+
+    engine::ui::UiElement::setMinControlSize(60.f);
+    ui.layout();
+    EXPECT_EQ(small->rect().size(), Vec2(60, 60));
+    EXPECT_EQ(small->rect().centre(), before.centre());
+    EXPECT_EQ(label->rect().min, small->rect().min) << "the label follows its button";
+    EXPECT_EQ(large->rect().min, largeBefore.min);
+    EXPECT_EQ(large->rect().max, largeBefore.max);
+    EXPECT_EQ(panel->rect().size(), Vec2(30, 30)) << "only what a finger presses grows";
+    EXPECT_TRUE(ui.pointerDown(0, before.centre() + Vec2(0, 25))) << "pressed where it grew";
+    ui.pointerUp(0, before.centre() + Vec2(0, 25));
+
+    engine::ui::UiElement::setMinControlSize(0.f);
+    ui.layout();
+    EXPECT_EQ(small->rect().min, before.min);
+    EXPECT_EQ(small->rect().max, before.max);
+}
+
+// A touch screen's own place for an element replaces its anchors and offsets, and its children
+// follow; a mouse's screen keeps the element's own.
+TEST_F(ButtonTest, TouchLayoutPlacesOnlyOnATouchScreen) {
+    ui.setViewport(Vec2(1280, 720));
+    GameObject* root = canvas();
+    Button* b = element<Button>(root, "Row", {0, 0}, {0, 0}, {10, 10}, {70, 40});
+    Image* label = element<Image>(&b->gameObject(), "Label", {0, 0}, {1, 1}, {5, 0}, {0, 0});
+    auto* touch = b->gameObject().addComponent<engine::ui::TouchLayout>();
+    touch->anchorMin = touch->anchorMax = Vec3(1, 1, 0);
+    touch->offsetMin = Vec3(-200, -100, 0);
+    touch->offsetMax = Vec3(-100, -10, 0);
+    start(root);
+    EXPECT_EQ(b->rect().min, Vec2(10, 10));
+    EXPECT_EQ(b->rect().max, Vec2(70, 40));
+
+    engine::ui::TouchLayout::setUsed(true);
+    ui.layout();
+    engine::ui::TouchLayout::setUsed(false);
+    EXPECT_EQ(b->rect().min, Vec2(1080, 620));
+    EXPECT_EQ(b->rect().max, Vec2(1180, 710));
+    EXPECT_EQ(label->rect().min, Vec2(1085, 620)) << "the children follow";
+
+    ui.layout();
+    EXPECT_EQ(b->rect().min, Vec2(10, 10));
 }
 
 }  // namespace

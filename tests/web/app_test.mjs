@@ -98,37 +98,126 @@ async function toFight(page) {
 
 const rectOf = async (page, target) => (await game(page, `rect ${target}`)).split(' ').map(Number);
 
-// Each control's box against the safe area and the 44 px a thumb needs.
-async function measure(page, targets, safe, viewport, label, texts = true) {
-  const small = [];
-  for (const target of targets) {
+// Each control's box against the safe area and the 44 px a thumb needs, no two controls over each
+// other, and the smallest text seen at 12 px or more. The screen's controls are the buttons a finger
+// could press now, with the fight's joystick and look area where named.
+async function measure(page, targets, safe, viewport, label, touchable = true) {
+  const pressable = (await game(page, 'focus buttons')).split(' ').filter(t => t !== '-');
+  const boxes = [];
+  for (const target of [...new Set([...targets, ...pressable])]) {
     if (await game(page, `active ${target}`) !== 'true') continue;
     const [x, y, w, h] = await rectOf(page, target);
+    boxes.push({ target, x, y, w, h });
     const inside = x >= safe.left - 0.5 && y >= safe.top - 0.5 && x + w <= viewport.width - safe.right + 0.5 &&
       y + h <= viewport.height - safe.bottom + 0.5;
     check(inside, `${label}: ${target} (${x.toFixed(0)}, ${y.toFixed(0)}, ${w.toFixed(0)}x${h.toFixed(0)}) lies inside the safe area`);
-    if (Math.min(w, h) < 44) small.push(`${target.split('/').pop()} ${w.toFixed(0)}x${h.toFixed(0)}`);
+    if (touchable) check(Math.min(w, h) >= 44, `${label}: ${target} is ${w.toFixed(0)}x${h.toFixed(0)}, at least 44x44`);
   }
-  console.log(`     ${label}: under 44 px: ${small.length ? small.join(', ') : 'none'}`);
+  // Upright, the game lies behind the prompt to turn the phone: only its controls' places count.
+  if (!touchable) return;
+  check(boxes.length > 0, `${label}: the screen has controls to measure`);
+  for (let a = 0; a < boxes.length; a++) {
+    for (let b = a + 1; b < boxes.length; b++) {
+      const [p, q] = [boxes[a], boxes[b]];
+      const apart = p.x + p.w <= q.x + 1 || q.x + q.w <= p.x + 1 || p.y + p.h <= q.y + 1 || q.y + q.h <= p.y + 1;
+      // The look area lies under the fight's buttons by design: a touch outside them turns the view.
+      if (![p.target, q.target].some(t => t.endsWith('/LookArea'))) check(apart, `${label}: ${p.target} and ${q.target} do not overlap`);
+    }
+  }
+  const [size, ...path] = (await game(page, 'rect text')).split(' ');
+  if (size !== '-') check(Number(size) >= 12, `${label}: the smallest text (${path.join(' ')}) is ${size} px high, at least 12`);
+  const fit = await game(page, 'textfit');
+  check(fit === '-', `${label}: every text fits its place (${fit})`);
 }
 
 const FIGHT_CONTROLS = ['Canvas/HUD/Pause', ...['Joystick', 'Shield', 'Punch1', 'Punch2', 'Combo'].map(n => `Canvas/Controls0/${n}`)];
 const PAUSE_CONTROLS = ['Resume', 'Restart', 'Settings', 'Home'].map(n => `Canvas/PausePanel/${n}`);
 
+// Full-screen ads in front, each closed by a tap on its Close once lit, as a player does; the first
+// sight of each Close is measured against the 44 px and the notch's safe area.
+async function closeAds(page, seen) {
+  let measured = false;
+  return until(async () => {
+    if (await game(page, 'overlay') === 'none') return true;
+    const [x, y, w, h] = await rectOf(page, 'overlay');
+    if (Number.isNaN(x)) return false;
+    if (!measured) {
+      measured = true;
+      seen.push(`${x.toFixed(0)},${y.toFixed(0)} ${w.toFixed(0)}x${h.toFixed(0)}`);
+      check(Math.min(w, h) >= 44 && x >= 47 && x + w <= 844 - 47 && y >= 0,
+        `the ad's Close (${x}, ${y}, ${w}x${h}) is at least 44x44, inside the safe area`);
+      await page.screenshot({ path: join(work, `touch-ad-${seen.length}.png`) });
+    }
+    await page.touchscreen.tap(x + w / 2, y + h / 2);
+    return false;
+  }, 20, 250);
+}
+
+// Every screen a touch player meets, from the first launch to both ends of a fight, measured at
+// the phone's size with the notch, each photographed.
 async function controlsCase(browser, server) {
   const { page, cdp, context } = await open(browser, server.url, PHONE, NOTCH_LANDSCAPE);
   await ready(page);
   check(await page.evaluate(() => devicePixelRatio) === 3, 'the phone draws at a pixel ratio of 3');
   const inset = await page.evaluate(() => window.brawlerSafeArea);
   check(JSON.stringify(inset) === JSON.stringify([47, 0, 47, 21]), `the page reads the notch's safe area (${inset})`);
-  await measure(page, ['Canvas/ConsentScreen/Accept', 'Canvas/ConsentScreen/Decline'], NOTCH_LANDSCAPE, LANDSCAPE, 'consent');
+  const ads = [];
+  const screen = async (label, targets = [], settle = 300) => {
+    await page.waitForTimeout(settle);
+    await measure(page, targets, NOTCH_LANDSCAPE, LANDSCAPE, label);
+    await page.screenshot({ path: join(work, `touch-${label.replace(/[^a-z]+/g, '-')}.png`) });
+  };
+  const to = async (line, test) => {
+    await game(page, line);
+    check(await until(async () => await game(page, test.split(' = ')[0]) === test.split(' = ')[1], 10), `${line}: ${test}`);
+  };
+  await screen('consent', ['Canvas/ConsentScreen/Accept', 'Canvas/ConsentScreen/Decline']);
+  await to('click Canvas/ConsentScreen/Accept', 'scene = Dialog');
+  await screen('dialog');
+  await to('click Canvas/DialogPanel/OK', 'scene = MainMenu');
+  await screen('main menu');
+  await to('click Canvas/MainMenuPanel/Sidebar/Settings', 'active Canvas/SettingsPanel = true');
+  await screen('settings');
+  const banner = await rectOf(page, 'banner');
+  const title = await rectOf(page, 'Canvas/SettingsPanel/Title');
+  check(banner.length === 4 && !banner.some(Number.isNaN) && banner[1] + banner[3] <= title[1] + 1,
+    `the banner ad (${banner}) lies above the settings' title (${title})`);
+  await to('click Canvas/SettingsPanel/Accessibility', 'active Canvas/AccessPanel = true');
+  await screen('accessibility');
+  await to('load MainMenu', 'scene = MainMenu');
+  await to('click Canvas/MainMenuPanel/Sidebar/Play', 'active Canvas/PlayerSelectionPanel = true');
+  await screen('carousel');
+  await to('click Canvas/PlayerSelectionPanel/Select', 'active Canvas/LevelSelectionPanel = true');
+  await screen('level select');
+  await to('click Canvas/LevelSelectionPanel/Level0', 'scene = Intro');
+  await screen('intro', ['Canvas/Skip']);
+  await game(page, 'click Canvas/Skip');
+  check(await until(async () => await game(page, 'scene') !== 'Intro' || await game(page, 'overlay') !== 'none', 10), 'Skip leaves the intro');
+  await closeAds(page, ads);
   check(await toFight(page), 'the fight starts');
-  await page.waitForTimeout(500);
+  check(await until(async () => await game(page, 'active Canvas/HUD/Countdown') === 'false', 20), 'the opening countdown ends');
   await measure(page, FIGHT_CONTROLS, NOTCH_LANDSCAPE, LANDSCAPE, 'fight, landscape');
   await page.screenshot({ path: join(work, 'fight-notch.png') });
   await game(page, 'call @GameManager GameManager.Pause');
+  await screen('pause', PAUSE_CONTROLS);
+  await game(page, 'click Canvas/PausePanel/Resume');
+  await to('call @EnemyAi HealthScript.TakeDamage 1000', 'active Canvas/LevelCompleteScreen = true');
+  await closeAds(page, ads);
+  await screen('won');
+  await to('click Canvas/LevelCompleteScreen/Restart', 'active Canvas/LevelCompleteScreen = false');
+  await page.waitForTimeout(1000);
+  await closeAds(page, ads);
+  await to('call Fighters/Fighter0 HealthScript.TakeDamage 1000', 'active Canvas/LevelFailedScreen = true');
+  await closeAds(page, ads);
+  await screen('lost');
+  await to('click Canvas/LevelFailedScreen/Restart', 'active Canvas/LevelFailedScreen = false');
+  await closeAds(page, ads);
+  check(await until(async () => await game(page, 'active Canvas/Controls0') === 'true' &&
+    await game(page, 'active Canvas/HUD/Countdown') === 'false', 20), 'the fight is back, past its countdown');
+  await game(page, 'call @GameManager GameManager.Pause');
   await page.waitForTimeout(300);
   await measure(page, PAUSE_CONTROLS, NOTCH_LANDSCAPE, LANDSCAPE, 'pause, landscape');
+  check(ads.length > 0, `a full-screen ad's Close was measured (${ads.join('; ')})`);
   // Upright the game is behind the prompt; its layout still keeps to the upright safe area.
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: NOTCH_PORTRAIT });
   await page.setViewportSize(PORTRAIT);

@@ -756,6 +756,51 @@ def side_box(w, h):
     return rect([1, 0.5], [1, 0.5], [-w - 48, -h / 2], [-48, h / 2])
 
 
+def at_left(x0, y0, x1, y1):
+    """A box from a parent's top left corner."""
+    return rect([0, 0], [0, 0], [x0, y0], [x1, y1])
+
+
+def touch_layouts(o, places):
+    """Gives the named objects under `o` (paths from it, "" for `o` itself) their place on a touch
+    screen, where a control is at least 44 CSS pixels, about 90 reference pixels on a phone in
+    landscape, so rows made for a mouse are spread apart. Replaces any place given before."""
+    for path, at in places.items():
+        target = o
+        for name in [n for n in path.split("/") if n]:
+            target = next(c for c in target.get("children", []) if c["name"] == name)
+        comps = [c for c in target["components"] if c["type"] != "TouchLayout"]
+        target["components"] = comps + [dict({"type": "TouchLayout"}, **at)]
+    return o
+
+
+# On a touch screen: each list's buttons a thumb apart, 90 tall with 10 between; the pause panel
+# below the hint and the level line, as on a desktop.
+PAUSE_TOUCH = dict({"": rect([0.5, 0.5], [0.5, 0.5], [-230, -210], [230, 284]), "Title": rect([0, 0], [1, 0], [0, 14], [0, 74])},
+                   **{name: rect([0.5, 0], [0.5, 0], [-160, 84 + 100 * k], [160, 174 + 100 * k])
+                      for k, name in enumerate(["Resume", "Restart", "Settings", "Home"])})
+COMPLETE_TOUCH = {"": side_box(560, 475), "Title": rect([0, 0], [1, 0], [0, 14], [0, 80]),
+                  "Reward": rect([0, 0], [1, 0], [0, 80], [0, 122]),
+                  "NextLevel": rect([0.5, 0], [0.5, 0], [-190, 130], [190, 220]),
+                  "Restart": rect([0.5, 0], [0.5, 0], [-190, 230], [190, 320]),
+                  "Home": rect([0.5, 0], [0.5, 0], [-190, 330], [-5, 420]),
+                  "Rate": rect([0.5, 0], [0.5, 0], [5, 330], [190, 420]),
+                  "Notice": rect([0, 0], [1, 0], [10, 425], [-10, 465])}
+FAILED_TOUCH = {"Restart": rect([0.5, 0], [0.5, 0], [-150, 130], [150, 220]),
+                "Home": rect([0.5, 0], [0.5, 0], [-150, 240], [150, 330])}
+# The settings without key rebinding: sound and graphics at the left, fullscreen and personal ads
+# at the right, the on-screen controls' page and Back under them; below the ad banner's strip.
+SETTINGS_TOUCH = dict({"": centre_box(1200, 490), "Title": rect([0, 0], [1, 0], [0, 10], [0, 64]),
+                       "GraphicsLabel": at_left(40, 274, 220, 364), "Graphics": at_left(230, 274, 510, 364),
+                       "FullscreenLabel": at_left(620, 74, 860, 164), "Fullscreen": at_left(870, 74, 1160, 164),
+                       "ConsentLabel": at_left(620, 174, 860, 264), "Consent": at_left(870, 174, 1160, 264),
+                       "Accessibility": at_left(300, 384, 590, 474), "Back": at_left(610, 384, 900, 474)},
+                      **{key + part: at_left(x0, 74 + 100 * row, x1, 164 + 100 * row)
+                         for row, key in enumerate(["Music", "Effects"])
+                         for part, x0, x1 in [("Label", 40, 220), ("Down", 230, 330), ("Value", 330, 410),
+                                              ("Up", 410, 510)]})
+
+
 def health_bar(name, left, label, color):
     x0, x1 = (24, 444) if left else (-444, -24)
     a0, a1 = ([0, 0], [0, 0]) if left else ([1, 0], [1, 0])
@@ -856,6 +901,9 @@ def screens():
         button("Home", "Main menu", rect([0.5, 0], [0.5, 0], [-150, 240], [150, 300]), [(gm, g + "Home")],
                color=[0.3, 0.35, 0.5]),
     ], active=False)
+    touch_layouts(pause, PAUSE_TOUCH)
+    touch_layouts(complete, COMPLETE_TOUCH)
+    touch_layouts(failed, FAILED_TOUCH)
     return [pause, complete, failed]
 
 
@@ -912,7 +960,8 @@ def settings_panel(back_hotkey, back_pad):
              call("Accessibility", "Accessibility", at(330, 592, 590, 642), "OpenAccess", size=24),
              call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
     # Opaque: it lies over the fight's own texts, which would show through as ghosts of lines.
-    return panel("SettingsPanel", centre_box(920, 660), kids, alpha=1.0, active=False)
+    return touch_layouts(panel("SettingsPanel", centre_box(920, 660), kids, alpha=1.0, active=False),
+                         SETTINGS_TOUCH)
 
 
 # The second page of the settings: how the game is shown and how it answers, for players who need
@@ -922,6 +971,14 @@ ACCESS = [("Shield", "Shield", "CycleShield", "Hold"), ("Shake", "Camera shake",
           ("Speed", "Game speed", "CycleSpeed", "100%"),
           ("Hand", "Touch controls", "ToggleHand", "Right-handed"),
           ("ButtonSize", "Touch buttons", "ToggleButtonSize", "Normal")]
+
+
+# On a touch screen: two columns of rows a thumb apart.
+ACCESS_TOUCH = dict({"": centre_box(1240, 590), "Back": rect([0.5, 0], [0.5, 0], [-150, 484], [150, 574])},
+                    **{key + part: at_left(20 + 620 * (k // 4) + x0, 74 + 100 * (k % 4),
+                                           20 + 620 * (k // 4) + x1, 164 + 100 * (k % 4))
+                       for k, (key, _, _, _) in enumerate(ACCESS)
+                       for part, x0, x1 in [("Label", 0, 290), ("", 290, 600)]})
 
 
 def access_panel(back_hotkey, back_pad):
@@ -935,7 +992,8 @@ def access_panel(back_hotkey, back_pad):
                   hotkey=back_hotkey, pad=back_pad)
     back["components"][0]["onClick"] = [{"target": "Canvas", "call": "SettingsMenu.CloseAccess"}]
     # Opaque, as the settings panel, over the fight's own texts.
-    return panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=1.0, active=False)
+    return touch_layouts(panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=1.0, active=False),
+                         ACCESS_TOUCH)
 
 
 def settings_menu(return_panel):
@@ -960,8 +1018,11 @@ def canvas(titles):
                color=[0.2, 0.22, 0.3], hotkey="Pause", pad="Pause", size=28, extra=FIGHT_CONTROL),
         # What a first fight needs to know, without covering the arena.
         # Each line's place is half as tall again as its text, so the larger text sizes have room.
-        text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
-             rect([0.5, 0], [0.5, 0], [-420, 82], [420, 114]), size=18, color=[1, 1, 1]),
+        # On a touch screen its text is larger (12 CSS pixels at least): a wider place, still clear
+        # of the pause button.
+        touch_layouts(text("Hint", "Walk up and punch. Hold Shield as it strikes, then hit back.",
+                           rect([0.5, 0], [0.5, 0], [-420, 82], [420, 114]), size=18, color=[1, 1, 1]),
+                      {"": rect([0.5, 0], [0.5, 0], [-540, 82], [540, 114])}),
         # The level and its difficulty (written by the level's LevelTuning).
         text("LevelLabel", "", rect([0.5, 0], [0.5, 0], [-420, 116], [420, 150]), size=20, color=[1, 0.8, 0.2]),
         # The opening beat, over the arena; presentation only.
@@ -1100,7 +1161,8 @@ def loading(titles):
 
 def menu_captions(titles):
     """The main menu is written by hand; only its level buttons' captions come from here: each names
-    its arena at the top and its rival under it, over the level's number and its difficulty."""
+    its arena at the top and its rival under it, over the level's number and its difficulty. So do
+    the places on a touch screen of the level buttons and of the settings' two pages."""
     path = os.path.join(SCENES, "MainMenu.json")
     with open(path) as f:
         menu = json.load(f)
@@ -1140,6 +1202,21 @@ def menu_captions(titles):
             strip = obj("Strip", [dict({"type": "Image", "color": cover["color"], "alpha": 1.0, "rounding": 12,
                                         "blocksPointer": False}, **rect([0, 0], [1, 0], [0, 0], [0, 50]))])
             lock["children"] = [strip] + [c for c in lock.get("children", []) if c["name"] != "Strip"]
+        # On a touch screen the captions' text is larger (12 CSS pixels at least): wider buttons,
+        # five to a row as ever, with taller strips for the names.
+        column, row = k % 5, k // 5
+        x0, y0 = -604 + 244 * column, 150 + 166 * row
+        places = {"": rect([0.5, 0], [0.5, 0], [x0, y0], [x0 + 232, y0 + 150]),
+                  "Arena": rect([0, 0], [1, 0], [2, 4], [-2, 30]), "Rival": rect([0, 0], [1, 0], [2, 30], [-2, 56]),
+                  "Number": rect([0, 0], [1, 1], [0, 58], [0, -34]), "Difficulty": rect([0, 1], [1, 1], [0, -32], [0, -4])}
+        if lock:
+            places.update({"Lock/Strip": rect([0, 0], [1, 0], [0, 0], [0, 58]),
+                           "Lock/Cover": rect([0, 0], [1, 0], [0, 0], [0, 58]),
+                           "Lock/Caption": rect([0, 0], [1, 0], [0, 6], [0, 52])})
+        touch_layouts(button_obj, places)
+    canvas = find(menu["objects"], "Canvas")["children"]
+    touch_layouts(find(canvas, "SettingsPanel"), SETTINGS_TOUCH)
+    touch_layouts(find(canvas, "AccessPanel"), ACCESS_TOUCH)
     return json.dumps(menu, indent=2) + "\n"
 
 
