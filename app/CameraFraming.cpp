@@ -55,9 +55,29 @@ struct View {
 // A fighter as it is drawn this frame: every limb of its skinned model's pose as a capsule in the
 // world, from the limb's joint to its tip, as thick as the rig makes it.
 struct Body {
-    std::array<Vec3, engine::anim::kLimbCount> joint, tip;
-    std::array<float, engine::anim::kLimbCount> radius;
+    std::array<Vec3, engine::anim::kMaxBones> joint, tip;
+    std::array<float, engine::anim::kMaxBones> radius;
+    std::size_t bones = 0;
 };
+
+// The fighter's bones the measure looks at, found in the rig by name once it is in use.
+struct FighterBones {
+    std::size_t head, spine, upperArmL, upperArmR;
+};
+
+const FighterBones& fighterBones() {
+    static const FighterBones bones = [] {
+        const auto& rig = engine::anim::skeleton();
+        const auto find = [&rig](const char* name) {
+            const int i = rig.find(name);
+            if (i == engine::anim::kNoBone)
+                engine::logf(engine::LogLevel::Error, "framing", "the rig has no bone '%s'", name);
+            return i == engine::anim::kNoBone ? std::size_t{0} : static_cast<std::size_t>(i);
+        };
+        return FighterBones{find("Head"), find("Spine"), find("UpperArmL"), find("UpperArmR")};
+    }();
+    return bones;
+}
 
 Body drawnBody(engine::GameObject& o) {
     Body body{};
@@ -65,27 +85,25 @@ Body drawnBody(engine::GameObject& o) {
     const auto* model = o.getComponent<engine::render::SkinnedModel>();
     const engine::Mat4 toWorld = o.localToWorld() * engine::anim::rigToObject(model ? model->height : 1.f);
     const engine::anim::Pose rest{};
-    const auto transforms = engine::anim::limbTransforms(animator ? animator->pose() : rest);
-    const auto& rig = engine::anim::humanoidRig();
+    const auto transforms = engine::anim::boneTransforms(animator ? animator->pose() : rest);
+    const auto& rig = engine::anim::skeleton();
+    body.bones = rig.size();
     const float scale = model ? model->height : 1.f;
-    for (std::size_t i = 0; i < engine::anim::kLimbCount; ++i) {
+    for (std::size_t i = 0; i < body.bones; ++i) {
         body.joint[i] = Vec3(toWorld * (transforms[i] * glm::vec4(0.f, 0.f, 0.f, 1.f)));
-        body.tip[i] = Vec3(
-            toWorld * glm::vec4(engine::anim::limbTip(transforms, static_cast<engine::anim::Limb>(i)), 1.f));
+        body.tip[i] = Vec3(toWorld * glm::vec4(engine::anim::boneTip(transforms, i), 1.f));
         body.radius[i] = rig[i].thickness * 0.5f * scale;
     }
     return body;
 }
 
-constexpr auto kHead = static_cast<std::size_t>(engine::anim::Limb::Head);
-constexpr auto kSpine = static_cast<std::size_t>(engine::anim::Limb::Spine);
-
 Vec3 headOf(const Body& b) {
-    return (b.joint[kHead] + b.tip[kHead]) * 0.5f;
+    const std::size_t head = fighterBones().head;
+    return (b.joint[head] + b.tip[head]) * 0.5f;
 }
 
 bool blocks(const Body& body, Vec3 eye, Vec3 point) {
-    for (std::size_t i = 0; i < engine::anim::kLimbCount; ++i)
+    for (std::size_t i = 0; i < body.bones; ++i)
         if (segmentDistance(eye, point, body.joint[i], body.tip[i]) < body.radius[i]) return true;
     return false;
 }
@@ -113,13 +131,11 @@ float hiddenShare(const View& view, const Body& seen, const Body& front) {
             }
         }
     };
-    sample(seen.joint[kHead], seen.tip[kHead], seen.radius[kHead], 2, seen.radius[kHead]);
+    const FighterBones& b = fighterBones();
+    sample(seen.joint[b.head], seen.tip[b.head], seen.radius[b.head], 2, seen.radius[b.head]);
     // The chest reaches out to the shoulders.
-    sample(seen.joint[kSpine], seen.tip[kSpine],
-           glm::length(seen.joint[static_cast<std::size_t>(engine::anim::Limb::UpperArmR)] -
-                       seen.joint[static_cast<std::size_t>(engine::anim::Limb::UpperArmL)]) *
-               0.5f,
-           4, seen.radius[kSpine]);
+    sample(seen.joint[b.spine], seen.tip[b.spine],
+           glm::length(seen.joint[b.upperArmR] - seen.joint[b.upperArmL]) * 0.5f, 4, seen.radius[b.spine]);
     return static_cast<float>(hidden) / static_cast<float>(points);
 }
 

@@ -148,7 +148,7 @@ void DesktopFrontEnd::registerCommands() {
     console.addCommand("textfit", [this](const engine::Console::Words& w) -> std::string {
         if (w.size() != 1) return "error: usage: textfit";
         ui_->layout();
-        return textFitProblems(game_->world(), renderer_->ui());
+        return textFitProblems(game_->world(), renderer_->ui(), AdOverlay::banner(ui_->viewport()));
     });
 }
 

@@ -18,12 +18,17 @@ struct Drawn {
     std::size_t order;  // in the order things are painted
 };
 
-// An opaque image painted over part of a screen: a text wholly under one is not seen.
+// An image painted over part of a screen: a text wholly under an opaque one is not seen, and one
+// dense enough to read as a panel cuts a text half beneath it.
 struct Cover {
     const engine::GameObject* screen;
     engine::ui::UiRect rect;
     std::size_t order;
+    bool opaque;
 };
+
+constexpr float kOpaque = 0.99f;
+constexpr float kPanel = 0.8f;
 
 struct Found {
     std::vector<Drawn> drawn;
@@ -50,8 +55,8 @@ void collect(const engine::GameObject& o, const engine::GameObject* screen,
     if (!o.activeSelf()) return;
     if (const auto* e = o.getComponent<engine::ui::UiElement>(); e && !e->painted) return;
     if (const auto* image = o.getComponent<engine::ui::Image>();
-        image && image->enabled() && image->alpha >= 0.99f)
-        found.covers.push_back({screen, image->rect(), found.order++});
+        image && image->enabled() && image->alpha >= kPanel)
+        found.covers.push_back({screen, image->rect(), found.order++, image->alpha >= kOpaque});
     std::string& problems = found.problems;
     const auto note = [&problems](const std::string& line) {
         problems += (problems.empty() ? "" : "; ") + line;
@@ -73,20 +78,38 @@ void collect(const engine::GameObject& o, const engine::GameObject* screen,
 
 }  // namespace
 
-std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter) {
+std::string textFitProblems(engine::World& world, engine::render::UiPainter& painter,
+                            const engine::ui::UiRect& banner) {
     Found found;
     for (const engine::ui::Canvas* canvas : engine::ui::Canvas::enabledCanvases()) {
         if (&canvas->world() != &world || !canvas->gameObject().activeInHierarchy()) continue;
         collect(canvas->gameObject(), nullptr, painter, found);
     }
     std::vector<Drawn> drawn;
+    std::string& problems = found.problems;
     for (const Drawn& d : found.drawn) {
         bool hidden = false;
         for (const Cover& c : found.covers)
-            hidden = hidden || (c.order > d.order && inside(d.covers, c.rect));
-        if (!hidden) drawn.push_back(d);
+            hidden = hidden || (c.opaque && c.order > d.order && inside(d.covers, c.rect));
+        if (hidden) continue;
+        drawn.push_back(d);
+        // Under a panel of another screen painted over it: partly, the player reads a cut line;
+        // wholly, under one not quite opaque, a ghost of the line shows through the panel's own.
+        for (const Cover& c : found.covers) {
+            if (c.order < d.order || c.screen == d.screen || !overlap(d.covers, c.rect)) continue;
+            const bool whole = inside(d.covers, c.rect);
+            if (whole && c.opaque) continue;
+            problems += (problems.empty() ? "" : "; ") + d.object->path() +
+                        (whole ? " shows through " : " is cut by ") +
+                        (c.screen ? c.screen->path() : std::string("a panel"));
+            break;
+        }
     }
-    std::string& problems = found.problems;
+    // The banner is painted over every screen: a text beneath it is cut for the player.
+    if (banner.size().x > 0.f)
+        for (const Drawn& d : drawn)
+            if (overlap(d.covers, banner))
+                problems += (problems.empty() ? "" : "; ") + d.object->path() + " lies under the banner";
     for (std::size_t a = 0; a < drawn.size(); ++a)
         for (std::size_t b = a + 1; b < drawn.size(); ++b)
             if (drawn[a].screen == drawn[b].screen && overlap(drawn[a].covers, drawn[b].covers))

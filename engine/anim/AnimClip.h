@@ -1,5 +1,5 @@
 // One animation clip: keyframed poses over time plus named moments (events). Keyframes are stored
-// fully resolved (limbs a file leaves out are filled from the previous keyframe), so sampling is a
+// fully resolved (bones a file leaves out are filled from the previous keyframe), so sampling is a
 // single blend between two neighbours.
 #pragma once
 

@@ -1,4 +1,4 @@
-// A controller asset: the parameters a fighter's code drives, the clips, the states that play
+// A controller asset: the parameters its owner's code drives, the clips, the states that play
 // them and the transitions between states. Loaded once (ControllerLoader) and shared, read-only,
 // by every Animator that uses it. Everything is resolved to indexes at load time so the runtime
 // never looks anything up by string except the public parameter setters.

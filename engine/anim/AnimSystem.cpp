@@ -1,10 +1,12 @@
 #include "anim/AnimSystem.h"
 
 #include <array>
+#include <utility>
 
 #include "anim/AnimatorComponent.h"
 #include "anim/BoneAttachment.h"
 #include "anim/ControllerLoader.h"
+#include "anim/Skeleton.h"
 #include "core/ContentName.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -59,6 +61,14 @@ void AnimSystem::track(AnimatorComponent& animator) {
 std::shared_ptr<const AnimController> AnimSystem::controller(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     ControllerLoadResult result;
+    if (skeleton().empty()) {
+        Skeleton rig;
+        std::string error;
+        if (loadSkeletonFile(contentDir_ + "/anim/skeleton.json", rig, error))
+            useSkeleton(std::move(rig));
+        else
+            logf(LogLevel::Error, "anim", "no rig: %s", error.c_str());
+    }
     if (checkContentName("animation controller", name, result.error))
         result = loadControllerFile(contentDir_ + "/anim/" + std::string(name) + ".json");
     if (!result.ok())

@@ -1,7 +1,8 @@
 // Advances every Animator component once a frame (scaled time, after scheduled methods) and
 // delivers the clip events each one passed as named messages to its object; then it moves every
-// bone attachment onto the new poses, so the next fixed steps see trigger volumes on the limbs. Controller
-// assets are loaded on first use and shared by every animator that names them.
+// bone attachment onto the new poses, so the next fixed steps see trigger volumes on the bones.
+// Controller assets are loaded on first use and shared by every animator that names them; the rig
+// they name bones of (anim/skeleton.json in the content folder) is read before the first of them.
 #pragma once
 
 #include <map>

@@ -1,4 +1,4 @@
-// One fighter's animation runtime: parameter values, the current state and its clock, the
+// One animated body's runtime: parameter values, the current state and its clock, the
 // crossfade from the previous pose, and the blended pose the renderer draws.
 //
 // Rules the game relies on:

@@ -1,4 +1,4 @@
-// The animator on a fighter: plays the controller asset its `controller` field names (loaded and
+// The animator on an animated body: plays the controller asset its `controller` field names (loaded and
 // shared through the AnimSystem) and is driven by game code through its parameters. The system
 // advances it every frame and turns its clip events into named messages to this object.
 #pragma once

@@ -13,7 +13,7 @@ void BoneAttachment::onLoaded() {
 }
 
 void BoneAttachment::onEnable() {
-    // Switched on between two animation steps (a strike starting): on the limb at once, not
+    // Switched on between two animation steps: on the bone at once, not
     // where the object was left when it last rode it.
     place();
 }
@@ -29,29 +29,28 @@ void BoneAttachment::place() {
     if (boneIndex_ < 0 || resolvedBone_ != bone) {
         const bool changed = resolvedBone_ != bone;
         resolvedBone_ = bone;
-        const std::optional<Limb> limb = limbFromName(bone);
-        boneIndex_ = limb ? static_cast<int>(*limb) : -1;
-        if (!limb && changed)
+        boneIndex_ = skeleton().find(bone);
+        if (boneIndex_ == kNoBone && changed)
             logf(LogLevel::Error, "anim", "%s: BoneAttachment.bone '%s' is no bone of the rig",
                  gameObject().path().c_str(), bone.c_str());
     }
     AnimatorComponent* a = source();
     if (!a || boneIndex_ < 0) return;
     GameObject& body = a->gameObject();
-    const RigLimb& rest = humanoidRig()[static_cast<std::size_t>(boneIndex_)];
-    const LimbFrame bone = limbFrame(a->pose(), static_cast<Limb>(boneIndex_));
+    const Bone& rest = skeleton()[static_cast<std::size_t>(boneIndex_)];
+    const BoneFrame bone = boneFrame(a->pose(), static_cast<std::size_t>(boneIndex_));
     // In the body's own space: the rig turned to face the object's way and scaled as drawn.
     const Quat turn = rigToObjectRotation();
     const Vec3 local = bone.joint + bone.rotation * (rest.direction * (rest.length * along) + offset);
     const Vec3 position = turn * (local * modelScale);
     if (this->rotation != turnedBy_) {
         turnedBy_ = this->rotation;
-        turn_ = limbRotation(this->rotation);
+        turn_ = boneRotation(this->rotation);
     }
     const Quat rotation = glm::normalize(turn * bone.rotation * turn_);
     GameObject& self = gameObject();
     if (self.parent() == &body) {
-        // A child of the body (a strike volume): its local pose is the bone's, no world maths.
+        // A child of the body (a trigger volume): its local pose is the bone's, no world maths.
         self.localPosition = position;
         self.localRotation = rotation;
         return;

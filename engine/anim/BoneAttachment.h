@@ -1,6 +1,6 @@
-// Keeps its object on a named bone of an animator's pose: a strike volume on a fist, a prop in a
-// hand. The animation system places every attachment right after it has advanced the animators,
-// so the physics steps of the next frame see the volume where the drawn limb is.
+// Keeps its object on a named bone of an animator's pose: a trigger volume on a hand, a prop held.
+// The animation system places every attachment right after it has advanced the animators, so the
+// physics steps of the next frame see the volume where the drawn bone is.
 #pragma once
 
 #include <string>
@@ -17,8 +17,8 @@ class BoneAttachment : public Component {
   public:
     // The animator whose pose is followed; empty: the nearest ancestor's.
     Ref<AnimatorComponent> animator;
-    std::string bone;  // a bone name of the rig ("LowerArmR")
-    // Where along the bone: 0 at its joint, 1 at its tip (the fist of a lower arm).
+    std::string bone;  // a bone name of the rig (Skeleton.h), resolved to its index once
+    // Where along the bone: 0 at its joint, 1 at its tip.
     float along = 1.f;
     Vec3 offset{0.f};        // metres in the bone's own axes, added to that point
     Vec3 rotation{0.f};      // Euler degrees after the bone's own rotation

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "anim/Skeleton.h"
 #include "core/Json.h"
 
 namespace engine::anim {
@@ -169,7 +170,8 @@ class Parser {
         });
     }
 
-    // Limbs and root listed in `j` overwrite `pose`; the rest of it stays.
+    // Bones (under "limbs", named as in the rig) and root listed in `j` overwrite `pose`; the rest
+    // of it stays.
     bool applyPoseFields(const JsonValue& j, const std::string& at, Pose& pose) {
         if (const JsonValue* root = j.find("root"); root && !readVec3(*root, at + "/root", pose.rootOffset))
             return false;
@@ -178,9 +180,9 @@ class Parser {
         if (!limbs->isObject()) return fail(*limbs, at + "/limbs", "expected an object of limb rotations");
         for (const auto& [name, value] : limbs->members) {
             const std::string limbAt = at + "/limbs/" + name;
-            const auto limb = limbFromName(name);
-            if (!limb) return fail(value, limbAt, "unknown limb '" + name + "'");
-            if (!readVec3(value, limbAt, pose[*limb])) return false;
+            const int bone = skeleton().find(name);
+            if (bone == kNoBone) return fail(value, limbAt, "unknown limb '" + name + "'");
+            if (!readVec3(value, limbAt, pose[static_cast<std::size_t>(bone)])) return false;
         }
         return true;
     }

@@ -3,21 +3,22 @@
 //
 // {
 //   "entry": "Idle",
-//   "parameters": [ {"name": "Punch1", "type": "trigger"}, {"name": "Running", "type": "bool", "default":
-//   false} ], "poses": { "guard": {"root": [0, -0.05, 0], "limbs": {"UpperArmR": [40, 0, -10]}} }, "clips": [
+//   "parameters": [ {"name": "Wave", "type": "trigger"}, {"name": "Running", "type": "bool", "default":
+//   false} ], "poses": { "ready": {"root": [0, -0.05, 0], "limbs": {"UpperArmR": [40, 0, -10]}} }, "clips": [
 //   {"name": "idle", "length": 2.0, "loop": true,
-//               "keyframes": [ {"time": 0, "pose": "guard"}, {"time": 1, "limbs": {"Spine": [-8, 0, 0]}} ],
-//               "events": [ {"time": 0.25, "name": "DamageCubeON"} ]} ],
+//               "keyframes": [ {"time": 0, "pose": "ready"}, {"time": 1, "limbs": {"Spine": [-8, 0, 0]}} ],
+//               "events": [ {"time": 0.25, "name": "Step"} ]} ],
 //   "states": [ {"name": "Idle", "clip": "idle", "speed": 1.0} ],
 //   "transitions": [ {"from": "any", "except": ["Death"], "to": "Death", "conditions": ["Death"],
 //                     "crossfade": 0.1},
 //                    {"from": "Idle", "to": "Run", "conditions": [{"param": "Running", "equals": true}]},
-//                    {"from": "Punch1", "to": "Idle", "exitTime": 1.0, "crossfade": 0.1} ]
+//                    {"from": "Wave", "to": "Idle", "exitTime": 1.0, "crossfade": 0.1} ]
 // }
 //
-// A keyframe sets only the limbs (and root) it lists; the others keep the previous keyframe's
+// A keyframe sets only the bones (and root) it lists; the others keep the previous keyframe's
 // values (the first keyframe starts from the rest pose), or those of the named pose it starts from.
-// Angles are in degrees, axes as in Rig.h. A condition is a trigger's name or
+// Bone names are the rig's (Skeleton.h); angles are in degrees, axes as in Skeleton.h. A condition is a
+// trigger's name or
 // {"param", "equals"} for a bool. A transition needs conditions, an exit time, or both.
 #pragma once
 

@@ -12,7 +12,7 @@ constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled; larger ones go to the heap
 // A dry class grows by as many frames as it holds already, and by this many at first: the number of
 // sequences alive at the same time climbs by a few now and then in a long session (and by dozens in
-// a crowd of fighters each running its own hit sequences), and each new high would otherwise
+// a crowd of agents each running its own sequences), and each new high would otherwise
 // allocate again. Doubling makes the highs that allocate rare, at no more than twice the memory.
 constexpr std::size_t kGrowth = 64;
 

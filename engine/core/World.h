@@ -84,8 +84,8 @@ class World {
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return kFixedStep; }
     double time() const { return time_; }  // scaled seconds since the world began
-    // A pause of the picture the front end's clock applies (FixedRateClock::hold): hit-stop on a
-    // landed blow. It changes no world frame; a headless run never takes it. The longer request
+    // A pause of the picture the front end's clock applies (FixedRateClock::hold): a freeze on an
+    // impact, say. It changes no world frame; a headless run never takes it. The longer request
     // of each part wins until it is taken.
     struct PresentationHold {
         int frames = 0;

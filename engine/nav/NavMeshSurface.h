@@ -11,7 +11,7 @@ namespace engine::nav {
 
 class NavMeshSurface : public Component {
   public:
-    // The baked mesh's name: "level3" is <nav dir>/level3.nav.
+    // The baked mesh's name: "yard" is <nav dir>/yard.nav.
     std::string mesh;
 
     void onEnable() override;

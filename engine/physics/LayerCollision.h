@@ -1,5 +1,5 @@
 // Scene data for the physics layer matrix: pairs of layers that never collide nor trigger while
-// the component's object lives (a fighter's strike volumes and its own body). The pairs collide
+// the component's object lives (a body's own trigger volumes and the body itself). The pairs collide
 // again when it is destroyed, so the next scene starts from the full matrix.
 #pragma once
 

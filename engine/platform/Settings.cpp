@@ -379,6 +379,11 @@ bool Settings::offerPadButton(PadButton button) {
     if (!capturing()) return false;
     const Action a = capture_;
     capture_ = kNoAction;
+    // The pad's Back is its Escape: a player with only a pad in hand must be able to cancel too.
+    if (button == PadButton::Back) {
+        changed();
+        return true;
+    }
     if (!setPadButton(a, button)) changed();
     const std::string_view name = input::padButtonName(bindings_[at(a)].padButton);
     logf(LogLevel::Info, kModule, "%s is now on pad button %.*s", actions_[at(a)].name,

@@ -113,8 +113,8 @@ class Settings {
     Action actionForPadButton(input::PadButton button) const;
     void resetBindings();
 
-    // [Capture] Escape (as a key) cancels a capture; any other key or pad button becomes the
-    // capturing action's binding. offer* return true when the capture took the input.
+    // [Capture] Escape (as a key) and Back (as a pad button) cancel a capture; any other key or pad
+    // button becomes the capturing action's binding. offer* return true when the capture took the input.
     void beginCapture(Action a);
     void cancelCapture();
     bool capturing() const { return capture_ != kNoAction; }

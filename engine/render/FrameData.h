@@ -30,15 +30,17 @@ struct MeshDraw {
 };
 
 struct SkinnedMesh;
-inline constexpr std::size_t kSkinBones = 11;
+// The most bones a skinned draw carries (the rig may use fewer; only its own are uploaded).
+inline constexpr std::size_t kSkinBones = 16;
 
-// A skinned mesh in a pose: bones[i] carries a bind-pose vertex of limb i to model space, `model`
+// A skinned mesh in a pose: bones[i] carries a bind-pose vertex of bone i to model space, `model`
 // carries model space to the world. The renderer picks the mesh's level of detail from its size on
 // screen (height: world units from its feet to the top of its head).
 struct SkinnedDraw {
     const SkinnedMesh* mesh = nullptr;
     Mat4 model{1.f};
     std::array<Mat4, kSkinBones> bones{};
+    std::uint32_t boneCount = 0;  // how many of `bones` the rig uses
     float height = 1.9f;
     float flash = 0.f;  // colours lifted towards white
     float alpha = 1.f;  // below 1: blended over the scene, casting no shadow

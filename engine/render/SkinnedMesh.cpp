@@ -47,12 +47,13 @@ std::unique_ptr<SkinnedMesh> SkinnedMesh::parse(const std::vector<unsigned char>
                 std::to_string(Header::kVersion) + " (generate it again)";
         return nullptr;
     }
-    if (bones != anim::kLimbCount || lodCount == 0 || lodCount > Header::kMaxLods) {
-        error = "mesh made for another skeleton or with no level of detail";
+    if (bones == 0 || bones > anim::kMaxBones || lodCount == 0 || lodCount > Header::kMaxLods) {
+        error = "mesh with more bones than a rig may have, or with no level of detail";
         return nullptr;
     }
     auto mesh = std::make_unique<SkinnedMesh>();
     mesh->name = name;
+    mesh->bones = bones;
     std::memcpy(&mesh->height, &heightBits, sizeof heightBits);
     for (std::uint32_t l = 0; l < lodCount; ++l) {
         std::uint32_t vertexCount = 0, indexCount = 0;
@@ -76,7 +77,7 @@ std::unique_ptr<SkinnedMesh> SkinnedMesh::parse(const std::vector<unsigned char>
             }
         for (const SkinnedVertex& v : lod.vertices)
             for (std::uint8_t j : v.joints)
-                if (j >= anim::kLimbCount) {
+                if (j >= bones) {
                     error = "a vertex names a bone the skeleton does not have";
                     return nullptr;
                 }

@@ -20,6 +20,7 @@ struct SkinnedMeshLod {
 
 struct SkinnedMesh {
     std::string name;
+    std::size_t bones = 0;             // of the rig it was skinned to; drawn only while that rig is in use
     float height = 0.f;                // of the bind pose, from the floor up
     std::vector<SkinnedMeshLod> lods;  // finest first
 

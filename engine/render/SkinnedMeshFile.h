@@ -15,7 +15,7 @@ struct SkinnedVertex {
     float position[3];
     float normal[3];
     std::uint8_t color[4];    // rgb, the fourth byte unused
-    std::uint8_t joints[4];   // limb indices (anim::Limb)
+    std::uint8_t joints[4];   // bone indices of the rig (anim::Skeleton)
     std::uint8_t weights[4];  // sum 255
 };
 static_assert(sizeof(SkinnedVertex) == 36, "the file stores vertices tightly packed");

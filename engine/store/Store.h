@@ -59,7 +59,7 @@ class Store : public IntStore {
     void keepBackup() override;
 
     using Entries = std::map<std::string, int32_t, std::less<>>;
-    // Words for what a restored backup holds, for the player's notice ("300 coins, 4 levels"): the
+    // Words for what a restored backup holds, for the player's notice ("300 points, 4 stages"): the
     // game knows what its entries mean. Unset, the notice counts the entries.
     static void setBackupSummary(std::function<std::string(const Entries&)> summary);
     // Values written but not (yet) on disk.

@@ -31,7 +31,7 @@ class Button : public UiElement {
     Event onPress;
     Event onRelease;
     // What presses it besides a pointer, as its scene names them: a key ("J", "Space", "Escape") or
-    // a pad button ("A", "Start") of its own, or the name of a rebindable action ("Punch1"), whose
+    // a pad button ("A", "Start") of its own, or the name of a rebindable action ("Jump"), whose
     // binding presses it. Empty for none.
     const std::string& hotkey() const { return hotkey_; }
     const std::string& padButton() const { return padButton_; }

@@ -5,6 +5,7 @@
 #include "Names.h"
 #include "SceneSwitches.h"
 #include "ads/AdRequests.h"
+#include "combat/CharacterController.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "level/ProgressStore.h"
@@ -48,6 +49,16 @@ void GameManager::Pause() {
     AdRequests::ShowInterstitial();
     world().setTimeScale(0.f);
     setActive(PausePannel, true);
+    // The pause and the screens it opens take the whole attention: the fight's controls would
+    // otherwise stand beside them, half under their edge, and seem to work. A shield held through
+    // them is let go with them; hidden, they would never see its release.
+    const std::int32_t player = MenuManager::SelectedPlayer;
+    if (player < 0) return;
+    const auto index = static_cast<std::size_t>(player);
+    if (index < Players.size())
+        if (engine::GameObject* fighter = Players[index].get())
+            if (auto* controller = fighter->getComponent<CharacterController>()) controller->ShieldReleased();
+    setActiveAt(PlayerUI, index, false);
 }
 
 void GameManager::Resume() {
@@ -55,6 +66,7 @@ void GameManager::Resume() {
     AdRequests::HideBanner();
     world().setTimeScale(1.f);
     setActive(PausePannel, false);
+    activateAt(PlayerUI, MenuManager::SelectedPlayer);
 }
 
 void GameManager::Restart() {

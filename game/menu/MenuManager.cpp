@@ -87,6 +87,12 @@ void MenuManager::start() {
         if (auto* button = levelButtons[static_cast<std::size_t>(k)].get()) button->interactable = true;
         setActive(locks[static_cast<std::size_t>(k)], false);
     }
+    // The keys' focus opens the level choice on the furthest level reached: the one a returning
+    // player means to play next.
+    const std::int32_t furthest = std::min(unlockLevels, static_cast<std::int32_t>(levelButtons.size())) - 1;
+    for (std::size_t k = 0; k < levelButtons.size(); ++k)
+        if (auto* button = levelButtons[k].get())
+            button->defaultFocus = static_cast<std::int32_t>(k) == furthest;
 }
 
 void MenuManager::Play_Button() {

@@ -17,8 +17,8 @@ using engine::Settings;
 constexpr const char* kLog = "menu";
 constexpr const char* kWaiting = "press a key or button";
 constexpr const char* kUnbound = "-";
-constexpr const char* kCaptureHint = "Press the new key or pad button (Esc cancels)";
-constexpr const char* kIdleHint = "Click a control to change it";
+constexpr const char* kCaptureHint = "Press the new key or pad button (Esc or Back cancels)";
+constexpr const char* kIdleHint = "Choose a control to change it";
 const engine::Vec3 kBindingColour{0.22f, 0.26f, 0.4f};
 const engine::Vec3 kCapturingColour{0.96f, 0.55f, 0.15f};
 

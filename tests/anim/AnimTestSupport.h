@@ -10,6 +10,7 @@
 
 #include "anim/Animator.h"
 #include "anim/ControllerLoader.h"
+#include "anim/Skeleton.h"
 
 namespace animtest {
 
@@ -43,6 +44,25 @@ inline std::shared_ptr<const engine::anim::AnimController> parseOrFail(const std
 
 inline std::string contentPath(const std::string& relative) {
     return std::string(BRAWLER_CONTENT_DIR) + "/" + relative;
+}
+
+// The content's rig, in use before any test: controllers name its bones.
+struct RigEnvironment : ::testing::Environment {
+    void SetUp() override {
+        engine::anim::Skeleton rig;
+        std::string error;
+        ASSERT_TRUE(engine::anim::loadSkeletonFile(contentPath("anim/skeleton.json"), rig, error)) << error;
+        engine::anim::useSkeleton(std::move(rig));
+    }
+};
+inline ::testing::Environment* const kRigEnvironment =
+    ::testing::AddGlobalTestEnvironment(new RigEnvironment);
+
+// A bone's index in the rig by its name.
+inline std::size_t bone(std::string_view name) {
+    const int i = engine::anim::skeleton().find(name);
+    EXPECT_NE(i, engine::anim::kNoBone) << name;
+    return i < 0 ? 0 : static_cast<std::size_t>(i);
 }
 
 }  // namespace animtest

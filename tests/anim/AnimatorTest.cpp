@@ -5,7 +5,6 @@
 #include "core/Log.h"
 
 using engine::anim::Animator;
-using engine::anim::Limb;
 using namespace animtest;
 
 namespace {
@@ -113,10 +112,10 @@ TEST_F(AnimatorTest, AnyTransitionDoesNotReenterItsTargetAndRespectsExceptions) 
 TEST_F(AnimatorTest, CrossfadeBlendsFromThePreviousPose) {
     animator.setTrigger("Hit");
     animator.update(0.1f, sink);  // half-way through the 0.2 s fade towards the raised arm
-    EXPECT_NEAR(animator.pose()[Limb::UpperArmR].x, 45.0f, 1.0f);
+    EXPECT_NEAR(animator.pose()[bone("UpperArmR")].x, 45.0f, 1.0f);
     animator.update(0.15f, sink);
     EXPECT_FALSE(animator.inCrossfade());
-    EXPECT_FLOAT_EQ(animator.pose()[Limb::UpperArmR].x, 90.0f);
+    EXPECT_FLOAT_EQ(animator.pose()[bone("UpperArmR")].x, 90.0f);
 }
 
 TEST_F(AnimatorTest, IndexedSettersMatchNamedOnesAndBadNamesAreIgnored) {

@@ -105,13 +105,12 @@ TEST(ControllerLoader, KeyframesCarryOverLimbsTheyDoNotList) {
     })");
     ASSERT_TRUE(controller);
     const auto& keys = controller->clips[0].keyframes;
-    using engine::anim::Limb;
-    EXPECT_EQ(keys[1].pose[Limb::Head].x, 10.0f);
+    EXPECT_EQ(keys[1].pose[animtest::bone("Head")].x, 10.0f);
     EXPECT_EQ(keys[1].pose.rootOffset.y, -1.0f);
     // A named pose replaces what was carried.
-    EXPECT_EQ(keys[2].pose[Limb::Head].x, 0.0f);
-    EXPECT_EQ(keys[2].pose[Limb::UpperArmR].x, 90.0f);
-    EXPECT_EQ(keys[2].pose[Limb::Spine].x, 5.0f);
+    EXPECT_EQ(keys[2].pose[animtest::bone("Head")].x, 0.0f);
+    EXPECT_EQ(keys[2].pose[animtest::bone("UpperArmR")].x, 90.0f);
+    EXPECT_EQ(keys[2].pose[animtest::bone("Spine")].x, 5.0f);
 }
 
 }  // namespace

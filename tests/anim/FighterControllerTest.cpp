@@ -10,7 +10,6 @@
 #include "anim/Rig.h"
 
 using engine::anim::Animator;
-using engine::anim::Limb;
 using namespace animtest;
 
 namespace {
@@ -224,8 +223,8 @@ TEST_F(FighterControllerTest, DeathIsTerminal) {
     EXPECT_EQ(animator.currentState(), "Death");
     EXPECT_TRUE(sink.events.empty());
     // Lying on the floor: the head is down near the ground.
-    const auto limbs = engine::anim::limbTransforms(animator.pose());
-    EXPECT_LT(limbTip(limbs, Limb::Head).y, 0.5f);
+    const auto limbs = engine::anim::boneTransforms(animator.pose());
+    EXPECT_LT(engine::anim::boneTip(limbs, bone("Head")).y, 0.5f);
 }
 
 // Each state's most telling moment, as limb tips; any two states must differ by a clear margin in
@@ -239,20 +238,20 @@ TEST_F(FighterControllerTest, StatePosesAreVisiblyDifferent) {
                                          {"Punch2", 0.3f},    {"Combo", 0.8f},      {"Shield", 0.0f},
                                          {"HitReact", 0.3f},  {"Death", 1.2f},      {"EnemyJab", 0.55f},
                                          {"EnemyHook", 0.6f}, {"EnemyKick", 0.65f}, {"EnemyCombo", 0.76f}};
-    std::vector<std::array<engine::Vec3, engine::anim::kLimbCount>> tips;
+    std::vector<std::array<engine::Vec3, engine::anim::kMaxBones>> tips;
     for (const Sample& s : samples) {
         const int state = controller_->stateIndex(s.state);
         ASSERT_GE(state, 0) << s.state;
         const auto limbs =
-            engine::anim::limbTransforms(controller_->clips[controller_->states[state].clip].sample(s.at));
+            engine::anim::boneTransforms(controller_->clips[controller_->states[state].clip].sample(s.at));
         auto& t = tips.emplace_back();
-        for (std::size_t l = 0; l < engine::anim::kLimbCount; ++l)
-            t[l] = limbTip(limbs, static_cast<Limb>(l));
+        for (std::size_t l = 0; l < engine::anim::skeleton().size(); ++l)
+            t[l] = engine::anim::boneTip(limbs, l);
     }
     for (std::size_t a = 0; a < samples.size(); ++a) {
         for (std::size_t b = a + 1; b < samples.size(); ++b) {
             float widest = 0.0f;
-            for (std::size_t l = 0; l < engine::anim::kLimbCount; ++l)
+            for (std::size_t l = 0; l < engine::anim::skeleton().size(); ++l)
                 widest = std::max(widest, glm::distance(tips[a][l], tips[b][l]));
             EXPECT_GT(widest, 0.25f) << samples[a].state << " vs " << samples[b].state;
         }

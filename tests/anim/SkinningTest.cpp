@@ -2,35 +2,39 @@
 // bind-pose point of a limb to where that limb's transform puts it.
 #include <gtest/gtest.h>
 
+#include "AnimTestSupport.h"
 #include "anim/Rig.h"
 
 namespace engine::anim {
 namespace {
 
+using animtest::bone;
+
 TEST(Skinning, TheBindPoseMovesNothing) {
-    std::array<Mat4, kLimbCount> skin{};
+    BoneMatrices skin{};
     skinMatrices(bindPose(), skin);
-    for (const Mat4& m : skin)
-        for (int c = 0; c < 4; ++c) EXPECT_LT(glm::length(m[c] - Mat4(1.f)[c]), 1e-5f);
+    ASSERT_FALSE(skeleton().empty());
+    for (std::size_t b = 0; b < skeleton().size(); ++b)
+        for (int c = 0; c < 4; ++c) EXPECT_LT(glm::length(skin[b][c] - Mat4(1.f)[c]), 1e-5f);
 }
 
 TEST(Skinning, ABindPoseFistGoesWhereThePoseSendsTheFist) {
-    const auto bind = limbTransforms(bindPose());
+    const auto bind = boneTransforms(bindPose());
     const struct {
-        Limb limb;
+        std::size_t limb;
         Vec3 euler;
     } cases[] = {
-        {Limb::LowerArmR, {115, 0, 0}}, {Limb::UpperArmL, {88, 0, 12}}, {Limb::UpperLegR, {-35, 0, 0}}};
+        {bone("LowerArmR"), {115, 0, 0}}, {bone("UpperArmL"), {88, 0, 12}}, {bone("UpperLegR"), {-35, 0, 0}}};
     for (const auto& c : cases) {
         Pose pose;
         pose[c.limb] = c.euler;
         pose.rootOffset = {0, -0.05f, 0.1f};
-        std::array<Mat4, kLimbCount> skin{};
+        BoneMatrices skin{};
         skinMatrices(pose, skin);
-        for (Limb l : {Limb::LowerArmR, Limb::LowerArmL, Limb::LowerLegR, Limb::Head}) {
-            const Vec3 bindTip = limbTip(bind, l);
-            const Vec3 posed = Vec3(skin[static_cast<std::size_t>(l)] * Vec4(bindTip, 1.f));
-            EXPECT_LT(glm::length(posed - limbTip(limbTransforms(pose), l)), 1e-5f) << limbName(l);
+        for (std::size_t l : {bone("LowerArmR"), bone("LowerArmL"), bone("LowerLegR"), bone("Head")}) {
+            const Vec3 bindTip = boneTip(bind, l);
+            const Vec3 posed = Vec3(skin[l] * Vec4(bindTip, 1.f));
+            EXPECT_LT(glm::length(posed - boneTip(boneTransforms(pose), l)), 1e-5f) << skeleton()[l].name;
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "anim/Rig.h"
+#include "anim/Skeleton.h"
 #include "app/Registration.h"
 #include "app/SceneCollector.h"
 #include "core/World.h"
@@ -104,6 +106,43 @@ TEST_F(SceneCollectorTest, FightersLightAndSkyCome) {
     EXPECT_EQ(frame.light.clearColor, Vec4(0.1f, 0.2f, 0.3f, 1.f));
 
     EXPECT_EQ(collector.collect(world, nullptr).skinned.size(), 1u) << "buffers refill, they do not pile up";
+}
+
+// A mesh is skinned to the rig it was generated for: drawn as modelled while no rig is in use, posed
+// by the rig when it matches, and left out under another rig rather than torn apart.
+TEST_F(SceneCollectorTest, ASkinnedMeshIsDrawnOnlyUnderItsOwnRig) {
+    GameObject* fighter = object("Fighter");
+    engine::render::SkinnedMeshLibrary::get().setDirectory(BRAWLER_MESH_DIR);
+    fighter->addComponent<engine::render::SkinnedModel>()->mesh = "boxer";
+    world.awaken(fighter);
+    const engine::anim::Skeleton before = engine::anim::skeleton();
+    const auto draws = [&](const char* rigText) {
+        engine::anim::Skeleton rig;
+        std::string error;
+        if (rigText) {
+            EXPECT_TRUE(engine::anim::parseSkeleton(rigText, "rig.json", rig, error)) << error;
+        }
+        engine::anim::useSkeleton(std::move(rig));
+        return collector.collect(world, nullptr).skinned;
+    };
+    std::string eleven = R"({"bones": [)";
+    for (int i = 0; i < 11; ++i)
+        eleven += (i ? "," : "") + std::string(R"({"name": "B)") + std::to_string(i) +
+                  R"(", "joint": [0, 0.1, 0], "direction": [0, 1, 0], "length": 0.1, "bind": [5, 0, 0]})";
+    eleven += "]}";
+
+    const auto unposed = draws(nullptr);
+    ASSERT_EQ(unposed.size(), 1u);
+    EXPECT_EQ(unposed[0].boneCount, 11u);
+    EXPECT_EQ(unposed[0].bones[3], engine::Mat4(1.f));
+    const auto posed = draws(eleven.c_str());
+    ASSERT_EQ(posed.size(), 1u);
+    EXPECT_EQ(posed[0].boneCount, 11u);
+    EXPECT_NE(posed[0].bones[3], engine::Mat4(1.f)) << "the rest pose is not the bind pose here";
+    EXPECT_TRUE(
+        draws(R"({"bones": [{"name": "A", "joint": [0, 0, 0], "direction": [0, 1, 0], "length": 1}]})")
+            .empty());
+    engine::anim::useSkeleton(before);
 }
 
 }  // namespace

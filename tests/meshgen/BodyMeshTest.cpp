@@ -21,9 +21,16 @@ namespace meshgen {
 namespace {
 
 using engine::Mat4;
-using engine::anim::kLimbCount;
-using engine::anim::Limb;
 using engine::render::SkinnedVertex;
+
+// The content's rig, in use before any test: the builder places every part on its bones.
+struct RigEnvironment : ::testing::Environment {
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(useFighterRig(BRAWLER_RIG_FILE, error)) << error;
+    }
+};
+::testing::Environment* const kRigEnvironment = ::testing::AddGlobalTestEnvironment(new RigEnvironment);
 
 // Every body the game ships: the four fighters, the old enemy and the ten rivals.
 std::vector<std::string> allBodies() {
@@ -47,7 +54,7 @@ Vec3 position(const SkinnedVertex& v) {
 }
 
 // Where the vertex goes in a pose: the blend of its bones' skin matrices.
-Vec3 skinned(const SkinnedVertex& v, const std::array<Mat4, kLimbCount>& skin) {
+Vec3 skinned(const SkinnedVertex& v, const engine::anim::BoneMatrices& skin) {
     Mat4 m(0.f);
     for (int k = 0; k < 4; ++k) m += skin[v.joints[k]] * (static_cast<float>(v.weights[k]) / 255.f);
     return Vec3(m * Vec4(position(v), 1.f));
@@ -84,17 +91,17 @@ TEST_P(EveryBody, EveryVertexIsFullyWeightedToRealBones) {
 TEST_P(EveryBody, BendsWithoutTearingAtTheJoints) {
     const MeshLod lod = meshBody(body(GetParam()), kMeshLevels[0]);
     engine::anim::Pose guard;
-    guard[Limb::UpperArmL] = {38, 0, 12};
-    guard[Limb::LowerArmL] = {115, 0, 0};
-    guard[Limb::UpperArmR] = {88, 0, 0};
-    guard[Limb::LowerArmR] = {4, 0, 0};
-    guard[Limb::UpperLegL] = {45, 0, 0};
-    guard[Limb::LowerLegL] = {-25, 0, 0};
-    guard[Limb::UpperLegR] = {-35, 0, 0};
-    guard[Limb::LowerLegR] = {-95, 0, 0};
-    guard[Limb::Spine] = {-10, 15, 0};
-    guard[Limb::Head] = {4, -22, 0};
-    std::array<Mat4, kLimbCount> skin{};
+    guard[meshgen::limbIndex(Limb::UpperArmL)] = {38, 0, 12};
+    guard[meshgen::limbIndex(Limb::LowerArmL)] = {115, 0, 0};
+    guard[meshgen::limbIndex(Limb::UpperArmR)] = {88, 0, 0};
+    guard[meshgen::limbIndex(Limb::LowerArmR)] = {4, 0, 0};
+    guard[meshgen::limbIndex(Limb::UpperLegL)] = {45, 0, 0};
+    guard[meshgen::limbIndex(Limb::LowerLegL)] = {-25, 0, 0};
+    guard[meshgen::limbIndex(Limb::UpperLegR)] = {-35, 0, 0};
+    guard[meshgen::limbIndex(Limb::LowerLegR)] = {-95, 0, 0};
+    guard[meshgen::limbIndex(Limb::Spine)] = {-10, 15, 0};
+    guard[meshgen::limbIndex(Limb::Head)] = {4, -22, 0};
+    engine::anim::BoneMatrices skin{};
     engine::anim::skinMatrices(guard, skin);
     float worst = 0.f;
     Vec3 where(0.f);
@@ -135,7 +142,7 @@ struct Silhouette {
     std::vector<bool> on = std::vector<bool>(kSize * kSize, false);
     int area = 0;
 
-    Silhouette(const MeshLod& lod, const std::array<Mat4, kLimbCount>& skin, bool side) {
+    Silhouette(const MeshLod& lod, const engine::anim::BoneMatrices& skin, bool side) {
         std::vector<glm::vec2> p;
         for (const SkinnedVertex& v : lod.vertices) {
             const Vec3 q = skinned(v, skin);
@@ -184,26 +191,26 @@ TEST_P(EveryBody, CoarseLevelHasTheFineLevelsOutlineInEveryPose) {
     const MeshLod fine = meshBody(shape, kMeshLevels[0]);
     const MeshLod coarse = meshBody(shape, kMeshLevels[1]);
     engine::anim::Pose guard, stride, punch;
-    guard[Limb::UpperArmL] = {38, 0, 12};
-    guard[Limb::LowerArmL] = {115, 0, 0};
-    guard[Limb::UpperArmR] = {32, 0, -12};
-    guard[Limb::LowerArmR] = {120, 0, 0};
-    guard[Limb::Spine] = {-6, -6, 0};
-    stride[Limb::UpperArmL] = {-45, 0, 6};
-    stride[Limb::LowerArmL] = {85, 0, 0};
-    stride[Limb::UpperLegL] = {45, 0, 0};
-    stride[Limb::LowerLegL] = {-25, 0, 0};
-    stride[Limb::UpperLegR] = {-35, 0, 0};
-    stride[Limb::LowerLegR] = {-75, 0, 0};
+    guard[meshgen::limbIndex(Limb::UpperArmL)] = {38, 0, 12};
+    guard[meshgen::limbIndex(Limb::LowerArmL)] = {115, 0, 0};
+    guard[meshgen::limbIndex(Limb::UpperArmR)] = {32, 0, -12};
+    guard[meshgen::limbIndex(Limb::LowerArmR)] = {120, 0, 0};
+    guard[meshgen::limbIndex(Limb::Spine)] = {-6, -6, 0};
+    stride[meshgen::limbIndex(Limb::UpperArmL)] = {-45, 0, 6};
+    stride[meshgen::limbIndex(Limb::LowerArmL)] = {85, 0, 0};
+    stride[meshgen::limbIndex(Limb::UpperLegL)] = {45, 0, 0};
+    stride[meshgen::limbIndex(Limb::LowerLegL)] = {-25, 0, 0};
+    stride[meshgen::limbIndex(Limb::UpperLegR)] = {-35, 0, 0};
+    stride[meshgen::limbIndex(Limb::LowerLegR)] = {-75, 0, 0};
     punch = guard;
-    punch[Limb::UpperArmR] = {88, 0, 0};
-    punch[Limb::LowerArmR] = {4, 0, 0};
+    punch[meshgen::limbIndex(Limb::UpperArmR)] = {88, 0, 0};
+    punch[meshgen::limbIndex(Limb::LowerArmR)] = {4, 0, 0};
     const struct {
         const char* name;
         engine::anim::Pose pose;
     } poses[] = {{"guard", guard}, {"stride", stride}, {"punch", punch}};
     for (const auto& [name, pose] : poses) {
-        std::array<Mat4, kLimbCount> skin{};
+        engine::anim::BoneMatrices skin{};
         engine::anim::skinMatrices(pose, skin);
         for (bool side : {false, true}) {
             const Silhouette f(fine, skin, side), c(coarse, skin, side);
@@ -222,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Fighters, EveryBody, ::testing::ValuesIn(allBodies()));
 
 TEST(SkinWeights, LimbsFollowTheirOwnBonesAndBlendAtTheJoint) {
     const MeshLod lod = meshBody(body("boxer"), kMeshLevels[0]);
-    const auto bind = engine::anim::limbTransforms(engine::anim::bindPose());
-    const auto& rig = engine::anim::humanoidRig();
+    const auto bind = engine::anim::boneTransforms(engine::anim::bindPose());
+    const auto& rig = engine::anim::skeleton();
     const auto along = [&](Limb l, float t) {
         const auto i = static_cast<std::size_t>(l);
         return Vec3(bind[i] * Vec4(rig[i].direction * rig[i].length * t, 1));
@@ -317,6 +324,41 @@ TEST(MeshFile, WritesWhatTheGameLoadsAndTheGameRefusesDamage) {
         EXPECT_FALSE(engine::render::SkinnedMesh::parse(c.bytes, "kickboxer", error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+// The builder places parts by the fighter's limbs, so a rig that lists other bones, or these in
+// another order, would skin a mesh to the wrong bones: it is refused and the rig in use stays.
+TEST(FighterRig, ARigWithoutTheFightersLimbsInOrderIsRefused) {
+    std::ifstream in(BRAWLER_RIG_FILE);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::size_t lastBone = good.rfind(",\n    {\"name\": \"LowerLegR\"");
+    ASSERT_NE(lastBone, std::string::npos);
+    const struct {
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {replaced("\"name\": \"Head\"", "\"name\": \"Skull\""), "bone 2 is 'Skull', the fighter's is 'Head'"},
+        {good.substr(0, lastBone) + "\n  ]\n}\n", "the fighter rig has 11 bones, this one 10"},
+        {replaced("\"length\": 0.15", "\"length\": \"long\""), "bones[0].length"},
+    };
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("meshgen_rig_" + std::to_string(::getpid()) + ".json"))
+            .string();
+    const std::size_t before = engine::anim::skeleton().size();
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.text;
+        std::string error;
+        EXPECT_FALSE(useFighterRig(path, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(engine::anim::skeleton().size(), before);
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace

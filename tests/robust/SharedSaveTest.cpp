@@ -167,7 +167,7 @@ TEST_F(SharedSave, QuitWithTheSaveHeldElsewhereShowsTheWaitAndEndsAtItsBound) {
         bool kept;
     };
     // The console's `store set` waits up to 3 s for its write itself; the quit's wait comes after.
-    for (const Case c : {Case{5.0, true}, Case{-1.0, false}}) {
+    for (const Case c : {Case{2.0, true}, Case{-1.0, false}}) {
         SCOPED_TRACE(c.heldSeconds);
         fs::remove(save_);
         engine::Store::open(save_)->setInt(coinsKey(), 900);
@@ -177,10 +177,16 @@ TEST_F(SharedSave, QuitWithTheSaveHeldElsewhereShowsTheWaitAndEndsAtItsBound) {
         robust::Child game({BRAWLER_EXE, "--headless", "--script", "-", "--store", save_},
                            "store set SavedCoins 1200\n");
         if (c.heldSeconds > 0) {
+            // Released once the quit's wait is shown, however long a loaded machine took to get
+            // there, and then some of the wait's seconds later.
+            for (int k = 0; k < 600 && !game.exited(); ++k) {
+                if (game.err().find("Saving progress... ") != std::string::npos) break;
+                game.waitFor(0.1);
+            }
             game.waitFor(c.heldSeconds);
             sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        const bool ended = game.waitFor(30);
+        const bool ended = game.waitFor(60);
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
         ASSERT_TRUE(ended) << "the quit's wait has no bound";

@@ -12,7 +12,6 @@ namespace meshgen {
 namespace {
 
 using engine::JsonValue;
-using engine::anim::Limb;
 
 // Thrown only inside this file and turned into the caller's error: the line of the value that is
 // wrong (or of the object that lacks it) and what is wrong.
@@ -34,16 +33,15 @@ const JsonValue& emptyObject() {
 
 // Where each bone lies in the bind pose.
 struct Skeleton {
-    std::array<engine::Mat4, engine::anim::kLimbCount> transforms =
-        engine::anim::limbTransforms(engine::anim::bindPose());
+    engine::anim::BoneMatrices transforms = engine::anim::boneTransforms(engine::anim::bindPose());
     Vec3 joint(Limb l) const { return Vec3(transforms[idx(l)] * Vec4(0, 0, 0, 1)); }
     Vec3 tip(Limb l) const { return at(l, 1.f); }
     Vec3 at(Limb l, float t) const {
-        const auto& r = engine::anim::humanoidRig()[idx(l)];
+        const auto& r = engine::anim::skeleton()[idx(l)];
         return Vec3(transforms[idx(l)] * Vec4(r.direction * (r.length * t), 1));
     }
     glm::mat3 toLocal(Limb l) const { return glm::transpose(glm::mat3(transforms[idx(l)])); }
-    static std::size_t idx(Limb l) { return static_cast<std::size_t>(l); }
+    static std::size_t idx(Limb l) { return limbIndex(l); }
 };
 
 class Builder {

@@ -12,8 +12,6 @@
 namespace meshgen {
 namespace {
 
-using engine::anim::kLimbCount;
-using engine::anim::Limb;
 using engine::render::SkinnedVertex;
 
 constexpr std::size_t kNoCell = std::numeric_limits<std::size_t>::max();
@@ -21,10 +19,10 @@ constexpr std::size_t kNoCell = std::numeric_limits<std::size_t>::max();
 // The bones in the bind pose as segments.
 struct Bones {
     std::array<Vec3, kLimbCount> from{}, to{};
-    std::array<Limb, kLimbCount> parent{};
+    std::array<int, kLimbCount> parent{};
     Bones() {
-        const auto t = engine::anim::limbTransforms(engine::anim::bindPose());
-        const auto& rig = engine::anim::humanoidRig();
+        const auto t = engine::anim::boneTransforms(engine::anim::bindPose());
+        const auto& rig = engine::anim::skeleton();
         for (std::size_t i = 0; i < kLimbCount; ++i) {
             from[i] = Vec3(t[i] * Vec4(0, 0, 0, 1));
             to[i] = Vec3(t[i] * Vec4(rig[i].direction * rig[i].length, 1));
@@ -47,10 +45,10 @@ struct Bones {
 void setWeights(SkinnedVertex& v, const BodyShape& body, const Bones& bones, Vec3 p, Limb ownerLimb) {
     // Candidates: the owning part's limb, its parent and its children.
     std::array<float, kLimbCount> w{};
-    const auto owner = static_cast<std::size_t>(ownerLimb);
+    const auto owner = limbIndex(ownerLimb);
     for (std::size_t i = 0; i < kLimbCount; ++i) {
-        const bool near =
-            i == owner || bones.parent[owner] == static_cast<Limb>(i) || bones.parent[i] == ownerLimb;
+        const bool near = i == owner || bones.parent[owner] == static_cast<int>(i) ||
+                          bones.parent[i] == static_cast<int>(owner);
         if (!near) continue;
         // The floor sets how far a joint blends: a few centimetres either side of it.
         const float d = std::max(bones.reach(i, p, body.limbRadius[i]), 0.03f);

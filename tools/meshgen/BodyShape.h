@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FighterRig.h"
 #include "anim/Pose.h"
 #include "core/Math.h"
 
@@ -51,7 +52,7 @@ struct Part {
     Shape hole;
     float blend = 0.02f;  // how far the part melts into what is already there
     float inflate = 0.f;  // grows the part outwards by this much (a coarse mesh's thin limbs)
-    engine::anim::Limb limb = engine::anim::Limb::Spine;
+    Limb limb = Limb::Spine;
     std::uint32_t group = Torso;
     int material = 0;
 
@@ -71,7 +72,7 @@ struct Feature {
     glm::mat3 axes{1.f};
     Vec3 radii{0.01f};
     int material = 0;
-    engine::anim::Limb limb = engine::anim::Limb::Head;
+    Limb limb = Limb::Head;
 };
 
 struct BodyShape {
@@ -81,7 +82,7 @@ struct BodyShape {
     std::vector<Paint> paints;
     std::vector<Feature> features;
     // The radius of each limb's flesh around its bone, for the skin weights.
-    std::array<float, engine::anim::kLimbCount> limbRadius{};
+    std::array<float, kLimbCount> limbRadius{};
 
     float distance(Vec3 p) const;
     // The part whose surface is nearest p (the one p belongs to), or -1 for an empty body.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "anim/Pose.h"
+#include "anim/Skeleton.h"
 
 namespace meshgen {
 namespace {
@@ -29,7 +29,7 @@ bool writeMeshFile(const std::string& path, const std::vector<MeshLod>& lods, st
     }
     std::vector<unsigned char> bytes(Header::kMagic.begin(), Header::kMagic.end());
     putU32(bytes, Header::kVersion);
-    putU32(bytes, static_cast<std::uint32_t>(engine::anim::kLimbCount));
+    putU32(bytes, static_cast<std::uint32_t>(engine::anim::skeleton().size()));
     putU32(bytes, static_cast<std::uint32_t>(lods.size()));
     const float height = meshHeight(lods.front());
     std::uint32_t heightBits = 0;

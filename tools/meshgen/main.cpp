@@ -1,6 +1,7 @@
-// meshgen BODY.json OUT.skin: generates a fighter's skinned mesh, with its levels of
-// detail, from its body description. Prints each level's triangle count. Exit codes: 0 written,
-// 2 bad description or unwritable output (the build stops with the reason).
+// meshgen RIG.json BODY.json OUT.skin: generates a fighter's skinned mesh, with its levels of
+// detail, from its body description, skinned to the rig. Prints each level's triangle count.
+// Exit codes: 0 written, 2 bad rig, bad description or unwritable output (the build stops with the
+// reason).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,21 +11,25 @@
 #include "MeshFile.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "meshgen: usage: meshgen BODY.json OUT.skin\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "meshgen: usage: meshgen RIG.json BODY.json OUT.skin\n");
         return 2;
     }
     std::string error;
+    if (!meshgen::useFighterRig(argv[1], error)) {
+        std::fprintf(stderr, "meshgen: %s\n", error.c_str());
+        return 2;
+    }
     meshgen::BodyShape body;
-    if (!meshgen::loadBodyDescription(argv[1], body, error)) {
+    if (!meshgen::loadBodyDescription(argv[2], body, error)) {
         std::fprintf(stderr, "meshgen: %s\n", error.c_str());
         return 2;
     }
     std::vector<meshgen::MeshLod> lods;
     for (const meshgen::LodSettings& level : meshgen::kMeshLevels)
         lods.push_back(meshgen::meshBody(body, level));
-    if (!meshgen::writeMeshFile(argv[2], lods, error)) {
-        std::fprintf(stderr, "meshgen: %s: %s\n", argv[1], error.c_str());
+    if (!meshgen::writeMeshFile(argv[3], lods, error)) {
+        std::fprintf(stderr, "meshgen: %s: %s\n", argv[2], error.c_str());
         return 2;
     }
     for (std::size_t i = 0; i < lods.size(); ++i)

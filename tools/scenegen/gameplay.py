@@ -818,7 +818,8 @@ def blocker():
 def screens():
     gm = "GameManager"
     g = "GameManager."
-    pause = panel("PausePanel", centre_box(460, 480), [
+    # Below the middle by a little, so that its top clears the level line of the HUD above it.
+    pause = panel("PausePanel", rect([0.5, 0.5], [0.5, 0.5], [-230, -206], [230, 254]), [
         blocker(),
         text("Title", "Paused", rect([0, 0], [1, 0], [0, 20], [0, 80]), size=44),
         button("Resume", "Resume", rect([0.5, 0], [0.5, 0], [-150, 110], [150, 180]), [(gm, g + "Resume")],
@@ -888,7 +889,7 @@ def settings_panel(back_hotkey, back_pad):
 
     # The pause panel, with its cover, gives way to this one: the fight's controls around it must
     # take no touches and no keys either.
-    kids = [blocker(), text("Title", "Settings", rect([0, 0], [1, 0], [0, 14], [0, 70]), size=44)]
+    kids = [blocker(), text("Title", "Settings", rect([0, 0], [1, 0], [0, 20], [0, 70]), size=44)]
     for row, (key, label) in enumerate([("Music", "Music"), ("Effects", "Effects")]):
         y0, y1 = 90 + 60 * row, 140 + 60 * row
         kids += [text(key + "Label", label, at(40, y0, 200, y1), align="left"),
@@ -915,7 +916,8 @@ def settings_panel(back_hotkey, back_pad):
              call("ResetControls", "Reset controls", at(40, 592, 320, 642), "ResetControls", size=24),
              call("Accessibility", "Accessibility", at(330, 592, 590, 642), "OpenAccess", size=24),
              call("Back", "Back", at(600, 592, 880, 642), "Close", color=ORANGE, hotkey=back_hotkey, pad=back_pad)]
-    return panel("SettingsPanel", centre_box(920, 660), kids, alpha=0.97, active=False)
+    # Opaque: it lies over the fight's own texts, which would show through as ghosts of lines.
+    return panel("SettingsPanel", centre_box(920, 660), kids, alpha=1.0, active=False)
 
 
 # The second page of the settings: how the game is shown and how it answers, for players who need
@@ -937,7 +939,8 @@ def access_panel(back_hotkey, back_pad):
     back = button("Back", "Back", rect([0.5, 0], [0.5, 0], [-140, 510], [140, 566]), [], color=ORANGE,
                   hotkey=back_hotkey, pad=back_pad)
     back["components"][0]["onClick"] = [{"target": "Canvas", "call": "SettingsMenu.CloseAccess"}]
-    return panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=0.97, active=False)
+    # Opaque, as the settings panel, over the fight's own texts.
+    return panel("AccessPanel", centre_box(760, 590), kids + [back], alpha=1.0, active=False)
 
 
 def settings_menu(return_panel):
@@ -1078,8 +1081,9 @@ def loading(titles):
                 # The rival stands in the left third, turned a little towards the middle, in a 16:9
                 # window as in a 4:3 one; the names and the bar fill the rest, the tip runs below all.
                 stage_fighter("Rival", ENEMY_MESH, [-2.1, 0.45, -2.2], rotation=[0, 160, 0]),
+                # The title clears the ad banner strip, which stays up at the top through this screen.
                 obj("Canvas", [{"type": "Canvas"}], [
-                    label("Title", "BRAWLER", [0, 0], [1, 0], [0, 24], [0, 96], 64, [0.95, 0.55, 0.16]),
+                    label("Title", "BRAWLER", [0, 0], [1, 0], [0, 60], [0, 126], 64, [0.95, 0.55, 0.16]),
                     label("Level", "", [L, 0.5], [R, 0.5], [0, -210], [0, -166], 34),
                     label("Rival", "", [L, 0.5], [R, 0.5], [0, -160], [0, -96], 56, [1, 0.4, 0.3]),
                     label("Style", "", [L, 0.5], [R, 0.5], [0, -88], [0, -56], 24, [0.9, 0.78, 0.6]),
@@ -1117,17 +1121,26 @@ def menu_captions(titles):
         button_obj = find(panel["children"], "Level%d" % k)
         button_obj["components"][0]["fontSize"] = 40
         kids = [c for c in button_obj.get("children", []) if c["name"] not in ("Arena", "Rival")]
-        # In the top strip (0 to 44), which the lock's cover and its LOCKED fill while the level is
-        # locked; the number has its own place under it, so none of them lies over another.
-        arena_line = text("Arena", title, rect([0, 0], [1, 0], [2, 4], [-2, 22]), size=16, color=[0.93, 0.93, 0.96])
-        rival_line = text("Rival", "vs " + RIVALS[k][0], rect([0, 0], [1, 0], [2, 22], [-2, 42]), size=18,
+        # In the top strip (0 to 50), which the lock's cover and its LOCKED fill while the level is
+        # locked; the number has its own place under it, so none of them lies over another. Each
+        # line's place is a little taller than its text, so the larger text sizes have room.
+        arena_line = text("Arena", title, rect([0, 0], [1, 0], [2, 2], [-2, 25]), size=16, color=[0.93, 0.93, 0.96])
+        rival_line = text("Rival", "vs " + RIVALS[k][0], rect([0, 0], [1, 0], [2, 25], [-2, 50]), size=18,
                           color=[1, 1, 1])
         # Before the lock's cover, which is drawn over them while the level is locked; under the
         # cover's LOCKED along the top, a strip of the cover's own colour hides them, so the two
         # never show through each other.
         button_obj["children"] = [arena_line, rival_line] + kids
+        for c in kids:
+            if c["name"] == "Number":
+                c["components"][0]["offsetMin"][1] = 52
         lock = next((c for c in kids if c["name"] == "Lock"), None)
         if lock:
+            for c in lock.get("children", []):
+                if c["name"] == "Cover":
+                    c["components"][0]["offsetMax"][1] = 50
+                if c["name"] == "Caption":
+                    c["components"][0]["offsetMin"][1], c["components"][0]["offsetMax"][1] = 8, 46
             cover = lock["components"][0]
             strip = obj("Strip", [dict({"type": "Image", "color": cover["color"], "alpha": 1.0, "rounding": 12,
                                         "blocksPointer": False}, **rect([0, 0], [1, 0], [0, 0], [0, 50]))])

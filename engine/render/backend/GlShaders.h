@@ -246,7 +246,7 @@ inline constexpr const char* kSkinning = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in uvec4 aJoints;
 layout(location = 4) in vec4 aWeights;
-uniform mat4 uBones[11];
+uniform mat4 uBones[16];
 uniform mat4 uModel;
 mat4 skinning() {
     return uBones[aJoints.x] * aWeights.x + uBones[aJoints.y] * aWeights.y + uBones[aJoints.z] * aWeights.z +

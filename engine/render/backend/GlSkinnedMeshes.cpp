@@ -57,7 +57,7 @@ void GlSkinnedMeshes::draw(std::span<const SkinnedDraw> draws, const GlProgram& 
         if ((d.alpha < 0.999f) != seeThrough) continue;
         if (tint >= 0) GlProgram::set(tint, Vec2(d.flash, d.alpha));
         const GlMesh& b = mesh(d.mesh->lods[lods_[i]]);
-        glUniformMatrix4fv(bones, static_cast<GLsizei>(kSkinBones), GL_FALSE, glm::value_ptr(d.bones[0]));
+        glUniformMatrix4fv(bones, static_cast<GLsizei>(d.boneCount), GL_FALSE, glm::value_ptr(d.bones[0]));
         GlProgram::set(model, d.model);
         glBindVertexArray(b.vao);
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_SHORT, nullptr);
