@@ -147,7 +147,7 @@ void PlayerCamera::frame(engine::Vec3 from, bool looking, float dt) {
     if (across > aside * 0.5f) side_ = -1.f;
     if (across < -aside * 0.5f) side_ = 1.f;
     if (glm::length(line) < framingHold) {
-        const float least = aside * 0.5f;
+        const float least = aside * 0.8f;
         if (side_ < 0.f && across < least) x += least - across;
         if (side_ > 0.f && across > -least) x -= least + across;
     }

@@ -57,7 +57,7 @@ class PlayerCamera : public engine::Component {
     // the picture by about `framingSpread` world units.
     float framingAngle = 0.f;
     float framingSpread = 0.f;
-    // Within this distance the look cannot carry the view nearer the line than half that angle:
+    // Within this distance the look cannot carry the view nearer the line than most of that angle:
     // pressed chest to chest, a view along it shows one fighter's back over the other.
     float framingHold = 0.f;
     // Within it, once the look rests, the view also eases up to no steeper than this pitch: from

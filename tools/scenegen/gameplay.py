@@ -678,9 +678,9 @@ FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.05, 0.1
 # shoulder, so close in the enemy is never behind the fighter's back.
 SHOULDER_OFFSET, FRAMING_ANGLE, FRAMING_SPREAD = 0.6, 55, 1.2
 # Closer than FRAMING_HOLD (a clinch, a trade of blows) the look cannot swing the view nearer the
-# line than half that angle, and once it rests the view eases up to no steeper than FRAMING_PITCH:
+# line than most of that angle, and once it rests the view eases up to no steeper than FRAMING_PITCH:
 # chest to chest, along the line or from high above, one fighter's reaching arms hide the other.
-FRAMING_HOLD, FRAMING_PITCH = 2.5, 20
+FRAMING_HOLD, FRAMING_PITCH = 2.5, 12
 
 
 def follow_camera():
