@@ -95,6 +95,9 @@ GameObject* GameObject::findChild(std::string_view name) const {
 
 namespace {
 std::uint64_t gPoseStamps = 0;
+// The PoseFreeze in force (0: none), and how many there have been.
+std::uint64_t gPoseFreeze = 0;
+std::uint64_t gPoseFreezes = 0;
 
 // Bit for bit, so that a value written again unchanged keeps the pose and any other write (a
 // negative zero, a NaN) makes it anew.
@@ -104,9 +107,19 @@ bool sameBits(const T& a, const T& b) {
 }
 }  // namespace
 
+GameObject::PoseFreeze::PoseFreeze() : outer_(gPoseFreeze) {
+    gPoseFreeze = ++gPoseFreezes;
+}
+
+GameObject::PoseFreeze::~PoseFreeze() {
+    gPoseFreeze = outer_;
+}
+
 const GameObject::WorldPose& GameObject::worldPose() const {
+    WorldPose& p = pose_;
+    if (gPoseFreeze != 0 && p.checkedIn == gPoseFreeze) return p;
     const WorldPose* up = parent_ ? &parent_->worldPose() : nullptr;
-    const WorldPose& p = pose_;
+    p.checkedIn = gPoseFreeze;
     if (p.stamp != 0 && p.parent == parent_ && (!up || p.parentStamp == up->stamp) &&
         sameBits(p.position, localPosition) && sameBits(p.rotation, localRotation) &&
         sameBits(p.scale, localScale))

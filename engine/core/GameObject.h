@@ -55,6 +55,18 @@ class GameObject {
     // Changes whenever the world pose (position, rotation, scale) may have: while it reads the same,
     // so do they. Never 0.
     std::uint64_t poseStamp() const { return worldPose().stamp; }
+    // While one lives, nothing may write a local pose: each pose is then checked once, however many
+    // objects below it are read (a loop over many colliders under one body or one arena). Nests.
+    class PoseFreeze {
+      public:
+        PoseFreeze();
+        ~PoseFreeze();
+        PoseFreeze(const PoseFreeze&) = delete;
+        PoseFreeze& operator=(const PoseFreeze&) = delete;
+
+      private:
+        std::uint64_t outer_;
+    };
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
@@ -101,7 +113,8 @@ class GameObject {
         Vec3 scale{1.f};
         const GameObject* parent = nullptr;
         std::uint64_t parentStamp = 0;
-        std::uint64_t stamp = 0;  // 0: not made yet; every making gets a new one
+        std::uint64_t stamp = 0;      // 0: not made yet; every making gets a new one
+        std::uint64_t checkedIn = 0;  // the PoseFreeze it was last checked in (0: none)
         Mat4 matrix{1.f};
         Quat worldRotation{1.f, 0.f, 0.f, 0.f};
     };

@@ -32,13 +32,17 @@ bool sameShape(const ShapeDesc& a, const ShapeDesc& b) {
            a.height == b.height && a.center == b.center;
 }
 
+// The fields a rigid body gives, beyond being dynamic or kinematic.
+bool sameMotion(const BodyDesc& a, const BodyDesc& b) {
+    return a.mass == b.mass && a.drag == b.drag && a.angularDrag == b.angularDrag &&
+           a.freezeRotationX == b.freezeRotationX && a.freezeRotationY == b.freezeRotationY &&
+           a.freezeRotationZ == b.freezeRotationZ && a.useGravity == b.useGravity;
+}
+
 // Everything but `user`, which never changes for one collider.
 bool sameDesc(const BodyDesc& a, const BodyDesc& b) {
     return sameShape(a.shape, b.shape) && a.trigger == b.trigger && a.dynamic == b.dynamic &&
-           a.kinematic == b.kinematic && a.mass == b.mass && a.drag == b.drag &&
-           a.angularDrag == b.angularDrag && a.freezeRotationX == b.freezeRotationX &&
-           a.freezeRotationY == b.freezeRotationY && a.freezeRotationZ == b.freezeRotationZ &&
-           a.useGravity == b.useGravity && a.layer == b.layer && a.raysOnly == b.raysOnly;
+           a.kinematic == b.kinematic && sameMotion(a, b) && a.layer == b.layer && a.raysOnly == b.raysOnly;
 }
 
 bool isDynamic(const BodyDesc& d) {
@@ -99,6 +103,29 @@ BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record,
         d.kinematic = collider.isTrigger || record.moves;
     }
     return d;
+}
+
+// What describe() would answer, without building a description: every collider is checked on
+// every step and almost none has changed. False sends the caller to describe() to be sure.
+bool PhysicsSystem::describedBy(const Record& r, const Collider& collider, const Rigidbody* rb) {
+    const BodyDesc& d = r.desc;
+    if (d.trigger != collider.isTrigger || d.raysOnly != (collider.raysOnly && !collider.isTrigger) ||
+        d.layer != collider.gameObject().layer())
+        return false;
+    if (rb) {
+        if (d.kinematic != rb->isKinematic || d.dynamic == rb->isKinematic || d.mass != rb->mass ||
+            d.drag != rb->drag || d.angularDrag != rb->angularDrag || d.useGravity != rb->useGravity ||
+            d.freezeRotationX != rb->freezeRotationX || d.freezeRotationY != rb->freezeRotationY ||
+            d.freezeRotationZ != rb->freezeRotationZ)
+            return false;
+    } else {
+        static const BodyDesc still;
+        if (d.dynamic || d.kinematic != (collider.isTrigger || r.moves) || !sameMotion(d, still))
+            return false;
+    }
+    const ShapeDesc s = collider.shape(r.scaleSeen);
+    return s.center == r.offset && s.kind == d.shape.kind && s.halfExtents == d.shape.halfExtents &&
+           s.radius == d.shape.radius && s.height == d.shape.height;
 }
 
 // (Re)creates the record's body at its object's pose; a moving body keeps its velocity.
@@ -203,9 +230,13 @@ void PhysicsSystem::colliderDestroyed(Collider& collider) {
 void PhysicsSystem::fixedStep(float dt) {
     // In record order, as if every record were visited: the order bodies are moved in is the
     // order the physics library sees them.
-    for (int k : enabledRecords_) {
-        Record& r = records_[std::size_t(k)];
-        if (Collider* c = resolveCollider(r.collider)) followObject(r, *c);
+    {
+        // Following only reads objects and writes bodies.
+        const GameObject::PoseFreeze frozen;
+        for (int k : enabledRecords_) {
+            Record& r = records_[std::size_t(k)];
+            if (Collider* c = resolveCollider(r.collider)) followObject(r, *c);
+        }
     }
     world_.step(dt);
     for (int k : enabledRecords_) {
@@ -237,10 +268,10 @@ void PhysicsSystem::followObject(Record& r, Collider& collider) {
     if (moved && !r.desc.dynamic && !r.desc.kinematic) r.moves = true;
 
     Rigidbody* rb = rigidbodyOf(r, collider);
-    Vec3 offset;
-    BodyDesc desc = describe(collider, r, rb, r.scaleSeen, offset);
-    if (!r.body || !sameDesc(desc, r.desc) || offset != r.offset) {
-        build(r, collider, desc, offset);
+    if (!r.body || !describedBy(r, collider, rb)) {
+        Vec3 offset;
+        BodyDesc desc = describe(collider, r, rb, r.scaleSeen, offset);
+        if (!r.body || !sameDesc(desc, r.desc) || offset != r.offset) build(r, collider, desc, offset);
     } else if (moved) {
         Vec3 at = bodyPosition(r, position, rotation);
         if (r.desc.kinematic)

@@ -81,6 +81,7 @@ class PhysicsSystem : public System {
     static Rigidbody* rigidbodyOf(Record& record, const Collider& collider);
     BodyDesc describe(const Collider& collider, const Record& record, const Rigidbody* rb, Vec3 worldScale,
                       Vec3& offset) const;
+    static bool describedBy(const Record& record, const Collider& collider, const Rigidbody* rb);
     void build(Record& record, const Collider& collider, const BodyDesc& desc, Vec3 offset);
     // Where the body of `record` goes for an object at this pose.
     static Vec3 bodyPosition(const Record& record, Vec3 objectPosition, Quat objectRotation) {

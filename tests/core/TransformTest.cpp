@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "core/World.h"
 
@@ -85,6 +86,29 @@ TEST(WorldPose, StampMovesOnOnlyWhenThePoseMay) {
     const std::uint64_t second = c.hand->poseStamp();
     EXPECT_NE(second, first);
     EXPECT_EQ(c.hand->poseStamp(), second);
+}
+
+// A freeze trusts every pose it has checked until it ends, nested in another or not: a move made
+// after it shows at once.
+TEST(WorldPose, AFreezeEndsWithItsScope) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "inside an outer freeze" : "alone");
+        Chain c;
+        std::uint64_t frozen = 0;
+        {
+            std::optional<GameObject::PoseFreeze> outer;
+            if (nested) outer.emplace();
+            {
+                const GameObject::PoseFreeze freeze;
+                frozen = c.hand->poseStamp();
+                EXPECT_EQ(c.hand->poseStamp(), frozen);
+            }
+            EXPECT_EQ(c.hand->poseStamp(), frozen);
+        }
+        c.root->localPosition.x += 4.f;
+        EXPECT_NE(c.hand->poseStamp(), frozen);
+        c.expectFresh("moved after the freeze");
+    }
 }
 
 }  // namespace

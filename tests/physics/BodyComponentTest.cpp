@@ -1,5 +1,7 @@
 // Bodies and their objects: knockback, objects moved from outside, ray casts by layer, the registry.
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "PhysicsScene.h"
 #include "physics/Raycast.h"
@@ -95,6 +97,40 @@ TEST_F(BodyComponents, RigidBodiesAddedOrChangedLaterTakeEffect) {
     rb->isKinematic = true;
     frames(10);
     EXPECT_EQ(ball->position().y, falling);
+}
+
+// A live collider's own fields are read on every step as well: a box grown, moved off its
+// centre or put on another layer is where a ray finds it after the next step.
+TEST_F(BodyComponents, CollidersChangedLaterTakeEffect) {
+    const struct {
+        const char* name;
+        std::function<void(BoxCollider&)> change;
+        float distance;  // negative: the ray misses it
+    } cases[] = {
+        {"unchanged", [](BoxCollider&) {}, 1.5f},
+        {"grown", [](BoxCollider& b) { b.size = Vec3(2.f); }, 1.f},
+        {"centre moved", [](BoxCollider& b) { b.center = Vec3(-0.5f, 0.f, 0.f); }, 1.f},
+        {"another layer", [](BoxCollider& b) { b.gameObject().setLayer(6); }, -1.f},
+    };
+    std::vector<BoxCollider*> boxes;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        GameObject* o = spawn(cases[k].name, Vec3(2.f, 1.f, 4.f * float(k)));
+        o->setLayer(3);
+        boxes.push_back(o->addComponent<BoxCollider>());
+        world.awaken(o);
+    }
+    frames(2);
+    for (std::size_t k = 0; k < std::size(cases); ++k) cases[k].change(*boxes[k]);
+    frames(2);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        RaycastHit hit;
+        const bool found = raycast(Vec3(0.f, 1.f, 4.f * float(k)), Vec3(1.f, 0.f, 0.f), 10.f, 1u << 3, hit);
+        ASSERT_EQ(found, cases[k].distance > 0.f);
+        if (found) {
+            EXPECT_NEAR(hit.distance, cases[k].distance, 0.05f);
+        }
+    }
 }
 
 TEST_F(BodyComponents, RaycastFindsTheNearestColliderInTheMask) {

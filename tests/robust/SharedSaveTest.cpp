@@ -51,6 +51,7 @@ class SharedSave : public testing::Test {
 TEST_F(SharedSave, SecondCopyPlaysWithoutSaving) {
     auto first = engine::Store::open(save_);  // this process is the copy that is running
     first->setInt(coinsKey(), 4000);
+    first->flush();  // on disk before the second copy reads it: writes are committed off the caller's thread
 
     robust::Child* second = nullptr;
     play(
