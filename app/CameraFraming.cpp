@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "anim/AnimatorComponent.h"
@@ -150,10 +151,40 @@ std::string run(engine::Console& console, const std::string& line) {
     return out;
 }
 
+// The frames of every fight measured since the last `framing total`, so that a script can hold a
+// figure over many fights rather than each one.
+struct Tally {
+    int counted = 0, framed = 0, neither = 0, inside = 0;
+};
+
+std::string verdict(const Tally& t, double percent, const std::string& firstBad) {
+    const double share = 100.0 * t.framed / t.counted;
+    if (share >= percent && t.neither == 0 && t.inside == 0) return "framed";
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%d of %d frames framed (%.2f%%), %d with neither, %d inside the player%s%s", t.framed,
+                  t.counted, share, t.neither, t.inside, firstBad.empty() ? "" : ", first at ",
+                  firstBad.c_str());
+    return text;
+}
+
 }  // namespace
 
 void registerCameraFramingCommand(engine::Console& console) {
-    console.addCommand("framing", [&console](const engine::Console::Words& w) -> std::string {
+    auto total = std::make_shared<Tally>();
+    console.addCommand("framing", [&console, total](const engine::Console::Words& w) -> std::string {
+        if (w.size() == 3 && w[1] == "total") {
+            float percent = 0.f;
+            if (!engine::parseNumber(w[2], percent)) return "error: usage: framing total PERCENT";
+            const Tally all = *total;
+            *total = Tally{};
+            if (all.counted == 0) return "error: no fight measured since the last total";
+            engine::logf(
+                engine::LogLevel::Info, "framing",
+                "over the fights: %d of %d frames framed (%.2f%%), %d with neither, %d inside the player",
+                all.framed, all.counted, 100.0 * all.framed / all.counted, all.neither, all.inside);
+            return verdict(all, static_cast<double>(percent), "");
+        }
         int frames = 0;
         std::uint64_t seed = 0;
         float percent = 0.f;
@@ -218,16 +249,15 @@ void registerCameraFramingCommand(engine::Console& console) {
         }
         if (seed != 0) run(console, "look 0 0");
         if (counted == 0) return "error: no frame with both fighters standing";
-        const double share = 100.0 * framed / counted;
+        const Tally fight{counted, framed, neither, inside};
+        total->counted += counted;
+        total->framed += framed;
+        total->neither += neither;
+        total->inside += inside;
         engine::logf(engine::LogLevel::Info, "framing",
                      "%d of %d frames framed (%.2f%%), %d with neither, %d inside the player", framed,
-                     counted, share, neither, inside);
-        if (share >= static_cast<double>(percent) && neither == 0 && inside == 0) return "framed";
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "%d of %d frames framed (%.2f%%), %d with neither, %d inside the player, first at %s",
-                      framed, counted, share, neither, inside, firstBad.c_str());
-        return text;
+                     counted, 100.0 * framed / counted, neither, inside);
+        return verdict(fight, static_cast<double>(percent), firstBad);
     });
 }
 

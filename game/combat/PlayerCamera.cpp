@@ -146,14 +146,22 @@ void PlayerCamera::frame(engine::Vec3 from, bool looking, float dt) {
     const float across = std::remainder(x - lineYaw, 360.f);
     if (across > aside * 0.5f) side_ = -1.f;
     if (across < -aside * 0.5f) side_ = 1.f;
+    if (glm::length(line) < framingHold) {
+        const float least = aside * 0.8f;
+        if (side_ < 0.f && across < least) x += least - across;
+        if (side_ > 0.f && across > -least) x -= least + across;
+    }
     shoulder_ = DampTowards(shoulder_, side_, shoulderVelocity_, framingTime, dt);
     const float off = std::remainder(x - (lineYaw - side_ * aside), 360.f);
     restingFor_ = looking ? 0.f : restingFor_ + dt;
     if (looking || restingFor_ < framingDelay) {
         framingVelocity_ = 0.f;
+        framingPitchVelocity_ = 0.f;
         return;
     }
     x = DampTowards(x, x - off, framingVelocity_, framingTime, dt);
+    if (glm::length(line) < framingHold && y > framingPitch)
+        y = DampTowards(y, framingPitch, framingPitchVelocity_, framingTime, dt);
 }
 
 void PlayerCamera::reflect(engine::TypeBuilder<PlayerCamera>& t) {
@@ -191,6 +199,8 @@ void PlayerCamera::reflect(engine::TypeBuilder<PlayerCamera>& t) {
     t.field("framingTime", &PlayerCamera::framingTime);
     t.field("framingAngle", &PlayerCamera::framingAngle);
     t.field("framingSpread", &PlayerCamera::framingSpread);
+    t.field("framingHold", &PlayerCamera::framingHold);
+    t.field("framingPitch", &PlayerCamera::framingPitch);
     t.op("findPlayer", &PlayerCamera::findPlayer);
 }
 

@@ -57,6 +57,12 @@ class PlayerCamera : public engine::Component {
     // the picture by about `framingSpread` world units.
     float framingAngle = 0.f;
     float framingSpread = 0.f;
+    // Within this distance the look cannot carry the view nearer the line than most of that angle:
+    // pressed chest to chest, a view along it shows one fighter's back over the other.
+    float framingHold = 0.f;
+    // Within it, once the look rests, the view also eases up to no steeper than this pitch: from
+    // high above, one fighter's arms reaching for the other lie over the other's chest.
+    float framingPitch = 90.f;
 
     void start() override;
     void lateUpdate() override;
@@ -79,6 +85,7 @@ class PlayerCamera : public engine::Component {
 
     float restingFor_ = 0.f;
     float framingVelocity_ = 0.f;
+    float framingPitchVelocity_ = 0.f;
     // Which side of the line the view settles on, 1 (over the right shoulder: the fighter left of
     // the enemy) or -1, and the damped shoulder the camera looks over.
     // How far the last line of sight was pulled in (0: not at all, 1: to the pivot), and the damped

@@ -677,6 +677,10 @@ FRAMING_RANGE, FRAMING_DELAY, FRAMING_TIME = 12.0, 0.05, 0.1
 # enough for the two to stand FRAMING_SPREAD apart across the picture, and the camera moves over that
 # shoulder, so close in the enemy is never behind the fighter's back.
 SHOULDER_OFFSET, FRAMING_ANGLE, FRAMING_SPREAD = 0.6, 55, 1.2
+# Closer than FRAMING_HOLD (a clinch, a trade of blows) the look cannot swing the view nearer the
+# line than most of that angle, and once it rests the view eases up to no steeper than FRAMING_PITCH:
+# chest to chest, along the line or from high above, one fighter's reaching arms hide the other.
+FRAMING_HOLD, FRAMING_PITCH = 2.5, 12
 
 
 def follow_camera():
@@ -691,7 +695,8 @@ def follow_camera():
                                "yMinLimit": CAMERA_PITCH_LIMITS[0], "yMaxLimit": CAMERA_PITCH_LIMITS[1],
                                "framingTarget": "Enemy", "framingRange": FRAMING_RANGE,
                                "framingDelay": FRAMING_DELAY, "framingTime": FRAMING_TIME,
-                               "framingAngle": FRAMING_ANGLE, "framingSpread": FRAMING_SPREAD}],
+                               "framingAngle": FRAMING_ANGLE, "framingSpread": FRAMING_SPREAD,
+                               "framingHold": FRAMING_HOLD, "framingPitch": FRAMING_PITCH}],
                tag="MainCamera", position=[round(v, 4) for v in start], rotation=[CAMERA_PITCH, 0, 0])
 
 
