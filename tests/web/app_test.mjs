@@ -13,6 +13,7 @@ import { cpSync, mkdirSync, mkdtempSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { chromiumPath, check, exitWithChecks } from './harness.mjs';
 import { startServer } from './serve.mjs';
 
 const [pageDir, workRoot, ...only] = process.argv.slice(2);
@@ -32,24 +33,7 @@ const PHONE = { viewport: LANDSCAPE, hasTouch: true, isMobile: true, deviceScale
 const NOTCH_LANDSCAPE = { left: 47, right: 47, top: 0, bottom: 21 };
 const NOTCH_PORTRAIT = { left: 0, right: 0, top: 47, bottom: 34 };
 
-function chromiumPath() {
-  if (process.env.BRAWLER_CHROMIUM) return process.env.BRAWLER_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      try {
-        execFileSync('test', ['-x', join(dir, name)]);
-        return join(dir, name);
-      } catch { /* not here */ }
-    }
-  }
-  throw new Error('no chromium on PATH (set BRAWLER_CHROMIUM)');
-}
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
 
 const game = (page, line) => page.evaluate(l => window.brawler(l), line);
 // Playwright's own evaluations count as the user's gesture (sticky, and for five seconds a fresh
@@ -482,4 +466,4 @@ try {
   await server.close();
 }
 console.log(`screenshots in ${work}`);
-process.exit(failures ? 1 : 0);
+exitWithChecks();

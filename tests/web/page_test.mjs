@@ -13,6 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { chromiumPath, check, exitWithChecks } from './harness.mjs';
 import { startServer } from './serve.mjs';
 
 const [pageDir, shotcheck, workRoot, ...only] = process.argv.slice(2);
@@ -27,25 +28,7 @@ const work = mkdtempSync(join(workRoot, 'run-'));
 const PHONE = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
 const DESKTOP = { viewport: { width: 1280, height: 720 } };
 
-function chromiumPath() {
-  if (process.env.BRAWLER_CHROMIUM) return process.env.BRAWLER_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      try {
-        const p = join(dir, name);
-        execFileSync('test', ['-x', p]);
-        return p;
-      } catch { /* not here */ }
-    }
-  }
-  throw new Error('no chromium on PATH (set BRAWLER_CHROMIUM)');
-}
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
 
 function shot(file, ...args) {
   try {
@@ -473,4 +456,4 @@ try {
   await server.close();
 }
 console.log(`screenshots in ${work}`);
-process.exit(failures ? 1 : 0);
+exitWithChecks();

@@ -3,9 +3,8 @@
 // writes (the storage event), and a reload finds both. Then the two-item save: one flipped byte in
 // the newest item keeps the last good save, and the damaged item is kept aside as it was.
 // Usage: node two_tabs_test.mjs PAGE_DIR
-import { execFileSync } from 'node:child_process';
-import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { chromiumPath, check, exitWithChecks } from './harness.mjs';
 import { startServer } from './serve.mjs';
 
 const [pageDir] = process.argv.slice(2);
@@ -14,25 +13,7 @@ if (!pageDir) {
   process.exit(2);
 }
 
-function chromiumPath() {
-  if (process.env.BRAWLER_CHROMIUM) return process.env.BRAWLER_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      try {
-        const p = join(dir, name);
-        execFileSync('test', ['-x', p]);
-        return p;
-      } catch { /* not here */ }
-    }
-  }
-  throw new Error('no chromium on PATH (set BRAWLER_CHROMIUM)');
-}
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
 
 async function open(context, url) {
   const page = await context.newPage();
@@ -106,4 +87,4 @@ try {
   await browser.close();
   await server.close();
 }
-process.exit(failures ? 1 : 0);
+exitWithChecks();

@@ -1,0 +1,29 @@
+// What every page test shares: the browser to drive and the tally of its checks.
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+
+// Debian's chromium from PATH, or the one BRAWLER_CHROMIUM names (a player's may live elsewhere).
+export function chromiumPath() {
+  if (process.env.BRAWLER_CHROMIUM) return process.env.BRAWLER_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      try {
+        const p = join(dir, name);
+        execFileSync('test', ['-x', p]);
+        return p;
+      } catch { /* not here */ }
+    }
+  }
+  throw new Error('no chromium on PATH (set BRAWLER_CHROMIUM)');
+}
+
+let failures = 0;
+export function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// The test's exit status: 1 when any check failed.
+export function exitWithChecks() {
+  process.exit(failures ? 1 : 0);
+}
