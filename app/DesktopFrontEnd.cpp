@@ -197,7 +197,14 @@ void DesktopFrontEnd::syncQuality(double lastFrameMs) {
 
 void DesktopFrontEnd::applyQuality() {
     const engine::render::QualityPreset preset = quality_.preset();
-    renderer_->setQuality(engine::render::RenderQuality::of(preset));
+    engine::render::RenderQuality quality = engine::render::RenderQuality::of(preset);
+#ifdef __EMSCRIPTEN__
+    // A phone's screen has up to nine times the pixels of its points: low and medium draw the scene
+    // at fewer and stretch it, while the interface keeps every pixel.
+    if (preset == engine::render::QualityPreset::Low) quality.scenePixelRatio = 1.f;
+    if (preset == engine::render::QualityPreset::Medium) quality.scenePixelRatio = 1.5f;
+#endif
+    renderer_->setQuality(quality);
     collector_.setBlobShadows(renderer_->quality().shadow == engine::render::ShadowQuality::Blob);
     engine::logf(
         engine::LogLevel::Info, kModule, "graphics quality %s%s", engine::render::presetName(preset),

@@ -29,6 +29,10 @@ struct RenderQuality {
     bool vertexLighting = false;
     // Texels along each side of the shadow map (which covers the same ground at any size).
     int shadowMapSize = 2048;
+    // The scene is drawn at this many pixels per window point at most and stretched to the window
+    // (0: the screen's own); the UI is drawn at the screen's pixels whatever this is, so its text
+    // stays sharp. Only without multisampling, whose images cannot be stretched.
+    float scenePixelRatio = 0.f;
 
     static RenderQuality of(QualityPreset preset) {
         switch (preset) {

@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,19 @@ int brightness(glm::ivec3 c) {
     return c.r + c.g + c.b;
 }
 
+// The camera and light the scene tests share: looking down at the box centred over the origin,
+// lit from behind the camera's left.
+FrameData lookingAtTheBox(Vec3 boxCentre, std::span<const MeshDraw> meshes) {
+    FrameData frame;
+    frame.camera.position = Vec3(0, 3, -6);
+    frame.camera.rotation =
+        glm::quatLookAtLH(glm::normalize(boxCentre - frame.camera.position), Vec3(0, 1, 0));
+    frame.light.direction = Vec3(1, -1, 1);
+    frame.light.clearColor = Vec4(0.2f, 0.3f, 0.5f, 1);
+    frame.meshes = meshes;
+    return frame;
+}
+
 class GlRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -113,13 +127,7 @@ TEST_P(GlRendererPresetTest, EveryPresetDrawsTheSceneAndKeepsAScreenshotWhenAske
         {Primitive::Sphere, glm::translate(Mat4(1.f), Vec3(-2, 0.5f, -3)), {0, 0, 1, 1}, true},
         {Primitive::Capsule, glm::translate(Mat4(1.f), Vec3(2, 0.5f, 20)), {0, 1, 0, 1}, true},
     };
-    FrameData frame;
-    frame.camera.position = Vec3(0, 3, -6);
-    frame.camera.rotation =
-        glm::quatLookAtLH(glm::normalize(boxCentre - frame.camera.position), Vec3(0, 1, 0));
-    frame.light.direction = Vec3(1, -1, 1);
-    frame.light.clearColor = Vec4(0.2f, 0.3f, 0.5f, 1);
-    frame.meshes = meshes;
+    const FrameData frame = lookingAtTheBox(boxCentre, meshes);
     const auto draw = [&] {
         renderer_->beginFrame();
         renderer_->drawScene(frame);
@@ -421,13 +429,7 @@ TEST_F(GlRendererTest, ScreenshotShowsTheLitSceneTheShadowAndTheUi) {
         {Primitive::Plane, glm::scale(Mat4(1.f), Vec3(3, 1, 3)), {0.6f, 0.6f, 0.6f, 1}, false},
         {Primitive::Box, glm::translate(Mat4(1.f), boxCentre), {1, 0, 0, 1}, true},
     };
-    FrameData frame;
-    frame.camera.position = Vec3(0, 3, -6);
-    frame.camera.rotation =
-        glm::quatLookAtLH(glm::normalize(boxCentre - frame.camera.position), Vec3(0, 1, 0));
-    frame.light.direction = Vec3(1, -1, 1);
-    frame.light.clearColor = Vec4(0.2f, 0.3f, 0.5f, 1);
-    frame.meshes = meshes;
+    const FrameData frame = lookingAtTheBox(boxCentre, meshes);
     const Vec4 panel(0.2f, 0.8f, 0.3f, 1);
 
     // Two frames: the second must not depend on anything left over from the first.
@@ -466,6 +468,57 @@ TEST_F(GlRendererTest, ScreenshotShowsTheLitSceneTheShadowAndTheUi) {
         for (int x = 20; x < 70; ++x) white += brightness(image.at({x, y})) > 740;
     }
     EXPECT_GT(white, 20);
+}
+
+// A scene capped at an eighth of the window's pixels is drawn small and stretched: its edges
+// blur over several pixels, while the UI on top keeps edges one pixel sharp, and the screenshot
+// still has the window's size.
+TEST_F(GlRendererTest, ACappedSceneIsStretchedUnderASharpUi) {
+    const Vec3 boxCentre(0, 1.5f, 0);
+    std::vector<MeshDraw> meshes = {
+        {Primitive::Box, glm::translate(Mat4(1.f), boxCentre), {1, 0, 0, 1}, true},
+    };
+    const FrameData frame = lookingAtTheBox(boxCentre, meshes);
+    const Vec4 panel(0.2f, 0.8f, 0.3f, 1);
+    // The pixels along the middle row that differ from both neighbours' mean less than from
+    // either: the steps of a ramp, which a stretched edge has many of.
+    const auto rampPixels = [&](float pixelRatio, Image& image) {
+        RenderQuality quality = RenderQuality::of(QualityPreset::Low);
+        quality.scenePixelRatio = pixelRatio;
+        renderer_->setQuality(quality);
+        renderer_->keepNextFrame();
+        renderer_->beginFrame();
+        renderer_->drawScene(frame);
+        renderer_->ui().rect({21, 21}, {141, 81}, panel, 0);
+        renderer_->endFrame();
+        const std::string path =
+            ::testing::TempDir() + "render_capped_" + std::to_string(::getpid()) + ".png";
+        EXPECT_TRUE(renderer_->screenshot(path));
+        image = loadPng(path);
+        std::remove(path.c_str());
+        int ramp = 0;
+        for (int x = 1; x + 1 < image.width; ++x) {
+            const int left = brightness(image.at({x - 1.f, kHeight / 2.f}));
+            const int here = brightness(image.at({static_cast<float>(x), kHeight / 2.f}));
+            const int right = brightness(image.at({x + 1.f, kHeight / 2.f}));
+            ramp += std::min(left, right) + 2 < here && here + 2 < std::max(left, right);
+        }
+        return ramp;
+    };
+    Image full, capped;
+    const int fullRamp = rampPixels(0.f, full);
+    const int cappedRamp = rampPixels(1.f / 8.f, capped);
+    ASSERT_EQ(capped.width, kWidth);
+    ASSERT_EQ(capped.height, kHeight);
+    EXPECT_GT(cappedRamp, fullRamp + 8) << "stretched " << cappedRamp << ", full " << fullRamp;
+    const glm::ivec3 centre = capped.at({kWidth / 2.f, kHeight / 2.f});
+    EXPECT_GT(centre.r, 120) << "the box still fills the middle";
+    for (const Image* image : {&full, &capped}) {
+        EXPECT_TRUE(near(image->at({21, 50}), panel)) << "the panel's first column";
+        EXPECT_FALSE(near(image->at({20, 50}), panel)) << "the column before it";
+        EXPECT_TRUE(near(image->at({80, 80}), panel)) << "the panel's last row";
+        EXPECT_FALSE(near(image->at({80, 81}), panel)) << "the row after it";
+    }
 }
 
 TEST_F(GlRendererTest, UiOnlyFrameAndTextMetricsMatchTheHeadlessRenderer) {

@@ -213,14 +213,14 @@ async function controlsCase(browser, server) {
     return [r.top, r.bottom, getComputedStyle(document.getElementById('rotate')).display];
   });
   check(prompt[2] === 'flex' && prompt[0] >= 47 && prompt[1] <= 844 - 34, `the portrait prompt's text lies inside the safe area (${prompt})`);
-  // The canvas covers the dynamic viewport at the capped ratio of the preset.
+  // The canvas covers the dynamic viewport at the screen's full ratio whatever the preset: a
+  // lower preset draws its scene smaller inside it, never the interface.
   await page.setViewportSize(LANDSCAPE);
   await page.waitForTimeout(500);
   const canvas = await page.evaluate(() => [innerWidth, innerHeight, Module.canvas.getBoundingClientRect().height, Module.canvas.width, Module.canvas.height, window.brawlerQuality]);
-  const ratio = { low: 1, medium: 1.5, high: 3 }[canvas[5]];
   check(canvas[2] === canvas[1], `the canvas is as tall as the viewport (${canvas[2]} of ${canvas[1]})`);
-  check(ratio && Math.abs(canvas[3] - 844 * ratio) <= 2 && Math.abs(canvas[4] - 390 * ratio) <= 2,
-    `the canvas draws at the ${canvas[5]} preset's pixel ratio (${canvas[3]}x${canvas[4]})`);
+  check(Math.abs(canvas[3] - 844 * 3) <= 2 && Math.abs(canvas[4] - 390 * 3) <= 2,
+    `the canvas draws at the screen's pixel ratio at the ${canvas[5]} preset (${canvas[3]}x${canvas[4]})`);
   await context.close();
 }
 

@@ -2,8 +2,10 @@
 //
 // A frame with multisampling is drawn into offscreen framebuffers (multisampled scene, then a
 // resolved single-sample image that also takes the UI), then copied to the window; the resolved
-// image is what screenshots save. Without multisampling nothing needs an offscreen buffer, and the
-// frame is drawn straight into the window, unless the next frame is to be kept for a screenshot.
+// image is what screenshots save. A scene capped under the screen's pixel ratio is drawn the same
+// way into a smaller scene target and stretched into the resolved image, under a UI at full
+// resolution. Otherwise, without multisampling nothing needs an offscreen buffer, and the frame is
+// drawn straight into the window, unless the next frame is to be kept for a screenshot.
 //
 // Meshes are drawn in slots of one primitive at one detail level; a draw path for other kinds of
 // mesh (skinned models) sits beside the primitive slots in the same passes.
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -118,7 +121,8 @@ class GlRenderer final : public Renderer {
 
   private:
     // `full`: the targets at the window's size, else a texel each.
-    bool createTargets(int width, int height, bool full);
+    bool createTargets(int width, int height, int sceneWidth, int sceneHeight, bool full);
+    bool scaled() const { return sceneWidth_ != width_ || sceneHeight_ != height_; }
     void destroyTargets();
     void sizeShadowMap(int size);
     void createPrimitive(Primitive primitive, int detail);
@@ -150,7 +154,9 @@ class GlRenderer final : public Renderer {
     std::vector<ParticleInstance> particles_;
 
     // Scene target (multisampled when the driver allows), the resolved image, the shadow map.
-    int width_ = 0, height_ = 0, samples_ = 0;
+    // The scene target may be smaller than the window (scenePixelRatio); the resolved image has the
+    // window's size.
+    int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint resolvedFbo_ = 0, resolvedColor_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
@@ -171,7 +177,7 @@ class GlRenderer final : public Renderer {
     // that is not kept for a screenshot goes straight into the window, and the targets then hold a
     // single texel: at 1280x720 that is 11 MB of colour and depth nobody draws into.
     bool targetsFull_ = false;
-    bool wantsTargets() const { return active_.samples > 0 || keepNext_; }
+    bool wantsTargets(bool scaled) const { return active_.samples > 0 || keepNext_ || scaled; }
     std::string device_;
 };
 
@@ -271,7 +277,8 @@ bool GlRenderer::init() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     const Vec2 drawable = window_.drawableSize();
-    if (!createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y), false)) return false;
+    const int w = static_cast<int>(drawable.x), h = static_cast<int>(drawable.y);
+    if (!createTargets(w, h, w, h, false)) return false;
 
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();
@@ -292,12 +299,16 @@ bool GlRenderer::init() {
     return true;
 }
 
-bool GlRenderer::createTargets(int width, int height, bool full) {
+bool GlRenderer::createTargets(int width, int height, int sceneWidth, int sceneHeight, bool full) {
     destroyTargets();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    sceneWidth_ = std::clamp(sceneWidth, 1, width_);
+    sceneHeight_ = std::clamp(sceneHeight, 1, height_);
     targetsFull_ = full;
     const int targetWidth = targetsFull_ ? width_ : 1, targetHeight = targetsFull_ ? height_ : 1;
+    const int sceneTargetWidth = targetsFull_ ? sceneWidth_ : 1,
+              sceneTargetHeight = targetsFull_ ? sceneHeight_ : 1;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     for (samples_ = std::min(active_.samples, static_cast<int>(maxSamples));; samples_ = 0) {
@@ -306,11 +317,12 @@ bool GlRenderer::createTargets(int width, int height, bool full) {
         glGenRenderbuffers(1, &sceneDepth_);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, targetWidth, targetHeight);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneTargetWidth,
+                                         sceneTargetHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, targetWidth,
-                                         targetHeight);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneTargetWidth,
+                                         sceneTargetHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
         if (samples_ == 0) {
@@ -394,9 +406,19 @@ void GlRenderer::beginFrame() {
     const Vec2 drawable = window_.drawableSize();
     const bool samplesChanged = quality_.samples != active_.samples;
     active_ = quality_;
-    if (samplesChanged || wantsTargets() != targetsFull_ || static_cast<int>(drawable.x) != width_ ||
-        static_cast<int>(drawable.y) != height_) {
-        createTargets(static_cast<int>(drawable.x), static_cast<int>(drawable.y), wantsTargets());
+    const int w = std::max(static_cast<int>(drawable.x), 1), h = std::max(static_cast<int>(drawable.y), 1);
+    // The scene's share of the screen's pixels along each side: below 1 only when the quality caps
+    // the scene's pixel ratio under the screen's.
+    const Vec2 points = window_.size();
+    float share = 1.f;
+    if (active_.scenePixelRatio > 0.f && active_.samples == 0 && points.x > 0.f)
+        share = std::min(1.f, active_.scenePixelRatio * points.x / static_cast<float>(w));
+    const int sw = std::max(static_cast<int>(std::lround(static_cast<float>(w) * share)), 1);
+    const int sh = std::max(static_cast<int>(std::lround(static_cast<float>(h) * share)), 1);
+    const bool full = wantsTargets(sw != w || sh != h);
+    if (samplesChanged || full != targetsFull_ || w != width_ || h != height_ || sw != sceneWidth_ ||
+        sh != sceneHeight_) {
+        createTargets(w, h, sw, sh, full);
     }
     // Without a shadow pass the map is never drawn or read: kept at its smallest, it gives back
     // the memory of millions of texels at the preset that needs it most.
@@ -406,7 +428,7 @@ void GlRenderer::beginFrame() {
     // Every pattern's program at once, when a way of lighting is first drawn: a pattern that comes
     // into view later then costs no build (nor allocation) in the middle of play.
     for (int k = 0; k < kPatternCount; ++k) meshProgram(k);
-    direct_ = samples_ == 0 && !keepNext_;
+    direct_ = samples_ == 0 && !keepNext_ && !scaled();
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
     const Vec2 size = window_.size();
@@ -652,13 +674,14 @@ void GlRenderer::drawScene(const FrameData& frame) {
         return;
     }
     collect(frame);
-    skinned_.chooseLods(frame.skinned, frame.camera, static_cast<float>(height_), active_.fighterFinePixels);
+    skinned_.chooseLods(frame.skinned, frame.camera, static_cast<float>(sceneHeight_),
+                        active_.fighterFinePixels);
     const Mat4 lightViewProj = shadowMatrix(frame);
     if (active_.shadow != ShadowQuality::Blob) shadowPass(frame, lightViewProj);
 
     clearColor_ = frame.light.clearColor;
     glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : sceneFbo_);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -677,7 +700,7 @@ void GlRenderer::endFrame() {
     inFrame_ = false;
     if (!sceneDrawn_) {
         glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : sceneFbo_);
-        glViewport(0, 0, width_, height_);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
         glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -693,11 +716,14 @@ void GlRenderer::endFrame() {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A smaller scene is stretched with filtering; the UI then goes on at the window's pixels.
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      scaled() ? GL_LINEAR : GL_NEAREST);
 
     ImGui::Render();
     painter_.setTarget(nullptr, &fonts_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
+    glViewport(0, 0, width_, height_);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
