@@ -714,17 +714,25 @@ void GlRenderer::endFrame() {
         window_.swapBuffers();
         return;
     }
+    // A stretched scene not kept for a screenshot goes into the window with the UI drawn on it there:
+    // at a phone's pixels, every full-screen copy saved counts.
+    const bool toWindow = scaled() && !keepNext_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : resolvedFbo_);
     // A smaller scene is stretched with filtering; the UI then goes on at the window's pixels.
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       scaled() ? GL_LINEAR : GL_NEAREST);
 
     ImGui::Render();
     painter_.setTarget(nullptr, &fonts_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, toWindow ? 0 : resolvedFbo_);
     glViewport(0, 0, width_, height_);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (toWindow) {
+        hasFinishedFrame_ = false;
+        window_.swapBuffers();
+        return;
+    }
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
