@@ -353,7 +353,8 @@ async function keyboardCase(browser, server) {
   await page.keyboard.type('store set SavedCoins 42');
   await page.keyboard.press('Enter');
   await page.keyboard.press('Escape');
-  check(await game(page, 'store get SavedCoins') === '42', 'a command typed in the developer console runs');
+  // The keys reach the game with its next pictures, which a busy machine draws slowly.
+  check(await waitFor(page, 'store get SavedCoins', '42', 10), 'a command typed in the developer console runs');
   await page.screenshot({ path: join(work, 'paused.png') });
   shot(join(work, 'paused.png'), 'varied', 8);
   // The settings from the pause panel: effects volume down by one, kept in the browser's storage.
