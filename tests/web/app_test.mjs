@@ -13,7 +13,7 @@ import { cpSync, mkdirSync, mkdtempSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { chromiumPath, check, exitWithChecks } from './harness.mjs';
+import { chromiumPath, check, exitWithChecks, launch, launchArgs } from './harness.mjs';
 import { startServer } from './serve.mjs';
 
 const [pageDir, workRoot, ...only] = process.argv.slice(2);
@@ -56,9 +56,6 @@ async function until(test, seconds = 20, step = 100) {
   return false;
 }
 
-const launchArgs = (extra = []) => ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
-  '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', ...extra];
-const launch = extra => chromium.launch({ executablePath: chromiumPath(), headless: true, args: launchArgs(extra) });
 
 async function open(browser, url, options = PHONE, notch = null) {
   const context = await browser.newContext(options);

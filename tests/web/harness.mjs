@@ -1,6 +1,7 @@
 // What every page test shares: the browser to drive and the tally of its checks.
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
+import { chromium } from 'playwright-core';
 
 // Debian's chromium from PATH, or the one BRAWLER_CHROMIUM names (a player's may live elsewhere).
 export function chromiumPath() {
@@ -16,6 +17,13 @@ export function chromiumPath() {
   }
   throw new Error('no chromium on PATH (set BRAWLER_CHROMIUM)');
 }
+
+// Headless chromium drawing WebGL 2 on the CPU, kept off this machine's closed network.
+export const launchArgs = (extra = []) => ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  ...extra];
+export const launch = (extra = []) =>
+  chromium.launch({ executablePath: chromiumPath(), headless: true, args: launchArgs(extra) });
 
 let failures = 0;
 export function check(ok, what) {

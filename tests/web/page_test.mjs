@@ -12,8 +12,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { chromiumPath, check, exitWithChecks } from './harness.mjs';
+import { check, exitWithChecks, launch } from './harness.mjs';
 import { startServer } from './serve.mjs';
 
 const [pageDir, shotcheck, workRoot, ...only] = process.argv.slice(2);
@@ -439,9 +438,7 @@ async function portraitCase(browser, server) {
 
 const cases = { touch: touchCase, keyboard: keyboardCase, reload: reloadCase, damaged: damagedCase, portrait: portraitCase };
 const server = await startServer(pageDir);
-const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
-const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+const browser = await launch(['--autoplay-policy=user-gesture-required']);
 try {
   for (const [name, run] of Object.entries(cases)) {
     if (only.length && !only.includes(name)) continue;

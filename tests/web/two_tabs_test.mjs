@@ -3,8 +3,7 @@
 // writes (the storage event), and a reload finds both. Then the two-item save: one flipped byte in
 // the newest item keeps the last good save, and the damaged item is kept aside as it was.
 // Usage: node two_tabs_test.mjs PAGE_DIR
-import { chromium } from 'playwright-core';
-import { chromiumPath, check, exitWithChecks } from './harness.mjs';
+import { check, exitWithChecks, launch } from './harness.mjs';
 import { startServer } from './serve.mjs';
 
 const [pageDir] = process.argv.slice(2);
@@ -71,9 +70,7 @@ async function flippedByte(browser, server) {
 }
 
 const server = await startServer(pageDir);
-const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+const browser = await launch();
 try {
   for (const [name, run] of Object.entries({ twoTabs, flippedByte })) {
     console.log(`== ${name}`);
