@@ -21,23 +21,30 @@ Animator::Animator(std::shared_ptr<const AnimController> controller) : controlle
         values_.resize(controller_->parameters.size());
         // With at most 64 parameters, a transition's conditions are one mask and the values it
         // wants under it, checked against the parameters as bits in one comparison.
-        if (controller_->parameters.size() <= 64) {
-            masks_.resize(controller_->transitions.size());
-            for (std::size_t k = 0; k < controller_->transitions.size(); ++k)
-                for (const Condition& c : controller_->transitions[k].conditions) {
-                    masks_[k].mask |= std::uint64_t{1} << c.parameter;
-                    if (c.equals) masks_[k].want |= std::uint64_t{1} << c.parameter;
-                }
-        }
+        bitConditions_ = controller_->parameters.size() <= 64;
         stateWeights_.assign(controller_->states.size(), 1.0f);
-        // Per state, the transitions that may leave it (its own and the "any" ones), in file order:
-        // each frame looks at those alone.
+        // Per state, the transitions that may leave it (its own and the "any" ones that neither
+        // re-enter it nor except it), in file order: each frame looks at those alone.
         leaving_.resize(controller_->states.size());
-        for (std::size_t k = 0; k < controller_->transitions.size(); ++k) {
-            const Transition& t = controller_->transitions[k];
-            for (std::size_t s = 0; s < leaving_.size(); ++s)
-                if (t.from == Transition::kAnyState || t.from == static_cast<int>(s))
-                    leaving_[s].push_back(static_cast<int>(k));
+        for (const Transition& t : controller_->transitions) {
+            Leaving l;
+            l.transition = &t;
+            if (bitConditions_) {
+                for (const Condition& c : t.conditions) {
+                    l.mask |= std::uint64_t{1} << c.parameter;
+                    if (c.equals) l.want |= std::uint64_t{1} << c.parameter;
+                }
+            }
+            for (std::size_t s = 0; s < leaving_.size(); ++s) {
+                const int state = static_cast<int>(s);
+                const bool excepted = std::find(t.except.begin(), t.except.end(), state) != t.except.end();
+                const bool leaves =
+                    t.from == Transition::kAnyState ? t.to != state && !excepted : t.from == state;
+                if (!leaves) continue;
+                const AnimClip& clip = controller_->clips[controller_->states[s].clip];
+                l.exitSeconds = static_cast<double>(t.exitTime) * clip.length;
+                leaving_[s].push_back(l);
+            }
         }
     }
     reset();
@@ -153,33 +160,22 @@ Pose Animator::blendedPose() const {
     return blendPoses(fadeFrom_, sampleCurrent(), fadeElapsed_ / fadeDuration_);
 }
 
-bool Animator::conditionsHold(const Transition& t) const {
-    if (!masks_.empty()) {
-        const Masks& m = masks_[static_cast<std::size_t>(&t - controller_->transitions.data())];
-        return (bits_ & m.mask) == m.want;
-    }
-    return std::all_of(t.conditions.begin(), t.conditions.end(),
+bool Animator::conditionsHold(const Leaving& l) const {
+    if (bitConditions_) return (bits_ & l.mask) == l.want;
+    const std::vector<Condition>& conditions = l.transition->conditions;
+    return std::all_of(conditions.begin(), conditions.end(),
                        [this](const Condition& c) { return (values_[c.parameter] != 0) == c.equals; });
 }
 
-bool Animator::canLeaveBy(const Transition& t) const {
-    if (t.from == Transition::kAnyState)
-        return t.to != state_ && std::find(t.except.begin(), t.except.end(), state_) == t.except.end();
-    return t.from == state_;
-}
-
-bool Animator::ready(const Transition& t) const {
-    return canLeaveBy(t) && conditionsHold(t) &&
-           !(t.hasExitTime() && stateTime_ < static_cast<double>(t.exitTime) * clip().length);
+bool Animator::ready(const Leaving& l) const {
+    return conditionsHold(l) && !(l.transition->hasExitTime() && stateTime_ < l.exitSeconds);
 }
 
 double Animator::nextExitSeconds(double from) const {
     double best = std::numeric_limits<double>::infinity();
-    for (int k : leaving_[state_]) {
-        const Transition& t = controller_->transitions[k];
-        if (!t.hasExitTime() || !canLeaveBy(t) || !conditionsHold(t)) continue;
-        const double at = static_cast<double>(t.exitTime) * clip().length;
-        if (at > from) best = std::min(best, at);
+    for (const Leaving& l : leaving_[state_]) {
+        if (!l.transition->hasExitTime() || !conditionsHold(l)) continue;
+        if (l.exitSeconds > from) best = std::min(best, l.exitSeconds);
     }
     return best;
 }
@@ -189,9 +185,9 @@ bool Animator::fireReadyTransitions(EventSink& sink, int& budget) {
     while (budget > 0) {
         const Transition* next = nullptr;
         float weights = 0.0f;
-        for (int k : leaving_[state_]) {
-            const Transition& t = controller_->transitions[k];
-            if (!ready(t)) continue;
+        for (const Leaving& l : leaving_[state_]) {
+            if (!ready(l)) continue;
+            const Transition& t = *l.transition;
             if (t.weight > 0.0f) {
                 weights += weightOf(t);
                 continue;
@@ -218,10 +214,10 @@ const Transition* Animator::pickWeighted(float total) {
     random_ ^= random_ << 17;
     float roll = static_cast<float>(random_ >> 40) / static_cast<float>(1ull << 24) * total;
     const Transition* last = nullptr;
-    for (int k : leaving_[state_]) {
-        const Transition& t = controller_->transitions[k];
+    for (const Leaving& l : leaving_[state_]) {
+        const Transition& t = *l.transition;
         const float w = t.weight > 0.0f ? weightOf(t) : 0.0f;
-        if (w <= 0.0f || !ready(t)) continue;
+        if (w <= 0.0f || !ready(l)) continue;
         last = &t;
         if (roll < w) return &t;
         roll -= w;

@@ -92,8 +92,13 @@ class Animator {
             bits_ = value ? bits_ | bit : bits_ & ~bit;
         }
     }
-    struct Masks {
+    // A transition that may leave one state (its own, or an "any" one that does not skip that
+    // state), with what a frame asks of it worked out once.
+    struct Leaving {
+        const Transition* transition = nullptr;
+        // Its conditions as bits, when there are at most 64 parameters.
         std::uint64_t mask = 0, want = 0;
+        double exitSeconds = 0.0;  // its exit time in the state's clip seconds (with an exit time)
     };
     const AnimState& state() const { return controller_->states[state_]; }
     const AnimClip& clip() const { return controller_->clips[state().clip]; }
@@ -101,10 +106,9 @@ class Animator {
     Pose blendedPose() const;
     bool setParameter(int index, bool value, bool wantTrigger, const char* what);
     int indexOrWarn(std::string_view name, const char* what) const;
-    bool conditionsHold(const Transition& t) const;
-    bool canLeaveBy(const Transition& t) const;
-    // It may leave by t now: from this state, its conditions hold, its exit time is reached.
-    bool ready(const Transition& t) const;
+    bool conditionsHold(const Leaving& l) const;
+    // It may leave by l now: its conditions hold, its exit time is reached.
+    bool ready(const Leaving& l) const;
     // The earliest exit time (clip seconds) among transitions that could fire after `from`, or +inf.
     double nextExitSeconds(double from) const;
     // Fires ready transitions (bounded chain); returns whether any fired.
@@ -116,10 +120,10 @@ class Animator {
     std::shared_ptr<const AnimController> controller_;
     std::vector<std::uint8_t> values_;              // one per parameter, sized once
     std::vector<float> stateWeights_;               // one per state, sized once
-    std::vector<Masks> masks_;                      // per transition, when there are at most 64 parameters
+    bool bitConditions_ = false;                    // at most 64 parameters: Leaving's masks hold
     std::uint64_t bits_ = 0;                        // the parameters' values as bits, the same as values_
     mutable std::array<std::int16_t, 16> found_{};  // parameter index + 1 by a hash of the name
-    std::vector<std::vector<int>> leaving_;         // per state, indexes of the transitions that may leave it
+    std::vector<std::vector<Leaving>> leaving_;     // per state, the transitions that may leave it, in order
     int state_ = 0;
     double stateTime_ = 0.0;  // clip seconds since entering the state, not wrapped
     bool entryEventsPending_ = false;

@@ -18,10 +18,20 @@ void BoneAttachment::onEnable() {
     place();
 }
 
-AnimatorComponent* BoneAttachment::source() const {
+AnimatorComponent* BoneAttachment::source() {
     if (AnimatorComponent* a = animator.get()) return a;
-    for (GameObject* o = gameObject().parent(); o; o = o->parent())
-        if (auto* a = o->getComponent<AnimatorComponent>()) return a;
+    // The nearest ancestor's first animator. Components are only ever added after the others, so
+    // the one found stays its object's first while it lives: on reaching that object the walk
+    // can stop without asking it again.
+    AnimatorComponent* known = found_.get();
+    const GameObject* knownOn = known ? &known->gameObject() : nullptr;
+    for (GameObject* o = gameObject().parent(); o; o = o->parent()) {
+        if (o == knownOn) return known;
+        if (auto* a = o->getComponent<AnimatorComponent>()) {
+            found_ = a;
+            return a;
+        }
+    }
     return nullptr;
 }
 

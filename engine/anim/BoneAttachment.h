@@ -34,7 +34,10 @@ class BoneAttachment : public Component {
     static void reflect(TypeBuilder<BoneAttachment>& t);
 
   private:
-    AnimatorComponent* source() const;
+    AnimatorComponent* source();
+    // The ancestor's animator the last search found. Weak, and checked on every use against the
+    // objects above this one, so a parent changed or an animator destroyed is searched for again.
+    Ref<AnimatorComponent> found_;
     int boneIndex_ = -1;
     std::string resolvedBone_;
     // The extra rotation as a quaternion, made again only when `rotation` changes.

@@ -1,5 +1,6 @@
 #include "anim/Rig.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
@@ -22,6 +23,18 @@ BindCache& bindCache() {
     return cache;
 }
 
+// The cosine and sine of half an angle in radians. Most of a pose's angles are exactly zero (a
+// forearm only bends), and those need no sine.
+struct HalfTurn {
+    float c = 1.0f;
+    float s = 0.0f;
+};
+HalfTurn halfTurn(float radians) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) return {1.0f, half};
+    return {std::cos(half), std::sin(half)};
+}
+
 }  // namespace
 
 const Skeleton& skeleton() {
@@ -38,9 +51,18 @@ void useSkeleton(Skeleton rig) {
 }
 
 Quat boneRotation(const Vec3& eulerDegrees) {
+    // The product yaw * pitch * roll of the three turns about the axes, written out: the terms the
+    // axes make zero are left out, so each value is the one the full product gives (a zero may
+    // differ in its sign).
     const Vec3 r = glm::radians(eulerDegrees);
-    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, Vec3(0, 0, 1));
+    const HalfTurn x = halfTurn(r.x);
+    const HalfTurn y = halfTurn(r.y);
+    const HalfTurn z = halfTurn(r.z);
+    const float w1 = y.c * x.c;
+    const float x1 = y.c * x.s;
+    const float y1 = y.s * x.c;
+    const float z1 = -(y.s * x.s);
+    return Quat(w1 * z.c - z1 * z.s, x1 * z.c + y1 * z.s, y1 * z.c - x1 * z.s, w1 * z.s + z1 * z.c);
 }
 
 BoneMatrices boneTransforms(const Pose& pose) {
@@ -66,13 +88,18 @@ Mat4 rigToObject(float scale) {
 BoneFrame boneFrame(const Pose& pose, std::size_t bone) {
     const Skeleton& rig = skeleton();
     // The chain from the bone up, then applied from the root down.
-    std::array<std::size_t, kMaxBones> chain{};
+    std::array<std::size_t, kMaxBones> chain;  // NOLINT: only the first `length` are read
     std::size_t length = 0;
     for (int b = bone < rig.size() ? static_cast<int>(bone) : kNoBone; b != kNoBone && length < kMaxBones;
          b = rig[static_cast<std::size_t>(b)].parent)
         chain[length++] = static_cast<std::size_t>(b);
     BoneFrame f;
     f.joint = pose.rootOffset;
+    if (length == 0) return f;
+    // The root of the chain hangs from the model root, unturned: no product with the identity.
+    const std::size_t root = chain[--length];
+    f.joint += rig[root].joint;
+    f.rotation = boneRotation(pose.rotations[root]);
     while (length > 0) {
         const std::size_t i = chain[--length];
         f.joint += f.rotation * rig[i].joint;

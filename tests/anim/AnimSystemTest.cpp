@@ -13,6 +13,7 @@
 
 #include "anim/AnimSystem.h"
 #include "anim/AnimatorComponent.h"
+#include "anim/BoneAttachment.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "reflect/Registry.h"
@@ -25,6 +26,7 @@ namespace {}  // namespace
 using engine::GameObject;
 using engine::anim::AnimatorComponent;
 using engine::anim::AnimSystem;
+using engine::anim::BoneAttachment;
 
 namespace {
 
@@ -219,6 +221,43 @@ TEST_F(AnimSystemTest, StateIsReadableButNotWritableByName) {
     EXPECT_EQ(state->get(animatorOf(o)).s, "Punch1");
     EXPECT_FALSE(state->set(animatorOf(o), engine::Value::ofString("Death")));
     EXPECT_EQ(animatorOf(o).currentState(), "Punch1");
+}
+
+// An attachment remembers the animator it found above it, and still rides the nearest one: one
+// that an object between them gains later, or the one its `animator` field names while it does.
+TEST_F(AnimSystemTest, AttachmentRidesTheNearestAnimatorAboveIt) {
+    GameObject* body = fighter("fighter", "Body");
+    GameObject* mount = world.createObject("Mount", body);
+    mount->localPosition = engine::Vec3(0.f, 0.f, 3.f);
+    // Placed as it is switched on: a search of its own, never made before.
+    const auto rider = [&](const char* name, AnimatorComponent* named = nullptr) {
+        GameObject* o = world.createObject(name, mount);
+        auto* attachment = o->addComponent<BoneAttachment>();
+        attachment->bone = "LowerArmR";
+        attachment->animator = named;
+        world.awaken(o);
+        return o->position();
+    };
+    GameObject* volume = world.createObject("Volume", mount);
+    auto& attachment = *volume->addComponent<BoneAttachment>();
+    attachment.bone = "LowerArmR";
+    world.awaken(volume);
+    animatorOf(body).setTrigger("Punch1");
+    frames(8);
+    const engine::Vec3 onBody = volume->position();
+    EXPECT_EQ(onBody, rider("OnBody"));
+
+    mount->addComponent<AnimatorComponent>()->controller = "fighter";
+    frames(1);
+    EXPECT_EQ(volume->position(), rider("OnMount"));
+    EXPECT_NE(volume->position(), onBody);
+
+    attachment.animator = &animatorOf(body);
+    frames(1);
+    EXPECT_EQ(volume->position(), rider("Named", &animatorOf(body)));
+    attachment.animator.reset();
+    frames(1);
+    EXPECT_EQ(volume->position(), rider("OnMountAgain"));
 }
 
 TEST_F(AnimSystemTest, FightingFramesMakeNoHeapAllocation) {
