@@ -17,18 +17,24 @@ namespace engine::anim {
 namespace {
 
 // Holds one update's events so that no game code runs while the animator is mid-update. The
-// names point into the shared controller, which outlives the frame.
+// names point into the shared controller, which outlives the frame. Only the first `count` are
+// ever read, so the slots are left unset until an event fills them (most frames have none).
 struct EventBuffer : EventSink {
-    std::array<std::string_view, AnimSystem::kMaxEventsPerUpdate> names;
+    struct Name {
+        const char* data;
+        std::size_t size;
+    };
+    std::array<Name, AnimSystem::kMaxEventsPerUpdate> names;
     int count = 0;
     int dropped = 0;
 
     void onAnimEvent(std::string_view name) override {
         if (count < static_cast<int>(names.size()))
-            names[count++] = name;
+            names[count++] = {name.data(), name.size()};
         else
             ++dropped;
     }
+    std::string_view name(int i) const { return {names[i].data, names[i].size}; }
 };
 
 constexpr std::size_t kExpectedAnimators = 64;
@@ -119,7 +125,7 @@ void AnimSystem::step(AnimatorComponent& animator, float dt) {
         // A receiver may have destroyed the object: its handle then reads empty.
         GameObject* target = object.get();
         if (!target) return;
-        target->sendMessage(events.names[i], /*requireReceiver*/ false);
+        target->sendMessage(events.name(i), /*requireReceiver*/ false);
     }
 }
 

@@ -56,8 +56,11 @@ void BoneAttachment::place() {
     if (this->rotation != turnedBy_) {
         turnedBy_ = this->rotation;
         turn_ = boneRotation(this->rotation);
+        turned_ = turnedBy_ != Vec3(0.f);
     }
-    const Quat rotation = glm::normalize(turn * bone.rotation * turn_);
+    // Unturned (a volume on a fist), the product with the identity is left out.
+    const Quat onBone = turn * bone.rotation;
+    const Quat rotation = glm::normalize(turned_ ? onBone * turn_ : onBone);
     GameObject& self = gameObject();
     if (self.parent() == &body) {
         // A child of the body (a trigger volume): its local pose is the bone's, no world maths.

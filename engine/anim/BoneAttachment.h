@@ -43,6 +43,7 @@ class BoneAttachment : public Component {
     // The extra rotation as a quaternion, made again only when `rotation` changes.
     Vec3 turnedBy_{0.f};
     Quat turn_{1.f, 0.f, 0.f, 0.f};
+    bool turned_ = false;  // turn_ is other than the identity
 };
 
 }  // namespace engine::anim

@@ -1,6 +1,7 @@
 #include "anim/Rig.h"
 
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
@@ -12,10 +13,14 @@ Skeleton& installedRig() {
     return rig;
 }
 
-// Worked out once per rig, so that a frame's skinning is only the pose's own transforms.
+// Worked out once per rig, so that a frame's skinning is only the pose's own transforms, and a
+// bone's frame only the bones of its chain.
 struct BindCache {
     Pose pose;
     BoneMatrices inverse{};
+    // Per bone, the bones from the root down to it, and how many.
+    std::array<std::array<std::uint8_t, kMaxBones>, kMaxBones> chains{};
+    std::array<std::uint8_t, kMaxBones> chainLengths{};
 };
 
 BindCache& bindCache() {
@@ -48,6 +53,15 @@ void useSkeleton(Skeleton rig) {
     for (std::size_t i = 0; i < skeleton().size(); ++i) cache.pose[i] = skeleton()[i].bind;
     cache.inverse = boneTransforms(cache.pose);
     for (Mat4& m : cache.inverse) m = glm::inverse(m);
+    for (std::size_t i = 0; i < skeleton().size(); ++i) {
+        std::array<std::uint8_t, kMaxBones> up{};
+        std::size_t length = 0;
+        for (int b = static_cast<int>(i); b != kNoBone && length < kMaxBones;
+             b = skeleton()[static_cast<std::size_t>(b)].parent)
+            up[length++] = static_cast<std::uint8_t>(b);
+        cache.chainLengths[i] = static_cast<std::uint8_t>(length);
+        for (std::size_t k = 0; k < length; ++k) cache.chains[i][k] = up[length - 1 - k];
+    }
 }
 
 Quat boneRotation(const Vec3& eulerDegrees) {
@@ -87,21 +101,18 @@ Mat4 rigToObject(float scale) {
 
 BoneFrame boneFrame(const Pose& pose, std::size_t bone) {
     const Skeleton& rig = skeleton();
-    // The chain from the bone up, then applied from the root down.
-    std::array<std::size_t, kMaxBones> chain;  // NOLINT: only the first `length` are read
-    std::size_t length = 0;
-    for (int b = bone < rig.size() ? static_cast<int>(bone) : kNoBone; b != kNoBone && length < kMaxBones;
-         b = rig[static_cast<std::size_t>(b)].parent)
-        chain[length++] = static_cast<std::size_t>(b);
     BoneFrame f;
     f.joint = pose.rootOffset;
-    if (length == 0) return f;
-    // The root of the chain hangs from the model root, unturned: no product with the identity.
-    const std::size_t root = chain[--length];
-    f.joint += rig[root].joint;
-    f.rotation = boneRotation(pose.rotations[root]);
-    while (length > 0) {
-        const std::size_t i = chain[--length];
+    if (bone >= rig.size()) return f;
+    // The chain from the root down to the bone.
+    const BindCache& cache = bindCache();
+    const std::array<std::uint8_t, kMaxBones>& chain = cache.chains[bone];
+    const std::size_t length = cache.chainLengths[bone];
+    // Its root hangs from the model root, unturned: no product with the identity.
+    f.joint += rig[chain[0]].joint;
+    f.rotation = boneRotation(pose.rotations[chain[0]]);
+    for (std::size_t k = 1; k < length; ++k) {
+        const std::size_t i = chain[k];
         f.joint += f.rotation * rig[i].joint;
         f.rotation = f.rotation * boneRotation(pose.rotations[i]);
     }
