@@ -57,4 +57,19 @@ TEST_F(Find, ComponentTypeSkipsInactiveAndDisabled) {
     EXPECT_EQ(idOf(s.world.findByName("Lid")), "lid");
 }
 
+// getComponent remembers its answer per type: a component added later must still be found, and the
+// first of a type stays the first.
+TEST_F(Find, ComponentOfAnObjectFollowsComponentsAddedLater) {
+    GameObject* o = s.object("Mixed", {});
+    EXPECT_EQ(o->getComponent<Probe>(), nullptr);
+    o->addComponent<Sequencer>();
+    EXPECT_EQ(o->getComponent<Probe>(), nullptr);
+    Probe* first = o->addComponent<Probe>();
+    EXPECT_EQ(o->getComponent<Probe>(), first);
+    o->addComponent<Probe>();
+    EXPECT_EQ(o->getComponent<Probe>(), first);
+    EXPECT_EQ(o->getComponent<engine::Component>(), o->components().front().get());
+    EXPECT_NE(o->getComponent<Sequencer>(), nullptr);
+}
+
 }  // namespace
