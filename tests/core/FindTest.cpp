@@ -72,4 +72,24 @@ TEST_F(Find, ComponentOfAnObjectFollowsComponentsAddedLater) {
     EXPECT_NE(o->getComponent<Sequencer>(), nullptr);
 }
 
+struct Clock : engine::System {};
+struct Alarm : Clock {};
+
+// Systems are looked up by class and the answer kept: adding or removing one must show at once,
+// and a system is found by a class it derives from.
+TEST_F(Find, SystemsFollowAddingAndRemoving) {
+    EXPECT_EQ(s.world.system<Clock>(), nullptr);
+    Alarm alarm;
+    s.world.addSystem(&alarm);
+    EXPECT_EQ(s.world.system<Clock>(), &alarm);
+    EXPECT_EQ(s.world.system<Alarm>(), &alarm);
+    Clock clock;
+    s.world.addSystem(&clock);
+    EXPECT_EQ(s.world.system<Clock>(), &clock);  // its own class before a derived one
+    s.world.removeSystem(&clock);
+    s.world.removeSystem(&alarm);
+    EXPECT_EQ(s.world.system<Clock>(), nullptr);
+    EXPECT_EQ(s.world.system<Alarm>(), nullptr);
+}
+
 }  // namespace
