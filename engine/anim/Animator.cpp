@@ -106,22 +106,28 @@ bool Animator::getBool(int index) const {
 }
 
 // The by-name forms log the name itself: an index of -1 would not say which call was wrong.
-int Animator::indexOrWarn(std::string_view name, const char* what) const {
+void Animator::setByName(std::string_view name, bool value, bool wantTrigger, const char* what) {
     const int index = parameterIndex(name);
+    // Game code sets its parameters every frame: a known one of the right kind is stored at once.
+    if (index >= 0 && (controller_->parameters[index].type == ParamType::Trigger) == wantTrigger) {
+        store(index, value);
+        return;
+    }
     if (index < 0)
         logf(LogLevel::Warning, "anim", "%s: unknown parameter '%.*s'", what, static_cast<int>(name.size()),
              name.data());
-    return index;
+    else
+        setParameter(index, value, wantTrigger, what);
 }
 
 void Animator::setTrigger(std::string_view name) {
-    if (const int i = indexOrWarn(name, "setTrigger"); i >= 0) setTrigger(i);
+    setByName(name, true, true, "setTrigger");
 }
 void Animator::resetTrigger(std::string_view name) {
-    if (const int i = indexOrWarn(name, "resetTrigger"); i >= 0) resetTrigger(i);
+    setByName(name, false, true, "resetTrigger");
 }
 void Animator::setBool(std::string_view name, bool value) {
-    if (const int i = indexOrWarn(name, "setBool"); i >= 0) setBool(i, value);
+    setByName(name, value, false, "setBool");
 }
 
 bool Animator::getBool(std::string_view name) const {

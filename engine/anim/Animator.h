@@ -105,7 +105,7 @@ class Animator {
     Pose sampleCurrent() const;
     Pose blendedPose() const;
     bool setParameter(int index, bool value, bool wantTrigger, const char* what);
-    int indexOrWarn(std::string_view name, const char* what) const;
+    void setByName(std::string_view name, bool value, bool wantTrigger, const char* what);
     bool conditionsHold(const Leaving& l) const;
     // It may leave by l now: its conditions hold, its exit time is reached.
     bool ready(const Leaving& l) const;
