@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "anim/Animator.h"
+#include "anim/Rig.h"
 #include "core/Component.h"
 #include "reflect/Registry.h"
 
@@ -33,6 +34,9 @@ class AnimatorComponent : public Component {
     // Empty without a controller.
     std::string_view currentState() const;
     const Pose& pose() const { return animator_.pose(); }
+    // Where a bone of the current pose is (boneFrame in Rig.h), remembered between the bone
+    // attachments on this body and from one frame to the next.
+    BoneFrame boneFrame(std::size_t bone) const { return frames_.frame(animator_.pose(), bone); }
     const Animator& animator() const { return animator_; }
 
     static void reflect(TypeBuilder<AnimatorComponent>& t);
@@ -46,6 +50,7 @@ class AnimatorComponent : public Component {
     std::string stateName() const { return std::string(currentState()); }
 
     Animator animator_;
+    mutable BoneFrameCache frames_;
     std::string boundName_;
     bool bound_ = false;
     bool warnedNoSystem_ = false;

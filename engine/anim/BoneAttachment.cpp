@@ -48,7 +48,7 @@ void BoneAttachment::place() {
     if (!a || boneIndex_ < 0) return;
     GameObject& body = a->gameObject();
     const Bone& rest = skeleton()[static_cast<std::size_t>(boneIndex_)];
-    const BoneFrame bone = boneFrame(a->pose(), static_cast<std::size_t>(boneIndex_));
+    const BoneFrame bone = a->boneFrame(static_cast<std::size_t>(boneIndex_));
     // In the body's own space: the rig turned to face the object's way and scaled as drawn.
     const Quat turn = rigToObjectRotation();
     const Vec3 local = bone.joint + bone.rotation * (rest.direction * (rest.length * along) + offset);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
@@ -38,6 +39,25 @@ HalfTurn halfTurn(float radians) {
     const float half = radians * 0.5f;
     if (half == 0.0f) return {1.0f, half};
     return {std::cos(half), std::sin(half)};
+}
+
+// The first bone of a chain hangs from the model root, unturned: no product with the identity.
+BoneFrame hangFromRoot(const Vec3& rootOffset, const Vec3& joint, const Vec3& angles) {
+    BoneFrame f;
+    f.joint = rootOffset;
+    f.joint += joint;
+    f.rotation = boneRotation(angles);
+    return f;
+}
+
+// Each next bone hangs from its parent's frame.
+void hang(BoneFrame& f, const Vec3& joint, const Vec3& angles) {
+    f.joint += f.rotation * joint;
+    f.rotation = f.rotation * boneRotation(angles);
+}
+
+bool sameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
 }  // namespace
@@ -108,14 +128,41 @@ BoneFrame boneFrame(const Pose& pose, std::size_t bone) {
     const BindCache& cache = bindCache();
     const std::array<std::uint8_t, kMaxBones>& chain = cache.chains[bone];
     const std::size_t length = cache.chainLengths[bone];
-    // Its root hangs from the model root, unturned: no product with the identity.
-    f.joint += rig[chain[0]].joint;
-    f.rotation = boneRotation(pose.rotations[chain[0]]);
-    for (std::size_t k = 1; k < length; ++k) {
+    f = hangFromRoot(pose.rootOffset, rig[chain[0]].joint, pose.rotations[chain[0]]);
+    for (std::size_t k = 1; k < length; ++k) hang(f, rig[chain[k]].joint, pose.rotations[chain[k]]);
+    return f;
+}
+
+BoneFrame BoneFrameCache::frame(const Pose& pose, std::size_t bone) {
+    const Skeleton& rig = skeleton();
+    const BindCache& cache = bindCache();
+    if (bone >= rig.size()) return boneFrame(pose, bone);
+    // The rotations down a chain hang on the angles alone, the joints on the root offset too: the
+    // rotations are remembered, the joints (a rotated vector each) worked out every time. A stamp
+    // names what an entry was made from: made again, it takes a new one, and so every entry below
+    // it, made under the old one (or under another parent, in another rig), is made again too.
+    const std::array<std::uint8_t, kMaxBones>& chain = cache.chains[bone];
+    const std::size_t length = cache.chainLengths[bone];
+    BoneFrame f;
+    f.joint = pose.rootOffset;
+    std::uint64_t above = kRootStamp;
+    const Entry* parent = nullptr;
+    for (std::size_t k = 0; k < length; ++k) {
         const std::size_t i = chain[k];
-        f.joint += f.rotation * rig[i].joint;
-        f.rotation = f.rotation * boneRotation(pose.rotations[i]);
+        Entry& e = entries_[i];
+        const Vec3& angles = pose.rotations[i];
+        if (e.stamp == 0 || e.above != above || !sameBits(e.angles, angles)) {
+            // As boneFrame works it out: the chain's first bone hangs from the model root unturned.
+            e.rotation = parent ? parent->rotation * boneRotation(angles) : boneRotation(angles);
+            e.angles = angles;
+            e.above = above;
+            e.stamp = ++stamps_;
+        }
+        f.joint += parent ? parent->rotation * rig[i].joint : rig[i].joint;
+        above = e.stamp;
+        parent = &e;
     }
+    f.rotation = parent->rotation;
     return f;
 }
 

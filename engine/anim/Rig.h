@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "anim/Pose.h"
 #include "anim/Skeleton.h"
@@ -26,6 +27,27 @@ struct BoneFrame {
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 BoneFrame boneFrame(const Pose& pose, std::size_t bone);
+
+// boneFrame with the rotations it found remembered per bone: a bone whose angles are bit for bit
+// those of last time, under a chain whose angles are too, is not turned again (its joint is still
+// worked out, since the root offset moves it). One body's bone attachments share one, so the bones
+// their chains have in common are turned once between them, and a held pose not at all. The same
+// numbers as boneFrame, whatever the poses asked about.
+class BoneFrameCache {
+  public:
+    BoneFrame frame(const Pose& pose, std::size_t bone);
+
+  private:
+    static constexpr std::uint64_t kRootStamp = 1;  // what a chain's first bone hangs from
+    struct Entry {
+        Vec3 angles{0.0f};
+        std::uint64_t above = 0;  // the stamp of its parent (or kRootStamp) it was made under
+        std::uint64_t stamp = 0;  // 0: never made
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::array<Entry, kMaxBones> entries_{};
+    std::uint64_t stamps_ = kRootStamp;
+};
 
 // The model-space position of a bone's tip.
 Vec3 boneTip(const BoneMatrices& transforms, std::size_t bone);
