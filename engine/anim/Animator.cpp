@@ -42,7 +42,8 @@ Animator::Animator(std::shared_ptr<const AnimController> controller) : controlle
                     t.from == Transition::kAnyState ? t.to != state && !excepted : t.from == state;
                 if (!leaves) continue;
                 const AnimClip& clip = controller_->clips[controller_->states[s].clip];
-                l.exitSeconds = static_cast<double>(t.exitTime) * clip.length;
+                l.exitSeconds = t.hasExitTime() ? static_cast<double>(t.exitTime) * clip.length
+                                                : -std::numeric_limits<double>::infinity();
                 leaving_[s].push_back(l);
             }
         }
@@ -166,22 +167,20 @@ Pose Animator::blendedPose() const {
     return blendPoses(fadeFrom_, sampleCurrent(), fadeElapsed_ / fadeDuration_);
 }
 
-bool Animator::conditionsHold(const Leaving& l) const {
-    if (bitConditions_) return (bits_ & l.mask) == l.want;
-    const std::vector<Condition>& conditions = l.transition->conditions;
-    return std::all_of(conditions.begin(), conditions.end(),
+bool Animator::conditionsHoldOneByOne(const Transition& t) const {
+    return std::all_of(t.conditions.begin(), t.conditions.end(),
                        [this](const Condition& c) { return (values_[c.parameter] != 0) == c.equals; });
 }
 
 bool Animator::ready(const Leaving& l) const {
-    return conditionsHold(l) && !(l.transition->hasExitTime() && stateTime_ < l.exitSeconds);
+    return conditionsHold(l) && !(stateTime_ < l.exitSeconds);
 }
 
 double Animator::nextExitSeconds(double from) const {
     double best = std::numeric_limits<double>::infinity();
     for (const Leaving& l : leaving_[state_]) {
-        if (!l.transition->hasExitTime() || !conditionsHold(l)) continue;
-        if (l.exitSeconds > from) best = std::min(best, l.exitSeconds);
+        // Without an exit time it is never later than `from`.
+        if (l.exitSeconds > from && conditionsHold(l)) best = std::min(best, l.exitSeconds);
     }
     return best;
 }

@@ -98,7 +98,8 @@ class Animator {
         const Transition* transition = nullptr;
         // Its conditions as bits, when there are at most 64 parameters.
         std::uint64_t mask = 0, want = 0;
-        double exitSeconds = 0.0;  // its exit time in the state's clip seconds (with an exit time)
+        // Its exit time in the state's clip seconds; -infinity without one (always reached).
+        double exitSeconds = 0.0;
     };
     const AnimState& state() const { return controller_->states[state_]; }
     const AnimClip& clip() const { return controller_->clips[state().clip]; }
@@ -106,7 +107,10 @@ class Animator {
     Pose blendedPose() const;
     bool setParameter(int index, bool value, bool wantTrigger, const char* what);
     void setByName(std::string_view name, bool value, bool wantTrigger, const char* what);
-    bool conditionsHold(const Leaving& l) const;
+    bool conditionsHold(const Leaving& l) const {
+        return bitConditions_ ? (bits_ & l.mask) == l.want : conditionsHoldOneByOne(*l.transition);
+    }
+    bool conditionsHoldOneByOne(const Transition& t) const;
     // It may leave by l now: its conditions hold, its exit time is reached.
     bool ready(const Leaving& l) const;
     // The earliest exit time (clip seconds) among transitions that could fire after `from`, or +inf.
