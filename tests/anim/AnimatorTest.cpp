@@ -1,6 +1,8 @@
 // Runtime rules on small hand-written controllers, so each case shows exactly what it relies on.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AnimTestSupport.h"
 #include "core/Log.h"
 
@@ -132,6 +134,37 @@ TEST_F(AnimatorTest, IndexedSettersMatchNamedOnesAndBadNamesAreIgnored) {
     EXPECT_FALSE(animator.getBool("Hit"));
     animator.setBool(block, true);
     EXPECT_TRUE(animator.getBool("Block"));
+}
+
+// Past 64 parameters the conditions are no longer bits: they are checked one by one, to the same rules.
+TEST(AnimatorWithManyParameters, ChecksEachConditionAndExitTime) {
+    std::string parameters;
+    for (int i = 0; i < 69; ++i)
+        parameters += "{\"name\": \"P" + std::to_string(i) + "\", \"type\": \"bool\"}, ";
+    Animator animator{parseOrFail(R"({"entry": "A", "parameters": [)" + parameters +
+                                  R"({"name": "Go", "type": "trigger"}],
+      "clips": [{"name": "c", "length": 0.5, "keyframes": [{"time": 0, "limbs": {"Spine": [0, 0, 0]}}]}],
+      "states": [{"name": "A", "clip": "c"}, {"name": "B", "clip": "c"}],
+      "transitions": [
+        {"from": "A", "to": "B", "conditions": ["Go", {"param": "P68", "equals": false},
+                                        {"param": "P1", "equals": true}]},
+        {"from": "B", "to": "A", "exitTime": 1}]})")};
+    RecordingSink sink;
+    animator.setTrigger("Go");
+    run(animator, sink, 0.1f);
+    EXPECT_EQ(animator.currentState(), "A") << "P1 is not set";
+    animator.setBool("P1", true);
+    animator.setBool("P68", true);
+    run(animator, sink, 0.1f);
+    EXPECT_EQ(animator.currentState(), "A") << "P68 is set";
+    animator.setBool("P68", false);
+    run(animator, sink, 0.1f);
+    EXPECT_EQ(animator.currentState(), "B");
+    EXPECT_FALSE(animator.getBool("Go")) << "the trigger is consumed";
+    run(animator, sink, 0.3f);
+    EXPECT_EQ(animator.currentState(), "B") << "before its exit time";
+    run(animator, sink, 0.2f);
+    EXPECT_EQ(animator.currentState(), "A");
 }
 
 TEST(AnimatorWithoutController, DoesNothing) {
