@@ -22,6 +22,7 @@ struct BindCache {
     // Per bone, the bones from the root down to it, and how many.
     std::array<std::array<std::uint8_t, kMaxBones>, kMaxBones> chains{};
     std::array<std::uint8_t, kMaxBones> chainLengths{};
+    std::uint64_t rig = 0;  // counts the rigs used: what is remembered of one is of no other
 };
 
 BindCache& bindCache() {
@@ -69,6 +70,7 @@ const Skeleton& skeleton() {
 void useSkeleton(Skeleton rig) {
     installedRig() = std::move(rig);
     BindCache& cache = bindCache();
+    ++cache.rig;
     cache.pose = Pose{};
     for (std::size_t i = 0; i < skeleton().size(); ++i) cache.pose[i] = skeleton()[i].bind;
     cache.inverse = boneTransforms(cache.pose);
@@ -137,10 +139,15 @@ BoneFrame BoneFrameCache::frame(const Pose& pose, std::size_t bone) {
     const Skeleton& rig = skeleton();
     const BindCache& cache = bindCache();
     if (bone >= rig.size()) return boneFrame(pose, bone);
-    // The rotations down a chain hang on the angles alone, the joints on the root offset too: the
-    // rotations are remembered, the joints (a rotated vector each) worked out every time. A stamp
-    // names what an entry was made from: made again, it takes a new one, and so every entry below
-    // it, made under the old one (or under another parent, in another rig), is made again too.
+    if (rig_ != cache.rig) {
+        entries_ = {};
+        rig_ = cache.rig;
+    }
+    // A bone's rotation hangs on its angles and its parent's rotation, its joint turned by that
+    // parent's rotation on the parent's alone: both are remembered. The root offset moves every
+    // joint, so the chain's joints are summed every time, from the root down as boneFrame does. A
+    // stamp names what an entry was made from: made again, it takes a new one, and so every entry
+    // below it, made under the old one, is made again too.
     const std::array<std::uint8_t, kMaxBones>& chain = cache.chains[bone];
     const std::size_t length = cache.chainLengths[bone];
     BoneFrame f;
@@ -151,14 +158,16 @@ BoneFrame BoneFrameCache::frame(const Pose& pose, std::size_t bone) {
         const std::size_t i = chain[k];
         Entry& e = entries_[i];
         const Vec3& angles = pose.rotations[i];
-        if (e.stamp == 0 || e.above != above || !sameBits(e.angles, angles)) {
-            // As boneFrame works it out: the chain's first bone hangs from the model root unturned.
+        const bool sameParent = e.stamp != 0 && e.above == above;
+        // As boneFrame works it out: the chain's first bone hangs from the model root unturned.
+        if (!sameParent) e.joint = parent ? parent->rotation * rig[i].joint : rig[i].joint;
+        if (!sameParent || !sameBits(e.angles, angles)) {
             e.rotation = parent ? parent->rotation * boneRotation(angles) : boneRotation(angles);
             e.angles = angles;
             e.above = above;
             e.stamp = ++stamps_;
         }
-        f.joint += parent ? parent->rotation * rig[i].joint : rig[i].joint;
+        f.joint += e.joint;
         above = e.stamp;
         parent = &e;
     }

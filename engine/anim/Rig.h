@@ -28,11 +28,11 @@ struct BoneFrame {
 };
 BoneFrame boneFrame(const Pose& pose, std::size_t bone);
 
-// boneFrame with the rotations it found remembered per bone: a bone whose angles are bit for bit
-// those of last time, under a chain whose angles are too, is not turned again (its joint is still
-// worked out, since the root offset moves it). One body's bone attachments share one, so the bones
-// their chains have in common are turned once between them, and a held pose not at all. The same
-// numbers as boneFrame, whatever the poses asked about.
+// boneFrame with what it found remembered per bone: a bone whose angles are bit for bit those of
+// last time, under a chain whose angles are too, is not turned again, and its joint is not turned
+// again while its parent's rotation is the one it was. One body's bone attachments share one, so
+// the bones their chains have in common are worked out once between them, and a held pose not at
+// all. The same numbers as boneFrame, whatever the poses asked about.
 class BoneFrameCache {
   public:
     BoneFrame frame(const Pose& pose, std::size_t bone);
@@ -44,9 +44,11 @@ class BoneFrameCache {
         std::uint64_t above = 0;  // the stamp of its parent (or kRootStamp) it was made under
         std::uint64_t stamp = 0;  // 0: never made
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 joint{0.0f};  // its rig joint turned by its parent's rotation
     };
     std::array<Entry, kMaxBones> entries_{};
     std::uint64_t stamps_ = kRootStamp;
+    std::uint64_t rig_ = 0;  // the rig it was made for (useSkeleton counts them)
 };
 
 // The model-space position of a bone's tip.

@@ -62,37 +62,6 @@ TEST(SkeletonFile, BadRigsNameTheLineAndTheField) {
     EXPECT_NE(error.find("/nonexistent/anim/skeleton.json: cannot open"), std::string::npos) << error;
 }
 
-// Remembered rotations give boneFrame's own numbers, bit for bit, as a pose changes under them: a
-// parent turned under a child that was not, the root moved alone, bones asked about children first.
-TEST(BoneFrameCache, GivesBoneFramesOwnNumbersWhateverChanged) {
-    using animtest::bone;
-    const struct {
-        const char* what;
-        void (*change)(Pose&);
-    } steps[] = {
-        {"the first look", [](Pose&) {}},
-        {"nothing changed", [](Pose&) {}},
-        {"a forearm bent", [](Pose& p) { p[bone("LowerArmR")] = Vec3(120.f, 0.f, 0.f); }},
-        {"the shoulder above it turned", [](Pose& p) { p[bone("UpperArmR")] = Vec3(30.f, 0.f, -12.f); }},
-        {"the hips turned", [](Pose& p) { p[bone("Hips")] = Vec3(0.f, 15.f, 0.f); }},
-        {"the root moved alone", [](Pose& p) { p.rootOffset = Vec3(0.f, -0.1f, 0.2f); }},
-        {"the spine turned, the legs not", [](Pose& p) { p[bone("Spine")] = Vec3(-6.f, -30.f, 4.f); }},
-        {"the hips back", [](Pose& p) { p[bone("Hips")] = Vec3(0.f); }},
-    };
-    BoneFrameCache cache;
-    Pose pose;
-    for (const auto& step : steps) {
-        step.change(pose);
-        for (std::size_t b = skeleton().size(); b-- > 0;) {
-            const BoneFrame want = boneFrame(pose, b);
-            const BoneFrame got = cache.frame(pose, b);
-            EXPECT_EQ(std::memcmp(&got.joint, &want.joint, sizeof(Vec3)), 0) << step.what << ", bone " << b;
-            EXPECT_EQ(std::memcmp(&got.rotation, &want.rotation, sizeof(Quat)), 0)
-                << step.what << ", bone " << b;
-        }
-    }
-}
-
 // A crane, not a fighter: a mast standing on the root and a jib hanging from its top, bound turned
 // a quarter to the side.
 constexpr const char* kCrane = R"({"bones": [
@@ -113,6 +82,48 @@ class OtherRig : public ::testing::Test {
   private:
     Skeleton saved_ = skeleton();
 };
+
+// Remembered frames give boneFrame's own numbers, bit for bit, as a pose changes under them: a
+// parent turned under a child that was not, the root moved alone, bones asked about children first,
+// another rig put in use.
+TEST(BoneFrameCache, GivesBoneFramesOwnNumbersWhateverChanged) {
+    using animtest::bone;
+    const struct {
+        const char* what;
+        void (*change)(Pose&);
+    } steps[] = {
+        {"the first look", [](Pose&) {}},
+        {"nothing changed", [](Pose&) {}},
+        {"a forearm bent", [](Pose& p) { p[bone("LowerArmR")] = Vec3(120.f, 0.f, 0.f); }},
+        {"the shoulder above it turned", [](Pose& p) { p[bone("UpperArmR")] = Vec3(30.f, 0.f, -12.f); }},
+        {"the hips turned", [](Pose& p) { p[bone("Hips")] = Vec3(0.f, 15.f, 0.f); }},
+        {"the root moved alone", [](Pose& p) { p.rootOffset = Vec3(0.f, -0.1f, 0.2f); }},
+        {"the spine turned, the legs not", [](Pose& p) { p[bone("Spine")] = Vec3(-6.f, -30.f, 4.f); }},
+        {"the hips back", [](Pose& p) { p[bone("Hips")] = Vec3(0.f); }},
+    };
+    BoneFrameCache cache;
+    Pose pose;
+    const auto expectSame = [&](const char* what) {
+        for (std::size_t b = skeleton().size(); b-- > 0;) {
+            const BoneFrame want = boneFrame(pose, b);
+            const BoneFrame got = cache.frame(pose, b);
+            EXPECT_EQ(std::memcmp(&got.joint, &want.joint, sizeof(Vec3)), 0) << what << ", bone " << b;
+            EXPECT_EQ(std::memcmp(&got.rotation, &want.rotation, sizeof(Quat)), 0) << what << ", bone " << b;
+        }
+    };
+    for (const auto& step : steps) {
+        step.change(pose);
+        expectSame(step.what);
+    }
+    // The crane's first two bones hang as the fighter's do, from other joints.
+    const Skeleton fighter = skeleton();
+    Skeleton crane;
+    std::string error;
+    ASSERT_TRUE(parseSkeleton(kCrane, "crane.json", crane, error)) << error;
+    useSkeleton(std::move(crane));
+    expectSame("on the crane");
+    useSkeleton(fighter);
+}
 
 TEST_F(OtherRig, ItsBonesDriveControllersPosesAndSkinning) {
     ASSERT_EQ(skeleton().size(), 2u);
