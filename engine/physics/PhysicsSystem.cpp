@@ -24,6 +24,8 @@ constexpr std::size_t kExpectedColliders = 256;
 // parent's matrices is not exact.
 constexpr float kPositionTolerance = 1e-5f;
 constexpr float kRotationTolerance = 1e-6f;
+// The parent stamp of a root object: no pose stamp is ever 0 or this.
+constexpr std::uint64_t kRoot = ~std::uint64_t(0);
 
 // Scales multiply down the hierarchy; shear from rotated, non-uniformly scaled parents is ignored.
 Vec3 worldScale(const GameObject& object) {
@@ -205,7 +207,8 @@ void PhysicsSystem::build(Record& record, const Collider& collider, const BodyDe
     record.offset = offset;
     record.position = object.position();
     record.rotation = object.rotation();
-    record.poseSeen = 0;
+    record.poseSeen.stamp = 0;
+    record.byParts = desc.dynamic || desc.kinematic;
     record.body =
         world_.create(desc, bodyPosition(record, record.position, record.rotation), record.rotation);
     if (!record.body) return;
@@ -245,7 +248,7 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
         // It may have been moved while it was off; it comes back where its object is now.
         r->position = collider.gameObject().position();
         r->rotation = collider.gameObject().rotation();
-        r->poseSeen = 0;
+        r->poseSeen.stamp = 0;
         world_.setTransform(r->body, bodyPosition(*r, r->position, r->rotation), r->rotation);
         return;
     }
@@ -314,25 +317,44 @@ void PhysicsSystem::fixedStep(float dt) {
 // force game code gave since the last step.
 [[gnu::always_inline]] inline void PhysicsSystem::followObject(Record& r, Collider& collider) {
     Rigidbody* rb = rigidbodyOf(r, collider);
-    // Most colliders (walls, floors, crates) never move nor change: an unchanged pose stamp and
+    // Most colliders (walls, floors, crates) never move nor change: an unchanged pose and unchanged
     // fields are all there is to see of them.
-    const std::uint64_t stamp = collider.gameObject().poseStamp();
-    if (stamp != r.poseSeen || !fieldsUnchanged(r, collider, rb)) followChange(r, collider, rb, stamp);
+    const GameObject& object = collider.gameObject();
+    std::uint64_t stamp;
+    bool posed;
+    if (r.byParts) {
+        const GameObject* parent = object.parent();
+        stamp = parent ? parent->poseStamp() : kRoot;
+        posed = stamp == r.poseSeen.stamp && parent == r.poseSeen.parent &&
+                sameBits(object.localPosition, r.poseSeen.position) &&
+                sameBits(object.localRotation, r.poseSeen.rotation) &&
+                sameBits(object.localScale, r.poseSeen.scale);
+    } else {
+        stamp = object.poseStamp();
+        posed = stamp == r.poseSeen.stamp;
+    }
+    if (!posed || !fieldsUnchanged(r, collider, rb)) followChange(r, collider, rb, posed, stamp);
     if (rb && r.body) {
         Vec3 force = rb->takeForce();
         if (force != Vec3(0.f)) world_.addForce(r.body, force);
     }
 }
 
-[[gnu::noinline]] void PhysicsSystem::followChange(Record& r, Collider& collider, Rigidbody* rb,
+[[gnu::noinline]] void PhysicsSystem::followChange(Record& r, Collider& collider, Rigidbody* rb, bool posed,
                                                    std::uint64_t stamp) {
     GameObject& object = collider.gameObject();
     // The pose is only read again once something on the object's way up to the root changed.
     Vec3 position = r.position;
     Quat rotation = r.rotation;
     bool moved = false;
-    if (stamp != r.poseSeen) {
-        r.poseSeen = stamp;
+    if (!posed) {
+        r.poseSeen.stamp = stamp;
+        if (r.byParts) {
+            r.poseSeen.parent = object.parent();
+            r.poseSeen.position = object.localPosition;
+            r.poseSeen.rotation = object.localRotation;
+            r.poseSeen.scale = object.localScale;
+        }
         r.scaleSeen = worldScale(object);
         position = object.position();
         rotation = object.rotation();
@@ -374,7 +396,7 @@ void PhysicsSystem::writeBack(Record& r, Collider& collider) {
     // What the object reads back, not what was written: a parent's matrices round it.
     r.position = object.position();
     r.rotation = object.rotation();
-    r.poseSeen = 0;
+    r.poseSeen.stamp = 0;
 }
 
 void PhysicsSystem::objectTeleported(GameObject& object) {
@@ -386,7 +408,7 @@ void PhysicsSystem::objectTeleported(GameObject& object) {
         if (!inside) continue;
         r.position = c->gameObject().position();
         r.rotation = c->gameObject().rotation();
-        r.poseSeen = 0;
+        r.poseSeen.stamp = 0;
         // A teleport, not a sweep: a kinematic body pushes nothing on the way.
         world_.setTransform(r.body, bodyPosition(r, r.position, r.rotation), r.rotation);
     }

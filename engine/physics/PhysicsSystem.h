@@ -90,10 +90,21 @@ class PhysicsSystem : public System {
         // The object's pose as physics last placed it or wrote it: anything else is an outside move.
         Vec3 position{0.f};
         Quat rotation{1.f, 0.f, 0.f, 0.f};
-        // The object's pose stamp when the step last compared its pose with the one above (0: not
-        // since that was set): an object whose stamp is unchanged has not moved since.
-        std::uint64_t poseSeen = 0;
-        Vec3 scaleSeen{1.f};  // the object's world scale at that stamp
+        // What the step last compared the object's pose by, when it compared it with the one above
+        // (stamp 0: not since that was set). A fixed collider's object has not moved while its pose
+        // stamp reads the same, and the object's other colliders read that stamp again for almost
+        // nothing. A moving collider's object is compared by what its world pose is made of, its
+        // parent's stamp and its own local values, which tell the same without having its world
+        // matrix made again only to be compared.
+        struct PoseSeen {
+            std::uint64_t stamp = 0;  // the object's own (fixed), or its parent's (moving; or kRoot)
+            const GameObject* parent = nullptr;
+            Vec3 position{0.f};
+            Quat rotation{1.f, 0.f, 0.f, 0.f};
+            Vec3 scale{1.f};
+        } poseSeen;
+        bool byParts = false;  // moving: dynamic or kinematic, as last built
+        Vec3 scaleSeen{1.f};   // the object's world scale when its pose was last compared
         // The object's rigid body as last looked up, and how many components the object had then:
         // components are only ever added, so the answer holds until that number changes.
         Rigidbody* rigidbody = nullptr;
@@ -117,7 +128,8 @@ class PhysicsSystem : public System {
         return objectPosition + objectRotation * record.offset;
     }
     void followObject(Record& record, Collider& collider);
-    void followChange(Record& record, Collider& collider, Rigidbody* rb, std::uint64_t stamp);
+    // `posed`: the object's pose is as last compared; else `stamp` is what it compares by now.
+    void followChange(Record& record, Collider& collider, Rigidbody* rb, bool posed, std::uint64_t stamp);
     void writeBack(Record& record, Collider& collider);
     void dispatchTriggerEntries();
     const Record* recordOf(const Collider& collider) const;

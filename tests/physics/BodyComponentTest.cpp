@@ -1,4 +1,5 @@
 // Bodies and their objects: knockback, objects moved from outside, ray casts by layer, the registry.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -259,6 +260,66 @@ TEST_F(BodyComponents, AFieldThatChangesNothingLetsAMoveThrough) {
         Quat turned;
         physics.world().getTransform(body, at, turned);
         EXPECT_NEAR(at.x, 4.f, 1e-4f);
+    }
+}
+
+// A moving collider (a strike volume under its fighter) follows every change to its own pose and
+// to any ancestor's, whoever writes it, at the next step: its body sits at its shape's centre.
+TEST_F(BodyComponents, AMovingColliderFollowsEveryChangeUpItsChain) {
+    struct Chain {
+        GameObject* grandparent;
+        GameObject* parent;
+        GameObject* object;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Chain&)> change;
+    } cases[] = {
+        {"unchanged", [](Chain&) {}},
+        {"own position", [](Chain& c) { c.object->localPosition.x += 1.f; }},
+        {"own rotation",
+         [](Chain& c) { c.object->localRotation = glm::angleAxis(0.5f, Vec3(0.f, 0.f, 1.f)); }},
+        {"own scale", [](Chain& c) { c.object->localScale = Vec3(2.f); }},
+        {"parent moved", [](Chain& c) { c.parent->localPosition.z += 2.f; }},
+        {"parent turned",
+         [](Chain& c) { c.parent->localRotation = glm::angleAxis(0.7f, Vec3(1.f, 0.f, 0.f)); }},
+        {"grandparent moved", [](Chain& c) { c.grandparent->localPosition.y += 3.f; }},
+        {"grandparent scaled", [](Chain& c) { c.grandparent->localScale.y = 2.f; }},
+        {"placed by world position", [](Chain& c) { c.object->setPosition(Vec3(1.f, 4.f, -2.f)); }},
+        {"a root now, then moved",
+         [](Chain& c) {
+             c.object->setKeepAlive(true);
+             c.object->localPosition.x += 1.f;
+         }},
+    };
+    for (const bool trigger : {true, false}) {
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            SCOPED_TRACE(std::string(cases[k].name) + (trigger ? ", a trigger" : ", a kinematic body"));
+            Chain c{};
+            c.grandparent = spawn("Grandparent", Vec3(3.f * float(k), 1.f, trigger ? 10.f : 20.f));
+            c.parent = spawn("Parent", Vec3(0.f, 0.5f, 0.f), c.grandparent);
+            c.parent->localRotation = glm::angleAxis(0.3f, Vec3(0.f, 1.f, 0.f));
+            c.object = spawn("Volume", Vec3(0.5f, 0.f, 0.f), c.parent);
+            auto* box = c.object->addComponent<BoxCollider>();
+            box->center = Vec3(0.f, 0.5f, 0.25f);
+            box->isTrigger = trigger;
+            if (!trigger) {
+                auto* rb = c.object->addComponent<Rigidbody>();
+                rb->isKinematic = true;
+            }
+            world.awaken(c.grandparent);
+            frames(2);
+            cases[k].change(c);
+            frames(1);
+            Vec3 scale(1.f);
+            for (const GameObject* o = c.object; o; o = o->parent()) scale *= o->localScale;
+            const Vec3 expected = c.object->position() + c.object->rotation() * (box->center * scale);
+            Vec3 at;
+            Quat turned;
+            physics.world().getTransform(physics.bodyOf(*box), at, turned);
+            EXPECT_NEAR(glm::length(at - expected), 0.f, 1e-4f);
+            EXPECT_GT(std::abs(glm::dot(turned, c.object->rotation())), 1.f - 1e-5f);
+        }
     }
 }
 
