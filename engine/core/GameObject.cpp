@@ -130,8 +130,11 @@ const GameObject::WorldPose& GameObject::worldPose() const {
 // Apart from worldPose, so that the usual case stays a few compares.
 const GameObject::WorldPose& GameObject::makePose(const WorldPose* up) const {
     WorldPose& p = pose_;
-    Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1.f), localScale);
+    // Translation * rotation * scale written out: the same values as the three products, which
+    // cost a frame's worth of matrix work for every moving object (only a zero's sign may differ).
+    const glm::mat3 turn = glm::mat3_cast(localRotation);
+    Mat4 local(Vec4(turn[0] * localScale.x, 0.f), Vec4(turn[1] * localScale.y, 0.f),
+               Vec4(turn[2] * localScale.z, 0.f), Vec4(localPosition, 1.f));
     p.matrix = up ? up->matrix * local : local;
     p.worldRotation = up ? up->worldRotation * localRotation : localRotation;
     p.position = localPosition;
@@ -177,6 +180,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type
     raw->callbacks_ = callbacks;
     raw->handle_ = HandleTable::create(raw);
     components_.push_back(std::move(c));
+    firstOfType_.fill(0);
     if (born_ && activeInHierarchy() && !destroyRequested_) {
         raw->loaded_ = true;
         world_->registerComponent(*raw);

@@ -1,6 +1,8 @@
 // A scene object: name, tag, layer, active flag, hierarchy, transform and components.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +76,17 @@ class GameObject {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T>
     T* getComponent() const {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            // Components are only ever added, so the first of a type stays the first until one is
+            // added; game code asks the same few every frame of a fighter with a dozen of them.
+            const int slot = castSlotOf<T>();
+            if (slot < TypeInfo::kCastSlots) {
+                std::int8_t& first = firstOfType_[static_cast<std::size_t>(slot)];
+                if (first == 0) first = firstIndexOf<T>();
+                if (first > 0) return static_cast<T*>(components_[static_cast<std::size_t>(first - 1)].get());
+                if (first < 0) return nullptr;
+            }
+        }
         for (const auto& c : components_)
             if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
@@ -119,6 +132,16 @@ class GameObject {
         Quat worldRotation{1.f, 0.f, 0.f, 0.f};
     };
     const WorldPose& worldPose() const;
+    // getComponent's remembered answer per cast slot: the index + 1 of the first component of that
+    // type, -1 for none, 0 not looked up since the last component was added.
+    template <class T>
+    std::int8_t firstIndexOf() const {
+        const std::size_t count = std::min<std::size_t>(components_.size(), 127);
+        for (std::size_t k = 0; k < count; ++k)
+            if (componentAs<T>(components_[k].get())) return static_cast<std::int8_t>(k + 1);
+        // Past what the slot can hold the answer is not remembered: the caller scans again.
+        return components_.size() > 127 ? 0 : -1;
+    }
     [[gnu::noinline]] const WorldPose& makePose(const WorldPose* up) const;
     void activateTree();    // became active in hierarchy
     void deactivateTree();  // became inactive in hierarchy
@@ -136,6 +159,7 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     Handle handle_;
     mutable WorldPose pose_;
+    mutable std::array<std::int8_t, TypeInfo::kCastSlots> firstOfType_{};
 };
 
 }  // namespace engine

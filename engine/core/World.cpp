@@ -183,9 +183,11 @@ World::PresentationHold World::takePresentationHold() {
 
 void World::addSystem(System* system) {
     systems_.push_back(system);
+    systemKnown_ = 0;
 }
 void World::removeSystem(System* system) {
     std::erase(systems_, system);
+    systemKnown_ = 0;
 }
 
 void World::queueStart(Component& c) {

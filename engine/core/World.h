@@ -7,7 +7,9 @@
 //   [Scenes]    load requests by name or build index
 #pragma once
 
+#include <array>
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,12 +72,18 @@ class World {
     }
     template <class S>
     S* system() const {
-        // The exact type first: systems are asked for by their own class, many times a frame.
-        for (System* s : systems_)
-            if (typeid(*s) == typeid(S)) return static_cast<S*>(s);
-        for (System* s : systems_)
-            if (auto* t = dynamic_cast<S*>(s)) return t;
-        return nullptr;
+        // Asked for many times a frame (every ray cast, every body's velocity): the answer per
+        // class is remembered until a system is added or removed.
+        const int slot = systemSlotOf<S>();
+        if (slot < kSystemSlots) {
+            const std::uint64_t bit = std::uint64_t{1} << slot;
+            if ((systemKnown_ & bit) == 0) {
+                systemOf_[static_cast<std::size_t>(slot)] = findSystem<S>();
+                systemKnown_ |= bit;
+            }
+            return static_cast<S*>(systemOf_[static_cast<std::size_t>(slot)]);
+        }
+        return findSystem<S>();
     }
     std::uint64_t frameCount() const { return frameCount_; }
 
@@ -168,6 +176,27 @@ class World {
     std::vector<Routine> routines_;
     std::vector<Handle> pendingDestroy_;
     std::vector<System*> systems_;
+    static constexpr int kSystemSlots = 64;
+    static int& systemSlotCount() {
+        static int count = 0;
+        return count;
+    }
+    template <class S>
+    static int systemSlotOf() {
+        static const int slot = systemSlotCount()++;
+        return slot;
+    }
+    template <class S>
+    S* findSystem() const {
+        // The exact type first: systems are asked for by their own class.
+        for (System* s : systems_)
+            if (typeid(*s) == typeid(S)) return static_cast<S*>(s);
+        for (System* s : systems_)
+            if (auto* t = dynamic_cast<S*>(s)) return t;
+        return nullptr;
+    }
+    mutable std::array<System*, kSystemSlots> systemOf_{};
+    mutable std::uint64_t systemKnown_ = 0;  // one bit per slot of systemOf_ that holds an answer
     SceneSource* scenes_ = nullptr;
     IntStore* store_ = nullptr;
     std::unique_ptr<IntStore> ownStore_;

@@ -57,4 +57,39 @@ TEST_F(Find, ComponentTypeSkipsInactiveAndDisabled) {
     EXPECT_EQ(idOf(s.world.findByName("Lid")), "lid");
 }
 
+// getComponent remembers its answer per type: a component added later must still be found, and the
+// first of a type stays the first.
+TEST_F(Find, ComponentOfAnObjectFollowsComponentsAddedLater) {
+    GameObject* o = s.object("Mixed", {});
+    EXPECT_EQ(o->getComponent<Probe>(), nullptr);
+    o->addComponent<Sequencer>();
+    EXPECT_EQ(o->getComponent<Probe>(), nullptr);
+    Probe* first = o->addComponent<Probe>();
+    EXPECT_EQ(o->getComponent<Probe>(), first);
+    o->addComponent<Probe>();
+    EXPECT_EQ(o->getComponent<Probe>(), first);
+    EXPECT_EQ(o->getComponent<engine::Component>(), o->components().front().get());
+    EXPECT_NE(o->getComponent<Sequencer>(), nullptr);
+}
+
+struct Clock : engine::System {};
+struct Alarm : Clock {};
+
+// Systems are looked up by class and the answer kept: adding or removing one must show at once,
+// and a system is found by a class it derives from.
+TEST_F(Find, SystemsFollowAddingAndRemoving) {
+    EXPECT_EQ(s.world.system<Clock>(), nullptr);
+    Alarm alarm;
+    s.world.addSystem(&alarm);
+    EXPECT_EQ(s.world.system<Clock>(), &alarm);
+    EXPECT_EQ(s.world.system<Alarm>(), &alarm);
+    Clock clock;
+    s.world.addSystem(&clock);
+    EXPECT_EQ(s.world.system<Clock>(), &clock);  // its own class before a derived one
+    s.world.removeSystem(&clock);
+    s.world.removeSystem(&alarm);
+    EXPECT_EQ(s.world.system<Clock>(), nullptr);
+    EXPECT_EQ(s.world.system<Alarm>(), nullptr);
+}
+
 }  // namespace
