@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 #include <utility>
 
 #include "core/Log.h"
 #include "core/World.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
+#include "physics/SphereCollider.h"
 
 namespace engine::physics {
 namespace {
@@ -19,12 +24,21 @@ constexpr std::size_t kExpectedColliders = 256;
 // parent's matrices is not exact.
 constexpr float kPositionTolerance = 1e-5f;
 constexpr float kRotationTolerance = 1e-6f;
+// The parent stamp of a root object: no pose stamp is ever 0 or this.
+constexpr std::uint64_t kRoot = ~std::uint64_t(0);
 
 // Scales multiply down the hierarchy; shear from rotated, non-uniformly scaled parents is ignored.
 Vec3 worldScale(const GameObject& object) {
     Vec3 s(1.f);
     for (const GameObject* o = &object; o; o = o->parent()) s *= glm::abs(o->localScale);
     return s;
+}
+
+// Bit for bit, so that any write but the same value again (a negative zero, a NaN) counts as a
+// change and has the body described anew.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool sameShape(const ShapeDesc& a, const ShapeDesc& b) {
@@ -69,7 +83,9 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 // [lifecycle of collider bodies]
-Rigidbody* PhysicsSystem::rigidbodyOf(Record& record, const Collider& collider) {
+// Inline, like fieldsUnchanged: both run for every collider on every step.
+[[gnu::always_inline]] inline Rigidbody* PhysicsSystem::rigidbodyOf(Record& record,
+                                                                    const Collider& collider) {
     const GameObject& object = collider.gameObject();
     if (record.componentsSeen != object.components().size()) {
         record.componentsSeen = object.components().size();
@@ -105,27 +121,74 @@ BodyDesc PhysicsSystem::describe(const Collider& collider, const Record& record,
     return d;
 }
 
-// What describe() would answer, without building a description: every collider is checked on
-// every step and almost none has changed. False sends the caller to describe() to be sure.
-bool PhysicsSystem::describedBy(const Record& r, const Collider& collider, const Rigidbody* rb) {
-    const BodyDesc& d = r.desc;
-    if (d.trigger != collider.isTrigger || d.raysOnly != (collider.raysOnly && !collider.isTrigger) ||
-        d.layer != collider.gameObject().layer())
+// Every collider is checked on every step and almost none has changed: its fields are compared
+// with the ones its body was described from, without building a description.
+[[gnu::always_inline]] inline bool PhysicsSystem::fieldsUnchanged(const Record& r, const Collider& collider,
+                                                                  const Rigidbody* rb) {
+    const Inputs& in = r.inputs;
+    if (collider.isTrigger != in.isTrigger || collider.raysOnly != in.raysOnly ||
+        collider.gameObject().layer() != in.layer || !sameBits(collider.center, in.center) ||
+        rb != in.rigidbody)
         return false;
-    if (rb) {
-        if (d.kinematic != rb->isKinematic || d.dynamic == rb->isKinematic || d.mass != rb->mass ||
-            d.drag != rb->drag || d.angularDrag != rb->angularDrag || d.useGravity != rb->useGravity ||
-            d.freezeRotationX != rb->freezeRotationX || d.freezeRotationY != rb->freezeRotationY ||
-            d.freezeRotationZ != rb->freezeRotationZ)
-            return false;
-    } else {
-        static const BodyDesc still;
-        if (d.dynamic || d.kinematic != (collider.isTrigger || r.moves) || !sameMotion(d, still))
+    switch (in.fields) {
+        case Fields::Box:
+            if (!sameBits(static_cast<const BoxCollider&>(collider).size, in.extent)) return false;
+            break;
+        case Fields::Sphere:
+            if (!sameBits(static_cast<const SphereCollider&>(collider).radius, in.extent.x)) return false;
+            break;
+        case Fields::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            if (!sameBits(capsule.radius, in.extent.x) || !sameBits(capsule.height, in.extent.y))
+                return false;
+            break;
+        }
+        case Fields::Other:
             return false;
     }
-    const ShapeDesc s = collider.shape(r.scaleSeen);
-    return s.center == r.offset && s.kind == d.shape.kind && s.halfExtents == d.shape.halfExtents &&
-           s.radius == d.shape.radius && s.height == d.shape.height;
+    if (!rb) return true;
+    const Motion& m = in.motion;
+    return sameBits(rb->mass, m.mass) && sameBits(rb->drag, m.drag) &&
+           sameBits(rb->angularDrag, m.angularDrag) && rb->useGravity == m.useGravity &&
+           rb->isKinematic == m.isKinematic && rb->freezeRotationX == m.freezeRotationX &&
+           rb->freezeRotationY == m.freezeRotationY && rb->freezeRotationZ == m.freezeRotationZ;
+}
+
+// Keeps what the record's body was just described from, at this world scale.
+void PhysicsSystem::remember(Record& r, const Collider& collider, const Rigidbody* rb, Vec3 scale) {
+    Inputs& in = r.inputs;
+    in = Inputs{};
+    in.isTrigger = collider.isTrigger;
+    in.raysOnly = collider.raysOnly;
+    in.moves = r.moves;
+    in.layer = collider.gameObject().layer();
+    in.center = collider.center;
+    in.scale = scale;
+    in.rigidbody = rb;
+    if (rb)
+        in.motion = Motion{rb->mass,
+                           rb->drag,
+                           rb->angularDrag,
+                           rb->useGravity,
+                           rb->isKinematic,
+                           rb->freezeRotationX,
+                           rb->freezeRotationY,
+                           rb->freezeRotationZ};
+    // The class itself, not one derived from it: another class may make its shape of more fields.
+    const std::type_info& type = typeid(collider);
+    if (type == typeid(BoxCollider)) {
+        in.fields = Fields::Box;
+        in.extent = static_cast<const BoxCollider&>(collider).size;
+    } else if (type == typeid(SphereCollider)) {
+        in.fields = Fields::Sphere;
+        in.extent.x = static_cast<const SphereCollider&>(collider).radius;
+    } else if (type == typeid(CapsuleCollider)) {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        in.fields = Fields::Capsule;
+        in.extent = Vec3(capsule.radius, capsule.height, 0.f);
+    }
+    // A description unequal to itself (a NaN) is never the one the body has: made again every step.
+    if (!sameDesc(r.desc, r.desc) || r.offset != r.offset) in.fields = Fields::Other;
 }
 
 // (Re)creates the record's body at its object's pose; a moving body keeps its velocity.
@@ -144,7 +207,8 @@ void PhysicsSystem::build(Record& record, const Collider& collider, const BodyDe
     record.offset = offset;
     record.position = object.position();
     record.rotation = object.rotation();
-    record.poseSeen = 0;
+    record.poseSeen.stamp = 0;
+    record.byParts = desc.dynamic || desc.kinematic;
     record.body =
         world_.create(desc, bodyPosition(record, record.position, record.rotation), record.rotation);
     if (!record.body) return;
@@ -184,7 +248,7 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
         // It may have been moved while it was off; it comes back where its object is now.
         r->position = collider.gameObject().position();
         r->rotation = collider.gameObject().rotation();
-        r->poseSeen = 0;
+        r->poseSeen.stamp = 0;
         world_.setTransform(r->body, bodyPosition(*r, r->position, r->rotation), r->rotation);
         return;
     }
@@ -203,9 +267,11 @@ void PhysicsSystem::colliderEnabled(Collider& collider) {
     listEnabled(k, true);
     collider.record_ = k;
     Vec3 offset;
-    BodyDesc desc =
-        describe(collider, r, rigidbodyOf(r, collider), worldScale(collider.gameObject()), offset);
+    const Rigidbody* rb = rigidbodyOf(r, collider);
+    const Vec3 scale = worldScale(collider.gameObject());
+    BodyDesc desc = describe(collider, r, rb, scale, offset);
     build(r, collider, desc, offset);
+    remember(r, collider, rb, scale);
 }
 
 void PhysicsSystem::colliderDisabled(Collider& collider) {
@@ -249,16 +315,46 @@ void PhysicsSystem::fixedStep(float dt) {
 
 // Brings the body up to date with its collider's fields and its object's pose, then hands over the
 // force game code gave since the last step.
-void PhysicsSystem::followObject(Record& r, Collider& collider) {
+[[gnu::always_inline]] inline void PhysicsSystem::followObject(Record& r, Collider& collider) {
+    Rigidbody* rb = rigidbodyOf(r, collider);
+    // Most colliders (walls, floors, crates) never move nor change: an unchanged pose and unchanged
+    // fields are all there is to see of them.
+    const GameObject& object = collider.gameObject();
+    std::uint64_t stamp;
+    bool posed;
+    if (r.byParts) {
+        const GameObject* parent = object.parent();
+        stamp = parent ? parent->poseStamp() : kRoot;
+        posed = stamp == r.poseSeen.stamp && parent == r.poseSeen.parent &&
+                sameBits(object.localPosition, r.poseSeen.position) &&
+                sameBits(object.localRotation, r.poseSeen.rotation) &&
+                sameBits(object.localScale, r.poseSeen.scale);
+    } else {
+        stamp = object.poseStamp();
+        posed = stamp == r.poseSeen.stamp;
+    }
+    if (!posed || !fieldsUnchanged(r, collider, rb)) followChange(r, collider, rb, posed, stamp);
+    if (rb && r.body) {
+        Vec3 force = rb->takeForce();
+        if (force != Vec3(0.f)) world_.addForce(r.body, force);
+    }
+}
+
+[[gnu::noinline]] void PhysicsSystem::followChange(Record& r, Collider& collider, Rigidbody* rb, bool posed,
+                                                   std::uint64_t stamp) {
     GameObject& object = collider.gameObject();
-    // Most colliders (walls, floors, crates) never move: their pose is only read again once
-    // something on their way up to the root changed.
+    // The pose is only read again once something on the object's way up to the root changed.
     Vec3 position = r.position;
     Quat rotation = r.rotation;
     bool moved = false;
-    const std::uint64_t stamp = object.poseStamp();
-    if (stamp != r.poseSeen) {
-        r.poseSeen = stamp;
+    if (!posed) {
+        r.poseSeen.stamp = stamp;
+        if (r.byParts) {
+            r.poseSeen.parent = object.parent();
+            r.poseSeen.position = object.localPosition;
+            r.poseSeen.rotation = object.localRotation;
+            r.poseSeen.scale = object.localScale;
+        }
         r.scaleSeen = worldScale(object);
         position = object.position();
         rotation = object.rotation();
@@ -267,12 +363,19 @@ void PhysicsSystem::followObject(Record& r, Collider& collider) {
     }
     if (moved && !r.desc.dynamic && !r.desc.kinematic) r.moves = true;
 
-    Rigidbody* rb = rigidbodyOf(r, collider);
-    if (!r.body || !describedBy(r, collider, rb)) {
+    // A static collider's first move and a new world scale only show where the pose was read.
+    const bool same = r.body && r.inputs.moves == r.moves && sameBits(r.inputs.scale, r.scaleSeen) &&
+                      fieldsUnchanged(r, collider, rb);
+    if (!same) {
         Vec3 offset;
         BodyDesc desc = describe(collider, r, rb, r.scaleSeen, offset);
-        if (!r.body || !sameDesc(desc, r.desc) || offset != r.offset) build(r, collider, desc, offset);
-    } else if (moved) {
+        const bool rebuild = !r.body || !sameDesc(desc, r.desc) || offset != r.offset;
+        if (rebuild) build(r, collider, desc, offset);
+        remember(r, collider, rb, r.scaleSeen);
+        // A new body starts where its object is.
+        if (rebuild) return;
+    }
+    if (moved) {
         Vec3 at = bodyPosition(r, position, rotation);
         if (r.desc.kinematic)
             world_.moveKinematic(r.body, at, rotation);
@@ -280,10 +383,6 @@ void PhysicsSystem::followObject(Record& r, Collider& collider) {
             world_.setTransform(r.body, at, rotation);  // a dynamic body keeps its velocity
         r.position = position;
         r.rotation = rotation;
-    }
-    if (rb && r.body) {
-        Vec3 force = rb->takeForce();
-        if (force != Vec3(0.f)) world_.addForce(r.body, force);
     }
 }
 
@@ -297,7 +396,7 @@ void PhysicsSystem::writeBack(Record& r, Collider& collider) {
     // What the object reads back, not what was written: a parent's matrices round it.
     r.position = object.position();
     r.rotation = object.rotation();
-    r.poseSeen = 0;
+    r.poseSeen.stamp = 0;
 }
 
 void PhysicsSystem::objectTeleported(GameObject& object) {
@@ -309,7 +408,7 @@ void PhysicsSystem::objectTeleported(GameObject& object) {
         if (!inside) continue;
         r.position = c->gameObject().position();
         r.rotation = c->gameObject().rotation();
-        r.poseSeen = 0;
+        r.poseSeen.stamp = 0;
         // A teleport, not a sweep: a kinematic body pushes nothing on the way.
         world_.setTransform(r.body, bodyPosition(r, r.position, r.rotation), r.rotation);
     }
