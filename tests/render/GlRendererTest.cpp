@@ -86,7 +86,7 @@ class GlRendererTest : public ::testing::Test {
     void SetUp() override {
         // Linked programs are cached: in a folder of this run's own, never the user's.
         cache_ = std::filesystem::path(::testing::TempDir()) / ("render_cache_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(cache_);
+        removeCache();
         ::setenv("XDG_CACHE_HOME", cache_.string().c_str(), 1);
         std::string error;
         WindowOptions options;
@@ -103,7 +103,16 @@ class GlRendererTest : public ::testing::Test {
         ASSERT_NE(renderer_, nullptr);
     }
 
-    void TearDown() override { std::filesystem::remove_all(cache_); }
+    void TearDown() override { removeCache(); }
+
+    // The software driver keeps a shader cache of its own in that folder too, written from a thread
+    // of its own: a file it renames while the folder is being removed must not fail the test, and
+    // whatever it writes after is left to the temporary folder.
+    void removeCache() {
+        std::error_code ignored;
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (std::filesystem::remove_all(cache_, ignored) != static_cast<std::uintmax_t>(-1)) return;
+    }
 
     std::filesystem::path cache_;
     std::unique_ptr<Window> window_;
@@ -390,7 +399,7 @@ TEST_F(GlRendererTest, LightPerVertexMatchesLightPerPixelOnFlatFaces) {
 // A program linked once is read back from the cache folder by the next build of the same sources;
 // a damaged cache file is compiled over.
 TEST_F(GlRendererTest, LinkedProgramsComeBackFromTheCacheFolder) {
-    std::filesystem::remove_all(cache_);
+    removeCache();
     std::string error;
     GlProgram first;
     ASSERT_TRUE(first.build(shaders::kShadowVertex, shaders::kShadowFragment, error)) << error;
