@@ -614,8 +614,9 @@ def presentation():
         "numbers": ["Canvas/HUD/Number%d" % k for k in range(NUMBER_LABELS)], "comboLabel": "Canvas/HUD/Combo",
         "blockEffect": "HitEffects/Block", "fallenEnemy": "FallenEnemy", "shieldGlow": "ShieldGlow",
         "endScreens": ["Canvas/LevelCompleteScreen", "Canvas/LevelFailedScreen"],
-        # The end screens leave the fallen fighter in view and nothing of the fight's controls.
-        "hidden": ["Canvas/HUD/Hint", "Canvas/HUD/LevelLabel", "Canvas/HUD/Pause"] +
+        # The end screens leave the fallen fighter in view and nothing of the fight's controls (nor
+        # the count of the last blows, which would show through the screen's panel).
+        "hidden": ["Canvas/HUD/Hint", "Canvas/HUD/LevelLabel", "Canvas/HUD/Pause", "Canvas/HUD/Combo"] +
                   ["Canvas/Controls%d" % k for k in range(4)]}])
 
 
