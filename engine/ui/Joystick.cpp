@@ -1,6 +1,9 @@
 #include "ui/Joystick.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "ui/Text.h"
 
 namespace engine::ui {
 namespace {
@@ -43,8 +46,18 @@ void Joystick::paint(render::UiPainter& painter) const {
     Vec2 centre = rect().centre();
     Vec2 v = value();
     float knob = radius * kKnobShare;
-    painter.circleOutline(centre, radius, Vec4(color, alpha * 0.6f), std::max(2.f, 4.f * layoutScale()));
-    painter.circle(centre + Vec2(v.x, -v.y) * (radius - knob), knob, rgba());
+    const float line = std::max(2.f, 4.f * layoutScale());
+    const float edge = std::max(1.f, std::round(0.5f * line));
+    const Vec4 ring(color, alpha * 0.6f);
+    // Edged as the texts are, stronger than the control itself: a light ring and knob alone melt
+    // into ice or sand under them.
+    const Vec4 rim = rimColor(Vec4(color, std::min(1.f, 1.5f * alpha)));
+    painter.circleOutline(centre, radius + 0.5f * (line + edge), rim, edge);
+    painter.circleOutline(centre, radius - 0.5f * (line + edge), rim, edge);
+    painter.circleOutline(centre, radius, ring, line);
+    const Vec2 at = centre + Vec2(v.x, -v.y) * (radius - knob);
+    painter.circleOutline(at, knob + 0.5f * edge, rim, edge);
+    painter.circle(at, knob, rgba());
 }
 
 }  // namespace engine::ui

@@ -69,15 +69,18 @@ TextPlacement placeText(render::UiPainter& painter, const UiRect& box, float pix
     return {UiRect{at, at + size}, pixelSize};
 }
 
+Vec4 rimColor(Vec4 color) {
+    return luminance(Vec3(color)) > 0.18f ? Vec4(0.f, 0.f, 0.f, color.a) : Vec4(1.f, 1.f, 1.f, color.a);
+}
+
 void paintText(render::UiPainter& painter, const UiRect& box, float pixelSize, Vec4 color, TextAlign align,
                std::string_view text) {
     if (text.empty() || color.a <= 0.f || pixelSize <= 0.f) return;
     const TextPlacement placed = placeText(painter, box, pixelSize, align, text);
     pixelSize = placed.pixelSize;
     const Vec2 at = placed.covers.min;
-    // The rim: dark under light text, light under dark, a twelfth of the size wide (one to three pixels).
-    const Vec4 rim =
-        luminance(Vec3(color)) > 0.18f ? Vec4(0.f, 0.f, 0.f, color.a) : Vec4(1.f, 1.f, 1.f, color.a);
+    // The rim: a twelfth of the size wide (one to three pixels).
+    const Vec4 rim = rimColor(color);
     const float w = std::clamp(std::round(pixelSize / 12.f), 1.f, 3.f);
     static constexpr float kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                             {1, 0},   {-1, 1}, {0, 1},  {1, 1}};

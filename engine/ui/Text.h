@@ -28,6 +28,9 @@ class Text : public UiElement {
 void paintText(render::UiPainter& painter, const UiRect& box, float pixelSize, Vec4 color, TextAlign align,
                std::string_view text);
 
+// The colour of that rim for `color`: dark under a light colour, light under a dark one, as opaque.
+Vec4 rimColor(Vec4 color);
+
 // Where paintText would draw `text`: its top left and its pixel size, and the rect it covers.
 struct TextPlacement {
     UiRect covers;

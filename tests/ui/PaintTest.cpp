@@ -61,13 +61,38 @@ TEST_F(PaintTest, DrawsInHierarchyAndCanvasOrder) {
     ui.paint(p);
     std::vector<std::string> kinds;
     for (const auto& s : p.shapes) kinds.push_back(s.kind);
-    // A text is its rim (eight copies around it) and then itself.
-    std::vector<std::string> expected = {"rect", "rect", "circleOutline", "circle"};
+    // The stick is its ring between two rims, the knob's rim and the knob; a text is its rim (eight
+    // copies around it) and then itself.
+    std::vector<std::string> expected = {"rect", "rect"};
+    expected.insert(expected.end(), 4, "circleOutline");
+    expected.push_back("circle");
     expected.insert(expected.end(), 9, "text");
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(p.shapes[0].b, Vec2(160, 72)) << "a quarter of the 640 px bar";
     EXPECT_EQ(p.shapes[1].a, Vec2(0, 36)) << "the lower half of its parent";
     EXPECT_EQ(p.shapes.back().a, Vec2(1280 - 24, 36 - 12)) << "right-aligned, vertically centred";
+}
+
+// The stick's light ring and knob are edged in the opposite lightness, as texts are, so that they
+// read over ice and sand: a rim just outside and just inside the ring, and one round the knob.
+TEST_F(PaintTest, TheStickIsEdgedToReadOverALightFloor) {
+    GameObject* root = canvas(0, "Controls");
+    auto* stick = element<engine::ui::Joystick>(root, "Stick", {0, 0}, {0, 0}, {0, 0}, {200, 200});
+    stick->alpha = 0.35f;
+    world.awaken(root);
+    RecordingPainter p;
+    ui.paint(p);
+    ASSERT_EQ(p.shapes.size(), 5u);
+    const auto& ring = p.shapes[2];
+    EXPECT_EQ(Vec3(ring.color), Vec3(1.f));
+    for (std::size_t k : {0u, 1u, 3u}) {
+        EXPECT_EQ(Vec3(p.shapes[k].color), Vec3(0.f)) << k;
+        EXPECT_GT(p.shapes[k].color.a, ring.color.a) << "stronger than the ring itself";
+    }
+    EXPECT_GT(p.shapes[0].b.x, ring.b.x);
+    EXPECT_LT(p.shapes[1].b.x, ring.b.x);
+    EXPECT_GT(p.shapes[3].b.x, p.shapes[4].b.x) << "round the knob";
+    EXPECT_EQ(p.shapes[3].a, p.shapes[4].a);
 }
 
 TEST_F(PaintTest, ButtonLooks) {
