@@ -13,7 +13,7 @@ import { cpSync, mkdirSync, mkdtempSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { chromiumPath, check, exitWithChecks, launch, launchArgs } from './harness.mjs';
+import { chromiumPath, check, exitWithChecks, launch, launchArgs, runCases } from './harness.mjs';
 import { startServer } from './serve.mjs';
 
 const [pageDir, workRoot, ...only] = process.argv.slice(2);
@@ -443,24 +443,10 @@ async function audioCase(server) {
 }
 const cases = {
   controls: controlsCase, portrait: portraitCase, offline: offlineCase, update: updateCase, manifest: manifestCase,
-  context: contextCase, nowebgl2: noWebgl2Case, fullscreen: fullscreenCase, audio: audioCase,
+  context: contextCase, nowebgl2: noWebgl2Case, fullscreen: fullscreenCase,
+  // Its own browser, launched with the autoplay policy a player's has.
+  audio: (browser, server) => audioCase(server),
 };
-const server = await startServer(pageDir);
-const browser = await launch();
-try {
-  for (const name of only) {
-    if (!cases[name]) { check(false, `no case '${name}'`); continue; }
-    console.log(`== ${name}`);
-    try {
-      if (name === 'audio') await audioCase(server);
-      else await cases[name](browser, server);
-    } catch (e) {
-      check(false, `${name}: ${e.stack || e}`);
-    }
-  }
-} finally {
-  await browser.close();
-  await server.close();
-}
+await runCases(pageDir, cases, only);
 console.log(`screenshots in ${work}`);
 exitWithChecks();

@@ -2,6 +2,7 @@
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { startServer } from './serve.mjs';
 
 // Debian's chromium from PATH, or the one BRAWLER_CHROMIUM names (a player's may live elsewhere).
 export function chromiumPath() {
@@ -34,4 +35,25 @@ export function check(ok, what) {
 // The test's exit status: 1 when any check failed.
 export function exitWithChecks() {
   process.exit(failures ? 1 : 0);
+}
+
+// Serves the page and plays the named cases on one browser, in turn: a case that throws fails its
+// own check and the next one still runs. Each case is called with the browser and the server.
+export async function runCases(pageDir, cases, names = Object.keys(cases), launchExtra = []) {
+  const server = await startServer(pageDir);
+  const browser = await launch(launchExtra);
+  try {
+    for (const name of names) {
+      if (!cases[name]) { check(false, `no case '${name}'`); continue; }
+      console.log(`== ${name}`);
+      try {
+        await cases[name](browser, server);
+      } catch (e) {
+        check(false, `${name}: ${e.stack || e}`);
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
 }

@@ -12,8 +12,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
-import { check, exitWithChecks, launch } from './harness.mjs';
-import { startServer } from './serve.mjs';
+import { check, exitWithChecks, runCases } from './harness.mjs';
 
 const [pageDir, shotcheck, workRoot, ...only] = process.argv.slice(2);
 if (!pageDir || !shotcheck || !workRoot) {
@@ -437,21 +436,7 @@ async function portraitCase(browser, server) {
 }
 
 const cases = { touch: touchCase, keyboard: keyboardCase, reload: reloadCase, damaged: damagedCase, portrait: portraitCase };
-const server = await startServer(pageDir);
-const browser = await launch(['--autoplay-policy=user-gesture-required']);
-try {
-  for (const [name, run] of Object.entries(cases)) {
-    if (only.length && !only.includes(name)) continue;
-    console.log(`== ${name}`);
-    try {
-      await run(browser, server);
-    } catch (e) {
-      check(false, `${name}: ${e.stack || e}`);
-    }
-  }
-} finally {
-  await browser.close();
-  await server.close();
-}
+await runCases(pageDir, cases, Object.keys(cases).filter(name => !only.length || only.includes(name)),
+  ['--autoplay-policy=user-gesture-required']);
 console.log(`screenshots in ${work}`);
 exitWithChecks();

@@ -3,8 +3,7 @@
 // writes (the storage event), and a reload finds both. Then the two-item save: one flipped byte in
 // the newest item keeps the last good save, and the damaged item is kept aside as it was.
 // Usage: node two_tabs_test.mjs PAGE_DIR
-import { check, exitWithChecks, launch } from './harness.mjs';
-import { startServer } from './serve.mjs';
+import { check, exitWithChecks, runCases } from './harness.mjs';
 
 const [pageDir] = process.argv.slice(2);
 if (!pageDir) {
@@ -69,19 +68,5 @@ async function flippedByte(browser, server) {
   await context.close();
 }
 
-const server = await startServer(pageDir);
-const browser = await launch();
-try {
-  for (const [name, run] of Object.entries({ twoTabs, flippedByte })) {
-    console.log(`== ${name}`);
-    try {
-      await run(browser, server);
-    } catch (e) {
-      check(false, `${name}: ${e.stack || e}`);
-    }
-  }
-} finally {
-  await browser.close();
-  await server.close();
-}
+await runCases(pageDir, { twoTabs, flippedByte });
 exitWithChecks();
