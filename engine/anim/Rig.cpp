@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <utility>
+
+#include "core/SameBits.h"
 
 namespace engine::anim {
 namespace {
@@ -55,10 +56,6 @@ BoneFrame hangFromRoot(const Vec3& rootOffset, const Vec3& joint, const Vec3& an
 void hang(BoneFrame& f, const Vec3& joint, const Vec3& angles) {
     f.joint += f.rotation * joint;
     f.rotation = f.rotation * boneRotation(angles);
-}
-
-bool sameBits(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
 }  // namespace

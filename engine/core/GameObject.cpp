@@ -1,9 +1,9 @@
 #include "core/GameObject.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/Log.h"
+#include "core/SameBits.h"
 #include "core/World.h"
 
 namespace engine {
@@ -98,13 +98,6 @@ std::uint64_t gPoseStamps = 0;
 // The PoseFreeze in force (0: none), and how many there have been.
 std::uint64_t gPoseFreeze = 0;
 std::uint64_t gPoseFreezes = 0;
-
-// Bit for bit, so that a value written again unchanged keeps the pose and any other write (a
-// negative zero, a NaN) makes it anew.
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 }  // namespace
 
 GameObject::PoseFreeze::PoseFreeze() : outer_(gPoseFreeze) {

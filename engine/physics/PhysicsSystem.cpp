@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <typeinfo>
 #include <utility>
 
 #include "core/Log.h"
+#include "core/SameBits.h"
 #include "core/World.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
@@ -32,13 +32,6 @@ Vec3 worldScale(const GameObject& object) {
     Vec3 s(1.f);
     for (const GameObject* o = &object; o; o = o->parent()) s *= glm::abs(o->localScale);
     return s;
-}
-
-// Bit for bit, so that any write but the same value again (a negative zero, a NaN) counts as a
-// change and has the body described anew.
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool sameShape(const ShapeDesc& a, const ShapeDesc& b) {
