@@ -58,6 +58,16 @@ class DesktopInputTest : public ::testing::Test {
     }
     void send(const WindowEvent& e) { input.handle(e, viewport); }
     float axis(const char* name) const { return Input::get().hardwareAxis(name); }
+    // An interstitial over the window, its close button not lit yet.
+    static Agent& showAnAd() {
+        Agent& agent = Agent::get();
+        agent.setAutoPlay(true);
+        agent.init("test");
+        agent.loadInterstitial();
+        agent.update(1.f);
+        agent.showInterstitial();
+        return agent;
+    }
 
     Vec2 viewport{1280, 720};
     engine::World world;
@@ -280,12 +290,7 @@ TEST_F(DesktopInputTest, ButtonsShowTheKeyAndPadButtonThatPressThem) {
 }
 
 TEST_F(DesktopInputTest, AFullScreenAdKeepsInputFromTheGame) {
-    Agent& agent = Agent::get();
-    agent.setAutoPlay(true);
-    agent.init("test");
-    agent.loadInterstitial();
-    agent.update(1.f);
-    agent.showInterstitial();
+    Agent& agent = showAnAd();
     ASSERT_TRUE(agent.covering());
 
     send(keyEvent(Key::W, true));
@@ -322,12 +327,7 @@ TEST_F(DesktopInputTest, AnAdsCloseTakesTheMenuKeys) {
         ads.paint(p, viewport, ui.focus().ringVisible());
         return p.count;
     };
-    Agent& agent = Agent::get();
-    agent.setAutoPlay(true);
-    agent.init("test");
-    agent.loadInterstitial();
-    agent.update(1.f);
-    agent.showInterstitial();
+    Agent& agent = showAnAd();
     ASSERT_TRUE(agent.covering());
     const int plain = outlines();
     send(keyEvent(Key::Down, true));

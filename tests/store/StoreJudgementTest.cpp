@@ -46,6 +46,15 @@ std::vector<std::string> leftovers(const fs::path& dir) {
 
 class StoreJudgementTest : public StoreTest {
   public:
+    // A start that opens the save and is killed as its rebuild of the save reaches `step`.
+    void openKilledAt(Store::RebuildStep step) {
+        runKilledChild([&] {
+            Store::setRebuildHookForTests([step](Store::RebuildStep reached) {
+                if (reached == step) raise(SIGKILL);
+            });
+            Store::open(path_).release();
+        });
+    }
     // Coins 100, 200, ... 700 written one by one by a copy that was then killed (after `then`): the
     // newest progress lives only in the log.
     void writeLoggedSave(const std::function<void(Store&)>& then = {}) {
@@ -313,12 +322,7 @@ TEST_F(StoreJudgementTest, AKillAtEveryStepOfARebuildLeavesTheDamagedFileOrTheWh
         }
         dropBackups();
         const std::string damaged = readBytes(path_);
-        runKilledChild([&] {
-            Store::setRebuildHookForTests([step](Step reached) {
-                if (reached == step) raise(SIGKILL);
-            });
-            Store::open(path_).release();
-        });
+        openKilledAt(step);
         engine::clearLogLines();
         auto s = Store::open(path_);
         const std::string log = engine::takeLogLines();
@@ -346,12 +350,7 @@ TEST_F(StoreJudgementTest, AKillWhileANewSaveIsMadeIsNoDamage) {
     for (const Step step : {Step::Written, Step::Whole, Step::SetAside, Step::InPlace}) {
         SCOPED_TRACE(static_cast<int>(step));
         clearDir();
-        runKilledChild([&] {
-            Store::setRebuildHookForTests([step](Step reached) {
-                if (reached == step) raise(SIGKILL);
-            });
-            Store::open(path_).release();
-        });
+        openKilledAt(step);
         engine::clearLogLines();
         auto s = Store::open(path_);
         const std::string log = engine::takeLogLines();
